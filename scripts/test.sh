@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: a warning-free optimised build, the
+# same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
+# targets built with clang for a short run, and the benchmarks once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAKI_WERROR=ON
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTOVAKI_WERROR=ON -DTOVAKI_SANITIZE=ON -DTOVAKI_BENCH=OFF
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTOVAKI_FUZZ=ON -DTOVAKI_TESTS=OFF -DTOVAKI_BENCH=OFF
+  cmake --build build/fuzz -j"$jobs" --target tovaki_fuzzers
+  ctest --test-dir build/fuzz --output-on-failure -L fuzz
+fi
+
+for bench in build/release/bench/*_bench; do
+  if [ -x "$bench" ]; then "$bench" --benchmark_min_time=0.05; fi
+done
+echo "All test stages passed."

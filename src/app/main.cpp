@@ -1,0 +1,20 @@
+// Start-up: the application under its title and help file, the one dialog,
+// the run until it closes.
+#include <QApplication>
+
+#include "Bootmenu/Bootmenu.h"
+#include "platform/host/host_options.h"
+#include "platform/vcl/forms.h"
+
+int main(int argc, char** argv) {
+  if (auto exitCode = host::ConfigureMachine(argc, argv)) return *exitCode;
+
+  QApplication qtApp(argc, argv);
+  vcl::TApplication application;
+
+  vcl::Application->SetTitle(QStringLiteral("Tovaki"));
+  vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
+  vcl::Application->CreateForm(MultPageDlg);
+  vcl::Application->Run();
+  return 0;
+}

@@ -1,0 +1,59 @@
+// Which file holds the boot options, and the attribute guard around every
+// access to it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vcl {
+class TCheckBox;
+}
+
+namespace bootopts {
+
+// Full path of the options file, zero-terminated; all zero until located.
+extern char OptionsFileName[17];
+// Attribute word read at the start of the latest access, or the negated DOS
+// error code of that read.
+extern int16_t SavedAttributes;
+extern uint32_t WinVersion;
+extern int32_t WinMajor;
+extern int32_t WinMinor;
+
+// Checks IsIBM exactly when C:\IBMDOS.COM and C:\IBMBIO.COM both exist.
+void DetectIbmDos(vcl::TCheckBox& IsIBM);
+// Records the Windows version and chooses OptionsFileName.
+void LocateOptionsFile(const vcl::TCheckBox& IsIBM);
+
+// Records the file's attributes and leaves it archive only.
+void BeginOptionsAccess();
+// Writes what the access changed (one replace of the file), then puts the
+// recorded attributes back. Throws OptionsWriteError, after the attributes
+// are back, when the changes could not be written; the file is then as it
+// was before the access.
+void EndOptionsAccess();
+
+class OptionsWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Ends the access on every way out of a scope; EndOptionsAccess is called
+// explicitly on the normal path so its error can propagate.
+class OptionsAccess {
+ public:
+  OptionsAccess() { BeginOptionsAccess(); }
+  ~OptionsAccess();
+  void End();  // EndOptionsAccess, once
+  OptionsAccess(const OptionsAccess&) = delete;
+  OptionsAccess& operator=(const OptionsAccess&) = delete;
+
+ private:
+  bool ended_ = false;
+};
+
+// Back to the state at program start (tests run many loads in one process).
+void ResetStoreState();
+
+}  // namespace bootopts

@@ -1,0 +1,71 @@
+// DOS services of the machine whose drives Tovaki edits.
+//
+// Every call takes a DOS path ("C:\MSDOS.SYS": drive letter, colon,
+// backslashes, any letter case) and answers as DOS does: 0 or a value on
+// success, the negated DOS error code on failure. The drives themselves are
+// host directories or disk images mapped by the platform host (drives.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// DOS error codes that these services return (negated).
+inline constexpr int16_t kFileNotFound = 2;
+inline constexpr int16_t kPathNotFound = 3;
+inline constexpr int16_t kAccessDenied = 5;
+inline constexpr int16_t kInvalidDrive = 15;
+inline constexpr int16_t kNotReady = 21;
+inline constexpr int16_t kWriteFault = 29;
+inline constexpr int16_t kGeneralFailure = 31;
+inline constexpr int16_t kDiskFull = 39;
+
+// Attribute bits of a directory entry.
+inline constexpr uint16_t faReadOnly = 0x01;
+inline constexpr uint16_t faHidden = 0x02;
+inline constexpr uint16_t faSysFile = 0x04;
+inline constexpr uint16_t faVolumeID = 0x08;
+inline constexpr uint16_t faDirectory = 0x10;
+inline constexpr uint16_t faArchive = 0x20;
+inline constexpr uint16_t faAnyFile = 0x3F;
+
+// What a successful find-first leaves in the caller's search record.
+struct SearchRec {
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  std::string name;  // 8.3 name as stored, upper case
+};
+
+// Function 33h/05h: 1 for A:, 2 for B:, 3 for C: ...
+int16_t GetBootDrive();
+// Function 4Eh: 0 when an entry matches path under attrMask, else -error.
+// Hidden, system and directory entries match only when the mask admits them.
+int16_t FindFile(const char* path, uint16_t attrMask, SearchRec& rec);
+// Function 43h/00h: the attribute word, or -error.
+int16_t GetFileAttr(const char* path);
+// Function 43h/01h: 0, or -error.
+int16_t SetFileAttr(const char* path, uint16_t attr);
+
+// Not DOS services: whole-file transfer for the profile functions, so one
+// access reads the file once and writes it once.
+// 0 with the file's bytes, or -error (-kFileNotFound for a missing file).
+int16_t ReadWholeFile(const char* path, std::string& bytes);
+// Replaces the file's content as one step (a new file is created with
+// archive only): either the new bytes are all there or the old file is
+// untouched. 0, or -error with LastErrorReason() saying why.
+int16_t ReplaceWholeFile(const char* path, std::string_view bytes);
+
+// Frames one access to the drive of path. A disk image is locked against a
+// running virtual machine for the whole access; when it cannot be, every
+// call on that drive fails with -kNotReady until EndDriveAccess.
+int16_t BeginDriveAccess(const char* path);
+void EndDriveAccess(const char* path);
+
+// A sentence for the user about the latest failure of the calls above
+// ("Permission denied", "No space left on device", "the disk image is in
+// use by another program"); empty when the latest call succeeded.
+const std::string& LastErrorReason();
+
+}  // namespace dos

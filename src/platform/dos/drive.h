@@ -1,0 +1,48 @@
+// One medium behind a drive letter. Each kind of medium (host directory,
+// mounted FAT volume, disk image) is a Drive of its own; dos.cpp resolves
+// the letter and hands the rest of the path on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos.h"
+
+namespace dos {
+
+class Drive {
+ public:
+  virtual ~Drive() = default;
+
+  // `path` is the part after "X:", normalised once at the door: upper case,
+  // backslashes only, starting with "\" (e.g. "\MSDOS.SYS").
+  // Results as in dos.h. On failure a drive may call SetLastErrorReason.
+  virtual int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) = 0;
+  virtual int16_t getAttr(std::string_view path) = 0;
+  virtual int16_t setAttr(std::string_view path, uint16_t attr) = 0;
+  virtual int16_t readFile(std::string_view path, std::string& bytes) = 0;
+  virtual int16_t replaceFile(std::string_view path, std::string_view bytes) = 0;
+
+  virtual int16_t beginAccess() { return 0; }
+  virtual void endAccess() {}
+
+  // For messages: what the drive is on the host ("/home/u/win95", "win95.img").
+  virtual std::string describe() const = 0;
+};
+
+// Drive table of the machine.
+void MountDrive(char letter, std::unique_ptr<Drive> drive);
+void UnmountAllDrives();
+Drive* DriveAt(char letter);  // nullptr when not mapped
+void SetBootDrive(char letter);
+
+// Used by drives to explain a failure to the user.
+void SetLastErrorReason(std::string reason);
+
+// Splits "c:/foo\\bar" into its letter ('C') and normalised rest ("\FOO\BAR").
+// False when path has no drive letter.
+bool SplitDosPath(std::string_view path, char& letter, std::string& rest);
+
+}  // namespace dos

@@ -1,0 +1,55 @@
+// Push button with a glyph chosen by its kind.
+#pragma once
+
+#include <QPushButton>
+
+#include "events.h"
+
+namespace vcl {
+
+enum class TBitBtnKind { bkCustom = 0, bkOK = 1, bkCancel = 2, bkHelp = 3, bkRetry = 4 };
+
+// Kind OK is the form's default button, kind Cancel its cancel button; kind
+// Help first looks for a help context on the button and its parents and
+// opens it instead of running OnClick. The glyph (18 x 18, a greyed copy
+// while disabled) stands `margin` pixels from the left edge (-1: glyph and
+// caption centred as one block), `spacing` pixels before the caption (-1:
+// caption centred in the room right of the glyph).
+class TBitBtn : public QPushButton {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+  Q_PROPERTY(int kind READ KindNumber WRITE SetKindNumber)
+  Q_PROPERTY(int glyphMargin READ Margin WRITE SetMargin)
+  Q_PROPERTY(int glyphSpacing READ Spacing WRITE SetSpacing)
+
+ public:
+  explicit TBitBtn(QWidget* parent = nullptr);
+  TNotifyEvent OnClick;
+
+  TBitBtnKind Kind() const { return kind_; }
+  void SetKind(TBitBtnKind kind);
+  int KindNumber() const { return static_cast<int>(kind_); }
+  void SetKindNumber(int kind) { SetKind(static_cast<TBitBtnKind>(kind)); }
+  int Margin() const { return margin_; }
+  void SetMargin(int margin);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int spacing);
+  int ModalResult() const;  // by kind: OK 1, Cancel 2, Retry 4, else 0
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+  // The button pressed as by a click (also Enter or Esc through the form).
+  void Press();
+
+ private:
+  TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+  int margin_ = -1;
+  int spacing_ = 4;
+  int helpContext_ = 0;
+  QString hint_;
+};
+
+}  // namespace vcl

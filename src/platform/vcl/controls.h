@@ -1,0 +1,20 @@
+// Help context and hint, shared by every control of the class library.
+// A control's hint is its tool tip and its accessible description; its
+// caption is its accessible name.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vcl {
+
+// The help context of w if it is one of our controls (0 otherwise).
+int HelpContextOf(const QWidget* w);
+// Walks from w up through its parents to the first nonzero help context.
+int FindHelpContext(const QWidget* w);
+
+// Applies a hint to w: tool tip and accessible description.
+void ApplyHint(QWidget* w, const QString& hint);
+
+}  // namespace vcl

@@ -1,0 +1,119 @@
+// The form and the application object.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <exception>
+
+#include "events.h"
+
+class QApplication;
+
+namespace vcl {
+
+class TBitBtn;
+
+// A top-level dialog window: fixed size, title bar with the close box only,
+// centred on the screen when first shown. Enter presses the focused button
+// or else the default button (kind OK), Esc the cancel button (kind Cancel),
+// never with Shift, Ctrl or Alt held; F1 asks for help by the help context
+// of the focused control or its nearest parent that has one.
+class TForm : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+
+  // Runs OnCreate under the error box (CreateForm calls it after the
+  // constructor has read the layout and bound the handlers).
+  void DoCreate();
+  // Closes the form; closing the main form ends the application's run.
+  void Close();
+
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+
+  QWidget* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(QWidget* control);
+
+  // After the layout is read: scale every position, size and font from the
+  // design screen (120 pixels per inch) to this screen.
+  void ScaleFromDesign();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  int helpContext_ = 0;
+  QWidget* activeControl_ = nullptr;
+  bool shown_ = false;
+};
+
+// Results of a modal dialog.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgBtn : unsigned { mbOK = 1u << 0, mbCancel = 1u << 1 };
+
+// The class library's message dialog: caption by type ("確認" for a
+// confirmation), the type's icon, the text, and the buttons with their
+// kinds' glyphs. Esc and the close command answer mrCancel.
+int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext);
+
+class TApplication : public QObject {
+  Q_OBJECT
+
+ public:
+  // Needs a QApplication already constructed.
+  TApplication();
+  ~TApplication() override;
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString& title);
+  QString HelpFile() const { return helpFile_; }
+  void SetHelpFile(const QString& file) { helpFile_ = file; }
+
+  // Constructs the form (the constructor reads its layout and binds its
+  // handlers), stores it in ref, runs its OnCreate; the first form created
+  // is the main form and gets its window at once.
+  template <class T>
+  void CreateForm(T*& ref) {
+    ref = new T();
+    adoptForm(ref);
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and dispatches events until it is closed.
+  int Run();
+  // Requested by closing the main form.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // WinHelp with the main form as owner and the current help file.
+  bool HelpCommand(unsigned command, unsigned long data);
+  bool HelpContext(int context);
+
+  // The system message box, owned by the main form.
+  int MessageBox(const char* text, const char* caption, unsigned flags);
+
+  // The error box: error icon, the error's text, the title as caption.
+  void ShowException(const std::exception& error);
+
+ private:
+  void adoptForm(TForm* form);
+
+  QString title_;
+  QString helpFile_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+}  // namespace vcl

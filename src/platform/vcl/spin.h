@@ -1,0 +1,67 @@
+// Whole-number edit field with up and down arrows.
+#pragma once
+
+#include <QWidget>
+
+#include "events.h"
+
+class QLineEdit;
+class QToolButton;
+
+namespace vcl {
+
+// Keeps any text (a pasted "abc" stays); Value reads the text as a 32-bit
+// number, or MinValue when it is none. Equal limits mean no limit. Typing
+// takes digits, "+", "-", the decimal separator and control characters but
+// Enter; with EditorEnabled false every printable character and Backspace
+// beep, and paste and cut do nothing. Up/Down keys and the arrows step by
+// Increment (holding an arrow repeats after 400 ms, then every 100 ms).
+// Enter and Esc stay here. OnChange runs after every change of the text.
+class TSpinEdit : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+  Q_PROPERTY(int minValue READ MinValue WRITE SetMinValue)
+  Q_PROPERTY(int maxValue READ MaxValue WRITE SetMaxValue)
+  Q_PROPERTY(int value READ Value WRITE SetValue)
+  Q_PROPERTY(int increment READ Increment WRITE SetIncrement)
+  Q_PROPERTY(bool editorEnabled READ EditorEnabled WRITE SetEditorEnabled)
+
+ public:
+  explicit TSpinEdit(QWidget* parent = nullptr);
+  TNotifyEvent OnChange;
+
+  QString Text() const;
+  void SetText(const QString& text);
+  int Value() const;
+  void SetValue(int value);
+  int MinValue() const { return min_; }
+  void SetMinValue(int v) { min_ = v; }
+  int MaxValue() const { return max_; }
+  void SetMaxValue(int v) { max_ = v; }
+  int Increment() const { return increment_; }
+  void SetIncrement(int v) { increment_ = v; }
+  bool EditorEnabled() const { return editorEnabled_; }
+  void SetEditorEnabled(bool on) { editorEnabled_ = on; }
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+  QLineEdit* Editor() const { return edit_; }
+  QToolButton* UpButton() const { return up_; }
+  QToolButton* DownButton() const { return down_; }
+
+ private:
+  QLineEdit* edit_;
+  QToolButton* up_;
+  QToolButton* down_;
+  int min_ = 0;
+  int max_ = 0;
+  int increment_ = 1;
+  bool editorEnabled_ = true;
+  int helpContext_ = 0;
+  QString hint_;
+};
+
+}  // namespace vcl

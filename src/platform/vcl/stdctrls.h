@@ -1,0 +1,119 @@
+// Panel, label, check box, group box and radio button.
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "events.h"
+
+namespace vcl {
+
+// Rectangle with a bevel, never a caption here.
+class TPanel : public QFrame {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+  // 0 none, 1 lowered, 2 raised
+  Q_PROPERTY(int bevelOuter READ BevelOuter WRITE SetBevelOuter)
+  Q_PROPERTY(int bevelWidth READ BevelWidth WRITE SetBevelWidth)
+
+ public:
+  explicit TPanel(QWidget* parent = nullptr);
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+  int BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(int bevel);
+  int BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int width);
+
+ private:
+  int helpContext_ = 0;
+  int bevelOuter_ = 2;
+  int bevelWidth_ = 1;
+  QString hint_;
+};
+
+// One line of text, sized to its text.
+class TLabel : public QLabel {
+  Q_OBJECT
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+
+ public:
+  explicit TLabel(QWidget* parent = nullptr);
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption);  // the width follows the text
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+ private:
+  QString hint_;
+};
+
+class TCheckBox : public QCheckBox {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+
+ public:
+  explicit TCheckBox(QWidget* parent = nullptr);
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked);  // raises OnClick when the state changes
+  TNotifyEvent OnClick;
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+ private:
+  int helpContext_ = 0;
+  QString hint_;
+};
+
+class TGroupBox : public QGroupBox {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+
+ public:
+  explicit TGroupBox(QWidget* parent = nullptr);
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+ private:
+  int helpContext_ = 0;
+  QString hint_;
+};
+
+// One choice of a group; the group is the parent widget. Checking an
+// unchecked button (user or code) unchecks its siblings and then runs
+// OnClick; checking a checked one does nothing; unchecking by code runs no
+// handler. Only the checked button of a group is a tab stop.
+class TRadioButton : public QRadioButton {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+  Q_PROPERTY(bool initiallyChecked READ Checked WRITE SetChecked)
+
+ public:
+  explicit TRadioButton(QWidget* parent = nullptr);
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+ private:
+  int helpContext_ = 0;
+  QString hint_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,73 @@
+// Tab set and notebook.
+#pragma once
+
+#include <QStackedWidget>
+#include <QStringList>
+#include <QTabBar>
+
+#include "events.h"
+
+namespace vcl {
+
+// A strip of tabs along the bottom of the form. A click on a tab other than
+// the selected one selects it and runs OnClick; replacing the list sets
+// TabIndex to -1 and then selects tab 0 (running OnClick) if the list is not
+// empty. Takes no keyboard focus.
+class TTabSet : public QTabBar {
+  Q_OBJECT
+  Q_PROPERTY(QStringList tabs READ Tabs WRITE SetTabs)
+  Q_PROPERTY(QString hint READ Hint WRITE SetHint)
+
+ public:
+  explicit TTabSet(QWidget* parent = nullptr);
+  TNotifyEvent OnClick;
+  QStringList Tabs() const;
+  void SetTabs(const QStringList& tabs);
+  int TabIndex() const;
+  void SetTabIndex(int index);  // runs OnClick when the index changes
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+ private:
+  QString hint_;
+};
+
+// One page of a notebook.
+class TPage : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+  Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
+
+ public:
+  explicit TPage(QWidget* parent = nullptr);
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; }
+
+ private:
+  int helpContext_ = 0;
+  QString caption_;
+};
+
+// Stack of pages, one shown. Setting PageIndex to another valid index shows
+// that page; if the focus was inside the notebook it moves to the first tab
+// stop of the new page (or its first focusable control).
+class TNotebook : public QStackedWidget {
+  Q_OBJECT
+  Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
+
+ public:
+  explicit TNotebook(QWidget* parent = nullptr);
+  QStringList Pages() const;  // page captions in page order
+  int PageIndex() const { return currentIndex(); }
+  void SetPageIndex(int index);
+  TPage* Page(int index) const;
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+
+ private:
+  int helpContext_ = 0;
+};
+
+}  // namespace vcl

@@ -1,0 +1,20 @@
+// The system message box.
+#pragma once
+
+class QWidget;
+
+namespace win {
+
+inline constexpr unsigned MB_OK = 0x00;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+
+// Modal message box owned by owner (its other windows disabled meanwhile);
+// text and caption are UTF-8. Returns the button pressed (IDOK).
+int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style);
+
+}  // namespace win

@@ -1,0 +1,21 @@
+// Ending Windows and restarting the machine that the drives belong to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win {
+
+inline constexpr uint32_t EW_REBOOTSYSTEM = 0x43;
+
+// The command that restarts the machine (argv, run without a shell).
+// Empty: no restart is possible.
+void SetRestartCommand(std::vector<std::string> argv);
+
+// Runs the restart command. When it exits with status 0 the machine is
+// ending: the program ends at once with exit code 0 and the call does not
+// return. Otherwise (no command, it could not start, it failed) returns 0.
+int ExitWindows(uint32_t returnCode, uint16_t reserved);
+
+}  // namespace win

@@ -1,0 +1,16 @@
+// Test entry: a real QApplication (offscreen unless told otherwise) with the
+// class library's application object, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/vcl/forms.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication qtApp(argc, argv);
+  vcl::TApplication application;
+  application.SetTitle(QStringLiteral("Tovaki"));
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,38 @@
+// Small helpers shared by the tests: temporary folders, whole-file bytes,
+// and running a step without root's power over file permissions.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace testutil {
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);  // throws when unreadable
+bool Exists(const std::string& path);
+
+// Runs step in a child process that meets file permissions as an ordinary
+// user does: when we are root, the child drops the capabilities that
+// override them (dac_override, dac_read_search, fowner, linux_immutable).
+// Returns step's result (or -1 when the child died).
+int RunUnprivileged(const std::function<int()>& step);
+
+// Where the build tree and the source tree are (set by CTest).
+std::string BinaryDir();
+std::string SourceDir();
+
+}  // namespace testutil
