@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server with a window manager, the way a
+# person would: keys through xdotool, results read from the drive's files.
+# Usage: run_case.sh TOVAKI SAMPLE_DIR OUT_DIR CASE
+set -euo pipefail
+tovaki=$1 sample=$2 out=$3 case=$4
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-e2e-XXXXXX")
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
+
+# A display of our own, at the layout's design resolution of 120 ppi.
+exec 3<> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+drive="$work/c"
+mkdir -p "$drive"
+cp "$sample/MSDOS.SYS" "$drive/MSDOS.SYS"
+setfattr -n user.DOSATTRIB -v 0x7 "$drive/MSDOS.SYS"
+chmod a-w "$drive/MSDOS.SYS"
+cp "$drive/MSDOS.SYS" "$work/before.sys"
+
+extra=()
+[ "$case" = reboot ] && extra=(--restart-command "touch '$work/restarted marker'")
+QT_QPA_PLATFORM=xcb "$tovaki" --drive "C=$drive" "${extra[@]}" >"$work/stdout" 2>"$work/stderr" &
+app=$!
+pids+=($app)
+
+win=$(xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1)
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+sleep 0.5
+
+finish() {  # waits for the program to end and checks its exit code
+  local rc=0
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  wait "$app" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc; stderr: $(cat "$work/stderr")"
+}
+unchanged() {
+  cmp -s "$work/before.sys" "$drive/MSDOS.SYS" || fail "MSDOS.SYS changed"
+}
+attributes_back() {
+  [ "$(getfattr --only-values -n user.DOSATTRIB "$drive/MSDOS.SYS" 2>/dev/null)" = 0x7 ] || fail "DOS attributes not restored"
+  [ -w "$drive/MSDOS.SYS" ] && [ "$(id -u)" -ne 0 ] && fail "read-only not restored"
+  [ "$(stat -c %A "$drive/MSDOS.SYS" | cut -c3)" = - ] || fail "owner write bit not cleared"
+}
+
+# Where the tabs stand on the strip, measured from the left edge.
+TAB_X=(60 250 320 390)
+
+case "$case" in
+  layout)
+    # Client area 603 x 359 at 120 ppi; one screenshot per page for review.
+    geo=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+    [ "$geo" = 603x359 ] || fail "client area is $geo, not 603x359"
+    import -window "$win" "$out/page0.png"
+    # The tab strip runs along the bottom edge: click each tab in turn.
+    for page in 1 2 3; do
+      x=${TAB_X[$page]}
+      xdotool mousemove --window "$win" "$x" 346 click 1
+      sleep 0.3
+      import -window "$win" "$out/page$page.png"
+    done
+    xdotool key Escape
+    finish; unchanged ;;
+  alt-f4)
+    xdotool key alt+F4
+    finish; unchanged; attributes_back ;;
+  escape)
+    xdotool key Escape
+    finish; unchanged; attributes_back ;;
+  save)
+    xdotool key Return       # Save has the focus when the dialog opens
+    finish
+    cmp -s "$work/before.sys" "$drive/MSDOS.SYS" && fail "Save wrote nothing"
+    grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "BootMenuDefault not written"
+    grep -q $'^BootMulti=1\r$' "$drive/MSDOS.SYS" || fail "BootMulti changed"
+    tail -c 74 "$drive/MSDOS.SYS" | grep -q 'xs' || fail "padding no longer at the end"
+    attributes_back ;;
+  reboot)
+    for _ in 1 2 3 4; do xdotool key Tab; done   # Save, Cancel, Help, delay, Reboot
+    xdotool key Return
+    xdotool search --sync --onlyvisible --name '^確認$' >/dev/null
+    sleep 0.3
+    xdotool key Return       # OK in the confirmation
+    finish
+    [ -e "$work/restarted marker" ] || fail "the restart command did not run"
+    grep -q $'^NetWork=1\r$' "$drive/MSDOS.SYS" || fail "Reboot did not save first"
+    attributes_back ;;
+  *) fail "unknown case" ;;
+esac
+echo "PASS [$case]"
