@@ -1,0 +1,33 @@
+// The command column: Save, Cancel, Help, Reboot.
+#include "Bootmenu.h"
+#include "platform/win/help.h"
+#include "platform/win/restart.h"
+
+namespace {
+bool OwnEnabled(const QWidget* w) { return w->isEnabledTo(w->parentWidget()); }
+}  // namespace
+
+// A save that could not be written raises out of WriteIni before Close: the
+// application shows the error and the dialog stays open as it was.
+void TMultPageDlg::OKBtnClick(QObject*) {
+  WriteIni();
+  Close();
+}
+
+void TMultPageDlg::CancelBtnClick(QObject*) { Close(); }
+
+void TMultPageDlg::HelpBtnClick(QObject*) {
+  vcl::Application->SetHelpFile(QStringLiteral("Tovaki.hlp"));
+  vcl::Application->HelpCommand(win::HELP_INDEX, 0);
+}
+
+// The settings are written before the question, so a "no" keeps them.
+void TMultPageDlg::BitBtn1Click(QObject*) {
+  if (OwnEnabled(OKBtn)) WriteIni();
+  const int answer = vcl::MessageDlg(QStringLiteral("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,
+                                     vcl::mbOK | vcl::mbCancel, 0);
+  if (answer == vcl::mrCancel) return;
+  if (win::ExitWindows(win::EW_REBOOTSYSTEM, 0) == 0) {
+    vcl::Application->MessageBox("再起動できません", "Warning", 0x10);
+  }
+}
