@@ -1,1 +1,106 @@
 #include "store.h"
+
+#include <cstring>
+#include <exception>
+
+#include "platform/dos/dos.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/win/profile.h"
+#include "platform/win/version.h"
+
+namespace bootopts {
+
+char OptionsFileName[17] = {};
+int16_t SavedAttributes = 0;
+uint32_t WinVersion = 0;
+int32_t WinMajor = 0;
+int32_t WinMinor = 0;
+
+namespace {
+
+void CopyPath(const char* path) {
+  std::memset(OptionsFileName, 0, sizeof OptionsFileName);
+  std::strncpy(OptionsFileName, path, sizeof OptionsFileName - 1);
+}
+
+std::string WriteErrorMessage(const std::string& reason) {
+  std::string message = "Could not save ";
+  message += OptionsFileName;
+  const std::string place = dos::HostPlace(OptionsFileName);
+  if (!place.empty()) message += " (" + place + ")";
+  if (!reason.empty()) message += ": " + reason;
+  return message;
+}
+
+}  // namespace
+
+void DetectIbmDos(vcl::TCheckBox& IsIBM) {
+  dos::SearchRec rec;
+  const int16_t a = dos::FindFile("c:\\ibmdos.com", 63, rec);
+  const int16_t b = dos::FindFile("c:\\ibmbio.com", 63, rec);
+  IsIBM.SetChecked(static_cast<int16_t>(a + b) == 0);
+}
+
+void LocateOptionsFile(const vcl::TCheckBox& IsIBM) {
+  WinVersion = win::GetVersion();
+  WinMajor = static_cast<int32_t>(WinVersion & 0xFF);
+  WinMinor = static_cast<int32_t>((WinVersion >> 8) & 0xFF);
+  if (IsIBM.Checked()) {
+    CopyPath("C:\\MSDOS.SYS");
+    return;
+  }
+  const char letter = static_cast<char>(dos::GetBootDrive() + 64);
+  const int32_t v = WinMajor * 100 + WinMinor;
+  char path[13] = {letter, 0};
+  std::strcat(path, v < 395 ? ":\\MSDOS.W40" : ":\\MSDOS.SYS");
+  CopyPath(path);
+}
+
+void BeginOptionsAccess() {
+  dos::BeginDriveAccess(OptionsFileName);
+  SavedAttributes = dos::GetFileAttr(OptionsFileName);
+  dos::SetFileAttr(OptionsFileName, dos::faArchive);
+}
+
+void EndOptionsAccess() {
+  // The buffered profile writes reach the file while it is still archive
+  // only, and before its own attributes come back.
+  const bool written = win::FlushPrivateProfile(OptionsFileName);
+  const std::string reason = written ? std::string() : win::ProfileErrorReason();
+  // A failed query left an error code, not attributes: the file (perhaps
+  // made by this access) stays archive only.
+  if (SavedAttributes >= 0) dos::SetFileAttr(OptionsFileName, static_cast<uint16_t>(SavedAttributes));
+  dos::EndDriveAccess(OptionsFileName);
+  if (!written) throw OptionsWriteError(WriteErrorMessage(reason));
+}
+
+OptionsAccess::OptionsAccess() : exceptionsAtStart_(std::uncaught_exceptions()) { BeginOptionsAccess(); }
+
+OptionsAccess::~OptionsAccess() {
+  if (ended_) return;
+  ended_ = true;
+  // Leaving because of an error: what this access wrote so far is
+  // incomplete, and the file keeps what it had.
+  if (std::uncaught_exceptions() > exceptionsAtStart_) win::DiscardPrivateProfile(OptionsFileName);
+  try {
+    EndOptionsAccess();
+  } catch (...) {
+    // Another error is already on its way out, or nobody asked to hear it.
+  }
+}
+
+void OptionsAccess::End() {
+  if (ended_) return;
+  ended_ = true;
+  EndOptionsAccess();
+}
+
+void ResetStoreState() {
+  std::memset(OptionsFileName, 0, sizeof OptionsFileName);
+  SavedAttributes = 0;
+  WinVersion = 0;
+  WinMajor = 0;
+  WinMinor = 0;
+}
+
+}  // namespace bootopts

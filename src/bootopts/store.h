@@ -40,10 +40,12 @@ class OptionsWriteError : public std::runtime_error {
 };
 
 // Ends the access on every way out of a scope; EndOptionsAccess is called
-// explicitly on the normal path so its error can propagate.
+// explicitly on the normal path so its error can propagate. Left by an
+// exception, the guard drops the access's unwritten changes (a half-done
+// save is not written) and still puts the attributes back.
 class OptionsAccess {
  public:
-  OptionsAccess() { BeginOptionsAccess(); }
+  OptionsAccess();
   ~OptionsAccess();
   void End();  // EndOptionsAccess, once
   OptionsAccess(const OptionsAccess&) = delete;
@@ -51,6 +53,7 @@ class OptionsAccess {
 
  private:
   bool ended_ = false;
+  int exceptionsAtStart_;
 };
 
 // Back to the state at program start (tests run many loads in one process).

@@ -1,1 +1,204 @@
 #include "dos.h"
+
+#include <array>
+#include <utility>
+
+#include "drive.h"
+
+namespace dos {
+
+namespace {
+
+std::array<std::unique_ptr<Drive>, 26> g_drives;
+char g_bootLetter = 'C';
+std::string g_lastReason;
+IoCounters g_counters;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Characters that no DOS or Windows 95 name may hold. Bytes from 0x80 up
+// pass: they are lead or trail bytes of code page 932 names.
+bool BadNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u < 0x20) return true;
+  switch (c) {
+    case '"': case '*': case ':': case '<': case '>': case '?': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The drive of path and its normalised rest; on failure the DOS error to
+// return (no letter or an unmapped one: invalid drive; a malformed rest:
+// path not found) and the reason.
+Drive* Resolve(const char* path, std::string& rest, int16_t& error) {
+  g_lastReason.clear();
+  char letter = 0;
+  const std::string_view p = path ? std::string_view(path) : std::string_view();
+  if (p.size() < 2 || !IsLetter(p[0]) || p[1] != ':') {
+    error = -kInvalidDrive;
+    g_lastReason = "the path names no drive";
+    return nullptr;
+  }
+  if (!SplitDosPath(p, letter, rest)) {
+    error = -kPathNotFound;
+    g_lastReason = "not a valid DOS path";
+    return nullptr;
+  }
+  Drive* drive = DriveAt(letter);
+  if (!drive) {
+    error = -kInvalidDrive;
+    g_lastReason = std::string("drive ") + letter + ": is not mapped";
+    return nullptr;
+  }
+  return drive;
+}
+
+}  // namespace
+
+void MountDrive(char letter, std::unique_ptr<Drive> drive) {
+  if (!IsLetter(letter)) return;
+  g_drives[static_cast<size_t>(Upper(letter) - 'A')] = std::move(drive);
+}
+
+void UnmountAllDrives() {
+  for (auto& d : g_drives) d.reset();
+  g_bootLetter = 'C';
+}
+
+Drive* DriveAt(char letter) {
+  if (!IsLetter(letter)) return nullptr;
+  return g_drives[static_cast<size_t>(Upper(letter) - 'A')].get();
+}
+
+void SetBootDrive(char letter) {
+  if (IsLetter(letter)) g_bootLetter = Upper(letter);
+}
+
+void SetLastErrorReason(std::string reason) { g_lastReason = std::move(reason); }
+const std::string& LastErrorReason() { return g_lastReason; }
+
+void NoteFileOpen() { ++g_counters.opens; }
+const IoCounters& GetIoCounters() { return g_counters; }
+void ResetIoCounters() { g_counters = IoCounters{}; }
+
+bool SplitDosPath(std::string_view path, char& letter, std::string& rest) {
+  if (path.size() < 2 || !IsLetter(path[0]) || path[1] != ':') return false;
+  letter = Upper(path[0]);
+  // Components are collected so that "." and ".." are resolved here, once:
+  // no drive ever sees a path that climbs above its root.
+  std::string out;
+  std::string comp;
+  auto flush = [&](bool last) -> bool {
+    if (comp.empty()) {
+      // "C:\" is the root; "C:\A\\B" and a trailing "\" after a name are not paths.
+      return last && out.empty();
+    }
+    if (comp == ".") {
+      comp.clear();
+      return true;
+    }
+    if (comp == "..") {
+      if (out.empty()) return false;
+      out.erase(out.rfind('\\'));
+      comp.clear();
+      return true;
+    }
+    // Windows drops trailing dots and blanks of a name; DOS has no such names.
+    if (comp.back() == '.' || comp.back() == ' ') return false;
+    out += '\\';
+    out += comp;
+    comp.clear();
+    return true;
+  };
+  const std::string_view tail = path.substr(2);
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char c = tail[i] == '/' ? '\\' : tail[i];
+    if (c == '\\') {
+      // A leading "\" opens the root; "X:NAME" is taken from the root too,
+      // as the current directory of every drive is its root.
+      if (i == 0) continue;
+      if (!flush(false)) return false;
+      continue;
+    }
+    if (BadNameChar(c)) return false;
+    comp += Upper(c);
+  }
+  if (!flush(true)) return false;
+  rest = out.empty() ? "\\" : out;
+  return true;
+}
+
+int16_t GetBootDrive() {
+  g_lastReason.clear();
+  return static_cast<int16_t>(g_bootLetter - 'A' + 1);
+}
+
+int16_t FindFile(const char* path, uint16_t attrMask, SearchRec& rec) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  return drive->findFirst(rest, attrMask, rec);
+}
+
+int16_t GetFileAttr(const char* path) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  return drive->getAttr(rest);
+}
+
+int16_t SetFileAttr(const char* path, uint16_t attr) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  return drive->setAttr(rest, attr);
+}
+
+int16_t ReadWholeFile(const char* path, std::string& bytes) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  ++g_counters.reads;
+  return drive->readFile(rest, bytes);
+}
+
+int16_t ReplaceWholeFile(const char* path, std::string_view bytes) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  ++g_counters.writes;
+  return drive->replaceFile(rest, bytes);
+}
+
+int16_t BeginDriveAccess(const char* path) {
+  std::string rest;
+  int16_t error = 0;
+  Drive* drive = Resolve(path, rest, error);
+  if (!drive) return error;
+  return drive->beginAccess();
+}
+
+void EndDriveAccess(const char* path) {
+  std::string rest;
+  int16_t error = 0;
+  if (Drive* drive = Resolve(path, rest, error)) drive->endAccess();
+}
+
+std::string HostPlace(const char* path) {
+  std::string rest;
+  int16_t error = 0;
+  const std::string saved = g_lastReason;
+  Drive* drive = Resolve(path, rest, error);
+  g_lastReason = saved;  // a message about a failure keeps that failure's reason
+  return drive ? drive->hostPlace(rest) : std::string();
+}
+
+}  // namespace dos

@@ -3,7 +3,7 @@
 // Every call takes a DOS path ("C:\MSDOS.SYS": drive letter, colon,
 // backslashes, any letter case) and answers as DOS does: 0 or a value on
 // success, the negated DOS error code on failure. The drives themselves are
-// host directories or disk images mapped by the platform host (drives.h).
+// host directories or disk images mapped by the platform host (drive.h).
 #pragma once
 
 #include <cstdint>
@@ -67,5 +67,20 @@ void EndDriveAccess(const char* path);
 // ("Permission denied", "No space left on device", "the disk image is in
 // use by another program"); empty when the latest call succeeded.
 const std::string& LastErrorReason();
+
+// Where path lies on the host, for messages ("/home/u/win95/MSDOS.SYS",
+// "win95.img"); empty when its drive is not mapped.
+std::string HostPlace(const char* path);
+
+// How often the drives touched file contents: every open of a file for its
+// bytes, every whole-file read and every whole-file replace. Benchmarks and
+// tests watch these to see that one access reads once and writes once.
+struct IoCounters {
+  uint64_t opens = 0;
+  uint64_t reads = 0;
+  uint64_t writes = 0;
+};
+const IoCounters& GetIoCounters();
+void ResetIoCounters();
 
 }  // namespace dos

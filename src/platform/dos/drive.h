@@ -30,6 +30,12 @@ class Drive {
 
   // For messages: what the drive is on the host ("/home/u/win95", "win95.img").
   virtual std::string describe() const = 0;
+  // For messages: where `path` (as above) lies on the host. A drive whose
+  // files have no host path of their own names the drive.
+  virtual std::string hostPlace(std::string_view path) const {
+    (void)path;
+    return describe();
+  }
 };
 
 // Drive table of the machine.
@@ -40,6 +46,8 @@ void SetBootDrive(char letter);
 
 // Used by drives to explain a failure to the user.
 void SetLastErrorReason(std::string reason);
+// Used by drives each time they open a file for its bytes (IoCounters).
+void NoteFileOpen();
 
 // Splits "c:/foo\\bar" into its letter ('C') and normalised rest ("\FOO\BAR").
 // False when path has no drive letter.

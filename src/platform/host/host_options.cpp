@@ -1,1 +1,380 @@
 #include "host_options.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/drive.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/image/image_drive.h"
+#include "platform/win/restart.h"
+#include "platform/win/version.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tovaki [OPTION]... [QT OPTION]...\n"
+    "Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).\n"
+    "\n"
+    "The Windows 95 machine:\n"
+    "  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a\n"
+    "                            mounted FAT volume) or the disk image file PATH; PATH@N is\n"
+    "                            partition N (1 to 4) of a whole-disk image; repeatable\n"
+    "                            (default: C: is the current directory)\n"
+    "  --boot-drive X            the drive Windows booted from (default: C)\n"
+    "  --windows-version M.N     the Windows version reported, major and minor as numbers\n"
+    "                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below\n"
+    "                            3.95 the options file is MSDOS.W40 (default: 3.95)\n"
+    "  --restart-command CMD     what restarting the machine runs, split into words as a\n"
+    "                            shell would and run without a shell; exit status 0 means\n"
+    "                            the machine is restarting (default: none, no restart)\n"
+    "  --help                    show this help and exit\n"
+    "  --version                 show the version and exit\n"
+    "Each option also takes the form --option=VALUE.\n"
+    "\n"
+    "Examples:\n"
+    "  tovaki --drive C=/mnt/win95\n"
+    "  tovaki --drive C=win95.img\n"
+    "  tovaki --drive C=disk.img@1 --restart-command \"virsh reset win95\"\n"
+    "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
+    "\n"
+    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n";
+
+// Qt's options, so that they pass untouched: those that take a value, then
+// those that do not. Qt accepts them with one dash or two.
+constexpr std::array kQtValueOptions = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
+    "session", "name", "title", "visual", "ncols", "cmap", "im", "inputstyle",
+    "fn", "font", "bg", "background", "fg", "foreground", "btn", "button", "dialogs",
+    "qmljsdebugger", "fontengine", "windowsmenu"};
+constexpr std::array kQtFlagOptions = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                       "testability", "nocrashhandler"};
+
+struct BadOption {
+  std::string option;  // as the user wrote it, for the message
+  std::string reason;
+};
+
+struct DriveSpec {
+  char letter;
+  std::string path;  // absolute
+  int partition;     // image files only; 0 none given
+  bool image;
+  std::string shown;  // "--drive C=..." as written
+};
+
+struct Machine {
+  std::vector<DriveSpec> drives;
+  char bootLetter = 'C';
+  uint8_t major = 3;
+  uint8_t minor = 95;
+  bool restartGiven = false;
+  std::vector<std::string> restart;
+};
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(path, ec);
+  return ec ? path : abs.lexically_normal().string();
+}
+
+bool ParseLetter(std::string_view v, char& letter) {
+  if (v.size() == 2 && v[1] == ':') v.remove_suffix(1);
+  if (v.size() != 1 || !IsLetter(v[0])) return false;
+  letter = Upper(v[0]);
+  return true;
+}
+
+bool ParseByte(std::string_view s, uint8_t& out) {
+  if (s.empty() || s.size() > 3) return false;
+  unsigned v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v > 255) return false;
+  out = static_cast<uint8_t>(v);
+  return true;
+}
+
+bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
+  const size_t dot = v.find('.');
+  if (dot == std::string_view::npos) return false;
+  return ParseByte(v.substr(0, dot), major) && ParseByte(v.substr(dot + 1), minor);
+}
+
+// "X=PATH": the letter, and what PATH is on the host.
+bool ParseDrive(std::string_view v, DriveSpec& spec, std::string& reason) {
+  const size_t eq = v.find('=');
+  if (eq == std::string_view::npos) {
+    reason = "expected X=PATH";
+    return false;
+  }
+  if (!ParseLetter(v.substr(0, eq), spec.letter)) {
+    reason = "the drive must be a letter A to Z";
+    return false;
+  }
+  const std::string path(v.substr(eq + 1));
+  if (path.empty()) {
+    reason = "no PATH given";
+    return false;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      if (::access(path.c_str(), R_OK | X_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+      }
+      spec.path = Absolute(path);
+      spec.image = false;
+      spec.partition = 0;
+      return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+      if (::access(path.c_str(), R_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+      }
+      spec.path = Absolute(path);
+      spec.image = true;
+      spec.partition = 0;
+      return true;
+    }
+    reason = "not a directory or a disk image file";
+    return false;
+  }
+  const int statErr = errno;
+  // "disk.img@2": a partition of a whole-disk image.
+  const size_t at = path.rfind('@');
+  if (at != std::string::npos && at > 0) {
+    const std::string file = path.substr(0, at);
+    const std::string n = path.substr(at + 1);
+    struct stat fst {};
+    if (::stat(file.c_str(), &fst) == 0 && S_ISREG(fst.st_mode)) {
+      if (n.size() != 1 || n[0] < '1' || n[0] > '4') {
+        reason = "the partition after @ must be 1 to 4";
+        return false;
+      }
+      if (::access(file.c_str(), R_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+      }
+      spec.path = Absolute(file);
+      spec.image = true;
+      spec.partition = n[0] - '0';
+      return true;
+    }
+  }
+  reason = std::strerror(statErr);
+  return false;
+}
+
+}  // namespace
+
+bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason) {
+  words.clear();
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == '\\') {
+      if (++i == text.size()) {
+        reason = "ends in a backslash";
+        return false;
+      }
+      if (text[i] != '\n') word += text[i];  // backslash-newline joins lines
+      continue;
+    }
+    if (c == '\'') {
+      const size_t close = text.find('\'', i + 1);
+      if (close == std::string_view::npos) {
+        reason = "unbalanced single quote";
+        return false;
+      }
+      word.append(text.substr(i + 1, close - i - 1));
+      i = close;
+      continue;
+    }
+    if (c == '"') {
+      for (++i;; ++i) {
+        if (i == text.size()) {
+          reason = "unbalanced double quote";
+          return false;
+        }
+        const char d = text[i];
+        if (d == '"') break;
+        // Inside double quotes a backslash escapes only these.
+        if (d == '\\' && i + 1 < text.size() &&
+            (text[i + 1] == '"' || text[i + 1] == '\\' || text[i + 1] == '$' || text[i + 1] == '`' ||
+             text[i + 1] == '\n')) {
+          ++i;
+          if (text[i] != '\n') word += text[i];
+          continue;
+        }
+        word += d;
+      }
+      continue;
+    }
+    word += c;
+  }
+  if (inWord) words.push_back(std::move(word));
+  return true;
+}
+
+void ResetMachine() {
+  dos::UnmountAllDrives();
+  dos::SetBootDrive('C');
+  win::SetReportedVersion(3, 95);
+  win::SetRestartCommand({});
+}
+
+std::optional<int> ConfigureMachine(int& argc, char** argv) {
+  Machine m;
+  std::vector<char*> kept;
+  if (argc > 0) kept.push_back(argv[0]);
+
+  auto bad = [](const std::string& option, const std::string& reason) {
+    std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), reason.c_str());
+    return 2;
+  };
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      return bad(std::string(arg), "unexpected argument (the program takes only options)");
+    }
+    // "--name=value", "--name value", and Qt's "-name value".
+    std::string_view body = arg.substr(arg[1] == '-' ? 2 : 1);
+    const bool doubleDash = arg[1] == '-';
+    std::string_view name = body;
+    std::optional<std::string_view> inlineValue;
+    if (const size_t eq = body.find('='); eq != std::string_view::npos) {
+      name = body.substr(0, eq);
+      inlineValue = body.substr(eq + 1);
+    }
+    auto takeValue = [&](std::string& shown) -> std::optional<std::string> {
+      if (inlineValue) {
+        shown = std::string(arg);
+        return std::string(*inlineValue);
+      }
+      if (i + 1 >= argc) return std::nullopt;
+      ++i;
+      shown = std::string(arg) + " " + argv[i];
+      return std::string(argv[i]);
+    };
+
+    if (doubleDash && (name == "help" || name == "version")) {
+      if (inlineValue) return bad(std::string(arg), "takes no value");
+      if (name == "help") {
+        std::fputs(kUsage, stdout);
+      } else {
+        std::printf("tovaki %s\n", TOVAKI_VERSION);
+      }
+      std::fflush(stdout);
+      return 0;
+    }
+    if (doubleDash && (name == "drive" || name == "boot-drive" || name == "windows-version" ||
+                       name == "restart-command")) {
+      std::string shown;
+      const auto value = takeValue(shown);
+      if (!value) return bad(std::string(arg), "missing value");
+      if (name == "drive") {
+        DriveSpec spec{};
+        std::string reason;
+        if (!ParseDrive(*value, spec, reason)) return bad(shown, reason);
+        for (const auto& d : m.drives) {
+          if (d.letter == spec.letter) return bad(shown, std::string("drive ") + spec.letter + ": is given twice");
+        }
+        spec.shown = "--drive " + *value;
+        m.drives.push_back(std::move(spec));
+      } else if (name == "boot-drive") {
+        if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
+      } else if (name == "windows-version") {
+        if (!ParseVersion(*value, m.major, m.minor)) {
+          return bad(shown, "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)");
+        }
+      } else {
+        std::string reason;
+        if (!SplitCommandWords(*value, m.restart, reason)) return bad(shown, reason);
+        m.restartGiven = true;
+      }
+      continue;
+    }
+    const auto isOneOf = [&](const auto& list) {
+      for (const char* q : list) {
+        if (name == q) return true;
+      }
+      return false;
+    };
+    if (isOneOf(kQtValueOptions)) {
+      kept.push_back(argv[i]);
+      if (!inlineValue) {
+        if (i + 1 >= argc) return bad(std::string(arg), "missing value");
+        kept.push_back(argv[++i]);
+      }
+      continue;
+    }
+    if (isOneOf(kQtFlagOptions) && !inlineValue) {
+      kept.push_back(argv[i]);
+      continue;
+    }
+    return bad(std::string(arg), "unknown option (see --help)");
+  }
+
+  // Every option is sound: now set up the machine.
+  dos::UnmountAllDrives();
+  bool haveC = false;
+  for (const auto& d : m.drives) {
+    std::unique_ptr<dos::Drive> drive;
+    if (d.image) {
+      std::string error;
+      drive = dos::OpenImageDrive(d.path, d.partition, error);
+      if (!drive) {
+        dos::UnmountAllDrives();
+        return bad(d.shown, error.empty() ? "not a usable disk image" : error);
+      }
+    } else {
+      drive = dos::OpenHostDirectory(d.path);
+    }
+    haveC = haveC || d.letter == 'C';
+    dos::MountDrive(d.letter, std::move(drive));
+  }
+  if (!haveC) {
+    std::error_code ec;
+    const auto cwd = std::filesystem::current_path(ec);
+    dos::MountDrive('C', dos::OpenHostDirectory(ec ? std::string(".") : cwd.string()));
+  }
+  dos::SetBootDrive(m.bootLetter);
+  win::SetReportedVersion(m.major, m.minor);
+  if (m.restartGiven) win::SetRestartCommand(m.restart);
+
+  for (size_t k = 0; k < kept.size(); ++k) argv[k] = kept[k];
+  argc = static_cast<int>(kept.size());
+  argv[argc] = nullptr;
+  return std::nullopt;
+}
+
+}  // namespace host

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -12,5 +15,14 @@ namespace host {
 // when the program is to end now (0 after --help or --version, 2 after a bad
 // option, with one line on standard error).
 std::optional<int> ConfigureMachine(int& argc, char** argv);
+
+// Splits text into words as a POSIX shell does (blanks separate; single
+// quotes, double quotes and backslashes quote), without any expansion.
+// False with reason when a quote is left open or text ends in a backslash.
+bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason);
+
+// The machine as it is before any option: no drives, boot drive C,
+// Windows 95, no restart command (tests configure many machines).
+void ResetMachine();
 
 }  // namespace host

@@ -1,0 +1,20 @@
+// A drive that is a directory of the host: a copied Windows 95 drive, or a
+// FAT volume that Linux has mounted.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "drive.h"
+
+namespace dos {
+
+// The directory at root (an absolute host path) as a drive. Names are
+// matched without regard to letter case against the directory's entries.
+// DOS attributes: on a vfat mount the volume's own attribute byte; elsewhere
+// read-only is the absence of write permission and hidden, system and
+// archive are kept in the extended attribute user.DOSATTRIB ("0x27"), as
+// Wine and Samba keep them.
+std::unique_ptr<Drive> OpenHostDirectory(const std::string& root);
+
+}  // namespace dos
