@@ -1,10 +1,218 @@
 #include "image_drive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "fat_volume.h"
+
 namespace dos {
 
-std::unique_ptr<Drive> OpenImageDrive(const std::string&, int, std::string& error) {
-  error = "disk image files are not supported yet";
-  return nullptr;
+namespace {
+
+using fat::FatVolume;
+using fat::Status;
+
+// Open-file-description locks on the whole file: the kind QEMU takes on
+// its disk images, so a running machine and we keep out of each other's way.
+bool LockWhole(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// True when some other open file description holds any lock on the file.
+bool LockedByOther(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+fat::DosStamp Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return fat::ToDosStamp(1980, 1, 1, 0, 0, 0);
+  return fat::ToDosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec);
+}
+
+int16_t Failed(int16_t code, const std::string& reason) {
+  SetLastErrorReason(reason);
+  return static_cast<int16_t>(-code);
+}
+
+int16_t Report(const Status& s) {
+  if (s.ok()) return 0;
+  SetLastErrorReason(s.reason);
+  return s.code;
+}
+
+class ImageDrive final : public Drive {
+ public:
+  ImageDrive(std::string name, int fd, bool writable, int partition, std::string& error)
+      : name_(std::move(name)), fd_(fd), io_(fd, writable) {
+    volume_ = FatVolume::Open(io_, partition, error);
+  }
+  ~ImageDrive() override { ::close(fd_); }
+  ImageDrive(const ImageDrive&) = delete;
+  ImageDrive& operator=(const ImageDrive&) = delete;
+
+  bool opened() const { return volume_ != nullptr; }
+  bool inUse() const { return LockedByOther(fd_); }
+
+  int16_t beginAccess() override {
+    if (depth_++ > 0) return state_;
+    // A read-write descriptor takes the write lock; a read-only one cannot,
+    // so it checks that nobody holds one and keeps others from writing.
+    const bool writable = io_.writable();
+    locked_ = writable ? LockWhole(fd_, F_WRLCK) : (!LockedByOther(fd_) && LockWhole(fd_, F_RDLCK));
+    if (!locked_) return state_ = Failed(kNotReady, kImageInUseReason);
+    return state_ = Report(volume_->refresh());
+  }
+
+  void endAccess() override {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (locked_) LockWhole(fd_, F_UNLCK);
+    locked_ = false;
+    state_ = 0;
+  }
+
+  int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
+    return withAccess([&]() -> int16_t {
+      std::array<char, 11> pattern;
+      if (const int16_t r = rootName(path, true, pattern); r != 0) return r;
+      fat::RootEntry e;
+      if (const int16_t r = Report(volume_->find(pattern, attrMask, e)); r != 0) return r;
+      rec.attr = e.attr();
+      rec.size = e.size();
+      rec.name = fat::DisplayName(e.name());
+      return 0;
+    });
+  }
+
+  int16_t getAttr(std::string_view path) override {
+    return withAccess([&]() -> int16_t {
+      fat::RootEntry e;
+      if (const int16_t r = lookUp(path, e); r != 0) return r;
+      return e.attr();
+    });
+  }
+
+  int16_t setAttr(std::string_view path, uint16_t attr) override {
+    return withAccess([&]() -> int16_t {
+      fat::RootEntry e;
+      if (const int16_t r = lookUp(path, e); r != 0) return r;
+      // As DOS: the directory and volume bits are not the caller's to
+      // change; the reserved bits 6 and 7 are kept as they are.
+      constexpr uint8_t kFixed = faDirectory | faVolumeID;
+      if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, "that attribute cannot be set");
+      const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
+      if (!io_.writable()) return Failed(kAccessDenied, "the disk image is read-only");
+      if (wanted == e.attr()) return 0;
+      return Report(volume_->setAttr(e, wanted));
+    });
+  }
+
+  int16_t readFile(std::string_view path, std::string& bytes) override {
+    return withAccess([&]() -> int16_t {
+      fat::RootEntry e;
+      if (const int16_t r = lookUp(path, e); r != 0) return r;
+      return Report(volume_->readFile(e, bytes));
+    });
+  }
+
+  int16_t replaceFile(std::string_view path, std::string_view bytes) override {
+    return withAccess([&]() -> int16_t {
+      std::array<char, 11> name;
+      if (const int16_t r = rootName(path, false, name); r != 0) return r;
+      return Report(volume_->replaceFile(name, bytes, Now()));
+    });
+  }
+
+  std::string describe() const override { return name_; }
+
+ private:
+  // A call outside an access is an access of its own, so the image is
+  // never read or written without the lock.
+  template <typename Op>
+  int16_t withAccess(Op op) {
+    const bool own = depth_ == 0;
+    int16_t r = own ? beginAccess() : state_;
+    if (r == 0) r = op();
+    if (own) endAccess();
+    return r;
+  }
+
+  static int16_t rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
+    if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, "path not found");
+    path.remove_prefix(1);
+    if (path.find('\\') != std::string_view::npos)
+      return Failed(kPathNotFound, "only the root directory of a disk image is reached");
+    const auto name = fat::ToStoredName(path, wildcards);
+    if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, "not a DOS file name");
+    out = *name;
+    return 0;
+  }
+
+  int16_t lookUp(std::string_view path, fat::RootEntry& e) {
+    std::array<char, 11> name;
+    if (const int16_t r = rootName(path, false, name); r != 0) return r;
+    return Report(volume_->find(name, faAnyFile, e));
+  }
+
+  std::string name_;
+  int fd_;
+  fat::FileImageIo io_;
+  std::unique_ptr<FatVolume> volume_;
+  int depth_ = 0;
+  bool locked_ = false;
+  int16_t state_ = 0;  // result of the current access's start
+};
+
+}  // namespace
+
+std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error, char letter) {
+  if (partition < 0 || partition > 4) {
+    error = "partition number " + std::to_string(partition) + " is not 1 to 4";
+    return nullptr;
+  }
+  bool writable = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    writable = false;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    error = std::string("cannot open the disk image: ") + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "not a regular file";
+    return nullptr;
+  }
+  const std::string name = partition ? path + "@" + std::to_string(partition) : path;
+  auto drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error);
+  if (!drive->opened()) return nullptr;
+  if (drive->inUse()) {
+    std::cerr << "tovaki: ";
+    if (letter) std::cerr << letter << ": ";
+    std::cerr << path << ": " << kImageInUseReason << '\n';
+  }
+  return drive;
 }
 
 }  // namespace dos

@@ -12,6 +12,15 @@ namespace dos {
 // partition `partition` (1 to 4) of a whole disk, or with partition 0 its
 // first FAT partition. nullptr with error set (one line, for the user) when
 // the file holds no usable FAT volume.
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error);
+//
+// When another program (a running virtual machine) holds a lock on the
+// image, the drive still opens, every access to it fails as not ready, and
+// one line says so on standard error: "tovaki: C: win95.img: the disk image
+// is in use by another program" (the letter part only when letter is given).
+std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error,
+                                      char letter = '\0');
+
+// The reason given while the image is locked by another program.
+inline constexpr const char* kImageInUseReason = "the disk image is in use by another program";
 
 }  // namespace dos

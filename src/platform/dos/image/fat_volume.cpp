@@ -1,0 +1,574 @@
+#include "fat_volume.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "../dos.h"
+
+namespace dos::fat {
+
+namespace {
+
+Status Fail(int16_t code, std::string reason) { return Status{static_cast<int16_t>(-code), std::move(reason)}; }
+
+Status Damaged(const std::string& what) {
+  return Fail(kGeneralFailure, "the " + what + " in the disk image is damaged");
+}
+
+// FSInfo sector fields (offset, size): 0 lead signature (4), 484 structure
+// signature (4), 488 free cluster count (4), 492 next free hint (4),
+// 508 trail signature (4).
+constexpr size_t kFsiLead = 0, kFsiStruct = 484, kFsiFree = 488, kFsiNext = 492, kFsiTrail = 508;
+constexpr uint32_t kFsiUnknown = 0xFFFFFFFF;
+
+}  // namespace
+
+std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error) {
+  const uint64_t size = io.size();
+  if (size < kBootSectorMin) {
+    error = "the image is too short to hold a boot sector";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> first(kBootSectorMin);
+  if (const int err = io.read(0, first); err != 0) {
+    error = std::string("cannot read the image: ") + std::strerror(err);
+    return std::nullopt;
+  }
+  std::string bootError;
+  if (partition == 0 && ParseBootSector(first, bootError)) return VolumeLocation{0, size, 0};
+
+  const auto table = ParsePartitionTable(first);
+  // A bare volume whose parameter block is damaged says so, rather than
+  // being taken for a disk without FAT partitions.
+  const bool damagedBoot = bootError.rfind("damaged", 0) == 0;
+  if (!table) {
+    if (partition != 0) {
+      error = "the image has no partition table";
+    } else {
+      error = damagedBoot ? bootError : "no FAT file system or partition table in the image";
+    }
+    return std::nullopt;
+  }
+
+  int chosen = partition;
+  if (chosen == 0) {
+    for (int i = 0; i < 4; ++i) {
+      const PartitionEntry& e = (*table)[static_cast<size_t>(i)];
+      if (IsFatPartitionType(e.type) && e.sectorCount != 0) {
+        chosen = i + 1;
+        break;
+      }
+    }
+    if (chosen == 0) {
+      error = damagedBoot ? bootError : "the partition table holds no FAT partition";
+      return std::nullopt;
+    }
+  } else if (partition < 1 || partition > 4) {
+    error = "partition " + std::to_string(partition) + " does not exist (1 to 4)";
+    return std::nullopt;
+  }
+  const PartitionEntry& e = (*table)[static_cast<size_t>(chosen - 1)];
+  const std::string name = "partition " + std::to_string(chosen);
+  if (e.type == 0 || e.sectorCount == 0) {
+    error = name + " does not exist";
+    return std::nullopt;
+  }
+  if (IsExtendedPartitionType(e.type)) {
+    error = name + " is an extended partition";
+    return std::nullopt;
+  }
+  VolumeLocation loc{uint64_t{e.firstLba} * kMbrSectorBytes, uint64_t{e.sectorCount} * kMbrSectorBytes, chosen};
+  if (e.firstLba == 0 || loc.offset + loc.length > size) {
+    error = name + " runs past the end of the image (truncated?)";
+    return std::nullopt;
+  }
+  return loc;
+}
+
+std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::string& error) {
+  const auto loc = LocateVolume(io, partition, error);
+  if (!loc) return nullptr;
+  std::unique_ptr<FatVolume> volume(new FatVolume(io, *loc, Geometry{}));
+  const Status s = volume->refresh();
+  if (!s.ok()) {
+    error = loc->partition != 0 ? "partition " + std::to_string(loc->partition) + ": " + s.reason : s.reason;
+    return nullptr;
+  }
+  return volume;
+}
+
+Status FatVolume::refresh() {
+  fatCache_.clear();
+  dirtyFat_.clear();
+  fsInfoLoaded_ = false;
+  fsInfo_.clear();
+  freeCount_.reset();
+  nextFree_ = 2;
+  std::vector<uint8_t> boot(kBootSectorMin);
+  if (const int err = readAt(loc_.offset, boot); err != 0) return Fail(kGeneralFailure, "cannot read the boot sector");
+  std::string error;
+  const auto geo = ParseBootSector(boot, error);
+  if (!geo) return Fail(kGeneralFailure, error);
+  if (geo->volumeBytes() > loc_.length) {
+    return Fail(kGeneralFailure, loc_.partition != 0 ? "the FAT volume is larger than its partition"
+                                                     : "the image is shorter than its FAT volume (truncated?)");
+  }
+  geo_ = *geo;
+  return {};
+}
+
+Status FatVolume::ioError(int err, bool writing) const {
+  if (err == EBADF && !io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  const std::string text = std::strerror(err);
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Fail(kDiskFull, text);
+    case EACCES:
+    case EPERM:
+    case EROFS: return Fail(kAccessDenied, text);
+    default: return Fail(writing ? kWriteFault : kGeneralFailure, text);
+  }
+}
+
+int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) {
+  ++counts_.reads;
+  counts_.readBytes += out.size();
+  return io_.read(offset, out);
+}
+
+// ---- FAT ---------------------------------------------------------------
+
+Status FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
+  if (index >= geo_.sectorsPerFat) return Damaged("file allocation table");
+  auto it = fatCache_.find(index);
+  if (it == fatCache_.end()) {
+    std::vector<uint8_t> bytes(geo_.bytesPerSector);
+    const uint64_t at = sectorOffset(uint64_t{geo_.reservedSectors} + uint64_t{geo_.activeFat} * geo_.sectorsPerFat + index);
+    if (const int err = readAt(at, bytes); err != 0) return ioError(err, false);
+    it = fatCache_.emplace(index, std::move(bytes)).first;
+  }
+  sector = &it->second;
+  return {};
+}
+
+Status FatVolume::getFat(uint32_t cluster, uint32_t& value) {
+  const uint32_t bps = geo_.bytesPerSector;
+  std::vector<uint8_t>* s = nullptr;
+  switch (geo_.type) {
+    case FatType::Fat12: {
+      const uint32_t off = cluster + cluster / 2;
+      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      const uint32_t lo = (*s)[off % bps];
+      // An entry may straddle two sectors.
+      if (Status st = fatSector((off + 1) / bps, s); !st.ok()) return st;
+      const uint32_t hi = (*s)[(off + 1) % bps];
+      const uint32_t v = lo | (hi << 8);
+      value = (cluster & 1) ? v >> 4 : v & 0x0FFF;
+      return {};
+    }
+    case FatType::Fat16: {
+      const uint32_t off = cluster * 2;
+      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      value = Le16(*s, off % bps);
+      return {};
+    }
+    case FatType::Fat32: {
+      const uint64_t off = uint64_t{cluster} * 4;
+      if (Status st = fatSector(static_cast<uint32_t>(off / bps), s); !st.ok()) return st;
+      value = Le32(*s, off % bps) & 0x0FFFFFFF;
+      return {};
+    }
+  }
+  return Damaged("file allocation table");
+}
+
+Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
+  const uint32_t bps = geo_.bytesPerSector;
+  std::vector<uint8_t>* s = nullptr;
+  switch (geo_.type) {
+    case FatType::Fat12: {
+      const uint32_t off = cluster + cluster / 2;
+      std::vector<uint8_t>* s2 = nullptr;
+      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      if (Status st = fatSector((off + 1) / bps, s2); !st.ok()) return st;
+      uint8_t& lo = (*s)[off % bps];
+      uint8_t& hi = (*s2)[(off + 1) % bps];
+      if (cluster & 1) {
+        lo = static_cast<uint8_t>((lo & 0x0F) | ((value << 4) & 0xF0));
+        hi = static_cast<uint8_t>(value >> 4);
+      } else {
+        lo = static_cast<uint8_t>(value);
+        hi = static_cast<uint8_t>((hi & 0xF0) | ((value >> 8) & 0x0F));
+      }
+      dirtyFat_.insert(off / bps);
+      dirtyFat_.insert((off + 1) / bps);
+      return {};
+    }
+    case FatType::Fat16: {
+      const uint32_t off = cluster * 2;
+      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      Put16(*s, off % bps, static_cast<uint16_t>(value));
+      dirtyFat_.insert(off / bps);
+      return {};
+    }
+    case FatType::Fat32: {
+      const uint64_t off = uint64_t{cluster} * 4;
+      const uint32_t index = static_cast<uint32_t>(off / bps);
+      if (Status st = fatSector(index, s); !st.ok()) return st;
+      // The top four bits are reserved and kept.
+      const uint32_t old = Le32(*s, off % bps);
+      Put32(*s, off % bps, (old & 0xF0000000) | (value & 0x0FFFFFFF));
+      dirtyFat_.insert(index);
+      return {};
+    }
+  }
+  return Damaged("file allocation table");
+}
+
+uint32_t FatVolume::endOfChain() const {
+  return geo_.type == FatType::Fat12 ? 0x0FFF : geo_.type == FatType::Fat16 ? 0xFFFF : 0x0FFFFFFF;
+}
+
+bool FatVolume::isEndOfChain(uint32_t v) const {
+  return v >= (geo_.type == FatType::Fat12 ? 0x0FF8u : geo_.type == FatType::Fat16 ? 0xFFF8u : 0x0FFFFFF8u);
+}
+
+void FatVolume::takeFatWrites(Phase& phase) {
+  for (uint32_t index : dirtyFat_) {
+    for (uint32_t copy = 0; copy < geo_.fatCount; ++copy) {
+      // With mirroring off (FAT32) only the active copy is in use.
+      if (!geo_.fatMirroring && copy != geo_.activeFat) continue;
+      const uint64_t sector = uint64_t{geo_.reservedSectors} + uint64_t{copy} * geo_.sectorsPerFat + index;
+      phase.push_back({sectorOffset(sector), fatCache_.at(index)});
+    }
+  }
+  dirtyFat_.clear();
+}
+
+Status FatVolume::chainOf(uint32_t first, std::vector<uint32_t>& chain) {
+  std::set<uint32_t> seen;
+  uint32_t c = first;
+  while (isCluster(c) && seen.insert(c).second) {
+    uint32_t next = 0;
+    if (Status s = getFat(c, next); !s.ok()) return s;
+    // A cluster marked free is nobody's: never counted as the file's.
+    if (next == 0) break;
+    chain.push_back(c);
+    if (isEndOfChain(next)) break;
+    c = next;
+  }
+  return {};
+}
+
+Status FatVolume::loadFsInfo() {
+  if (fsInfoLoaded_) return {};
+  fsInfoLoaded_ = true;
+  if (geo_.type != FatType::Fat32 || geo_.fsInfoSector == 0) return {};
+  std::vector<uint8_t> s(geo_.bytesPerSector);
+  if (const int err = readAt(sectorOffset(geo_.fsInfoSector), s); err != 0) return ioError(err, false);
+  if (Le32(s, kFsiLead) != 0x41615252 || Le32(s, kFsiStruct) != 0x61417272 || Le32(s, kFsiTrail) != 0xAA550000)
+    return {};  // no usable FSInfo: no hints, and none written
+  const uint32_t free = Le32(s, kFsiFree);
+  if (free <= geo_.clusterCount) freeCount_ = free;
+  const uint32_t next = Le32(s, kFsiNext);
+  if (isCluster(next)) nextFree_ = next;
+  fsInfo_ = std::move(s);
+  return {};
+}
+
+Status FatVolume::freeClusters(uint32_t count, std::vector<uint32_t>& out) {
+  if (count == 0) return {};
+  if (Status s = loadFsInfo(); !s.ok()) return s;
+  // From the hint to the end, then from the start: a volume with free
+  // space near the hint is never scanned whole.
+  uint32_t c = isCluster(nextFree_) ? nextFree_ : 2;
+  for (uint32_t n = 0; n < geo_.clusterCount && out.size() < count; ++n) {
+    uint32_t v = 0;
+    if (Status s = getFat(c, v); !s.ok()) return s;
+    if (v == 0) out.push_back(c);
+    c = c == geo_.maxCluster() ? 2 : c + 1;
+  }
+  if (out.size() < count) return Fail(kDiskFull, "the disk image is full");
+  return {};
+}
+
+// ---- Root directory ----------------------------------------------------
+
+Status FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all) {
+  const uint32_t bps = geo_.bytesPerSector;
+  std::vector<uint8_t> buf;
+  auto scan = [&](uint64_t base, size_t entries) -> bool {  // false at the end marker
+    for (size_t i = 0; i < entries; ++i) {
+      Bytes e(buf.data() + i * kDirEntrySize, kDirEntrySize);
+      Slot slot{base + i * kDirEntrySize, ClassifyEntry(e), {}};
+      std::copy(e.begin(), e.end(), slot.raw.begin());
+      slots.push_back(slot);
+      if (slot.kind == EntryKind::End && !all) return false;
+    }
+    return true;
+  };
+  if (geo_.type != FatType::Fat32) {
+    buf.resize(bps);
+    const uint32_t perSector = bps / kDirEntrySize;
+    for (uint32_t i = 0; i < geo_.rootDirSectors; ++i) {
+      const uint64_t at = sectorOffset(uint64_t{geo_.firstRootSector()} + i);
+      if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
+      const size_t entries = std::min<size_t>(perSector, geo_.rootEntries - size_t{i} * perSector);
+      if (!scan(at, entries)) break;
+    }
+    return {};
+  }
+  buf.resize(geo_.bytesPerCluster());
+  std::set<uint32_t> seen;
+  uint32_t c = geo_.rootCluster;
+  for (;;) {
+    if (!isCluster(c) || !seen.insert(c).second) return Damaged("root directory");
+    if (rootClusters) rootClusters->push_back(c);
+    const uint64_t at = sectorOffset(geo_.clusterSector(c));
+    if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
+    if (!scan(at, buf.size() / kDirEntrySize)) return {};
+    uint32_t next = 0;
+    if (Status s = getFat(c, next); !s.ok()) return s;
+    if (isEndOfChain(next)) return {};
+    c = next;
+  }
+}
+
+Status FatVolume::find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out) {
+  std::vector<Slot> slots;
+  if (Status s = rootSlots(slots, nullptr, false); !s.ok()) return s;
+  for (const Slot& slot : slots) {
+    if (slot.kind != EntryKind::File) continue;
+    if (!NameMatches(StoredName(slot.raw), pattern)) continue;
+    const uint8_t special = slot.raw[dirent::kAttr] & (faHidden | faSysFile | faDirectory);
+    if (special & ~attrMask) continue;
+    out.offset = slot.offset;
+    out.raw = slot.raw;
+    return {};
+  }
+  return Fail(kFileNotFound, "file not found");
+}
+
+Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
+  bytes.clear();
+  if (entry.attr() & faDirectory) return Fail(kAccessDenied, "it is a directory");
+  const uint64_t size = entry.size();
+  if (size == 0) return {};
+  const uint32_t cb = geo_.bytesPerCluster();
+  const uint64_t need = (size + cb - 1) / cb;
+  if (need > geo_.clusterCount) return Damaged("file's size");
+  bytes.resize(static_cast<size_t>(size));
+  uint32_t c = FirstCluster(entry.raw, geo_.type);
+  for (uint64_t i = 0; i < need; ++i) {
+    if (!isCluster(c)) return bytes.clear(), Damaged("file's cluster chain");
+    const uint64_t done = i * cb;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(cb, size - done));
+    std::span<uint8_t> out(reinterpret_cast<uint8_t*>(bytes.data()) + done, n);
+    if (const int err = readAt(sectorOffset(geo_.clusterSector(c)), out); err != 0) {
+      bytes.clear();
+      return ioError(err, false);
+    }
+    if (i + 1 < need) {
+      uint32_t next = 0;
+      if (Status s = getFat(c, next); !s.ok()) return bytes.clear(), s;
+      c = next;
+    }
+  }
+  return {};
+}
+
+Status FatVolume::sectorWith(uint64_t offset, PlannedWrite& w) {
+  const uint64_t bps = geo_.bytesPerSector;
+  w.offset = loc_.offset + (offset - loc_.offset) / bps * bps;
+  w.bytes.resize(bps);
+  if (const int err = readAt(w.offset, w.bytes); err != 0) return ioError(err, false);
+  return {};
+}
+
+Status FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
+  if (!io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  PlannedWrite w;
+  if (Status s = sectorWith(entry.offset, w); !s.ok()) return s;
+  w.bytes[entry.offset - w.offset + dirent::kAttr] = attr;
+  std::vector<Phase> phases{{std::move(w)}};
+  return run(phases);
+}
+
+Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now) {
+  if (!io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  std::vector<Slot> slots;
+  std::vector<uint32_t> rootClusters;
+  if (Status s = rootSlots(slots, &rootClusters, true); !s.ok()) return s;
+
+  // The live part of the directory ends at the first end marker.
+  const size_t end = static_cast<size_t>(
+      std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return s.kind == EntryKind::End; }) - slots.begin());
+  std::optional<size_t> existing;
+  for (size_t i = 0; i < end && !existing; ++i) {
+    if (slots[i].kind == EntryKind::File && NameMatches(StoredName(slots[i].raw), name)) existing = i;
+  }
+  if (existing) {
+    const uint8_t attr = slots[*existing].raw[dirent::kAttr];
+    if (attr & faDirectory) return Fail(kAccessDenied, "a directory has that name");
+    if (attr & faReadOnly) return Fail(kAccessDenied, "the file is read-only");
+  }
+
+  // Where a new entry goes: a free slot not right behind live long-name
+  // parts (they would attach to it), else the end marker's slot, else (FAT32)
+  // a new cluster of the root directory.
+  std::optional<size_t> target = existing;
+  bool extendRoot = false;
+  if (!target) {
+    for (size_t i = 0; i < end && !target; ++i) {
+      if (slots[i].kind == EntryKind::Free && (i == 0 || slots[i - 1].kind != EntryKind::LongName)) target = i;
+    }
+    if (!target && end < slots.size()) target = end;
+    if (!target) {
+      if (geo_.type != FatType::Fat32) return Fail(kAccessDenied, "the root directory of the disk image is full");
+      extendRoot = true;
+    }
+  }
+
+  const uint32_t cb = geo_.bytesPerCluster();
+  const uint64_t need64 = (uint64_t{bytes.size()} + cb - 1) / cb;
+  if (need64 > geo_.clusterCount) return Fail(kDiskFull, "the disk image is full");
+  const uint32_t need = static_cast<uint32_t>(need64);
+
+  // The old chain is taken before anything changes, so that none of the new
+  // clusters can be freed with it.
+  std::vector<uint32_t> oldChain;
+  if (existing) {
+    if (Status s = chainOf(FirstCluster(slots[*existing].raw, geo_.type), oldChain); !s.ok()) return s;
+  }
+  std::vector<uint32_t> fresh;
+  if (Status s = freeClusters(need + (extendRoot ? 1 : 0), fresh); !s.ok()) return s;
+
+  std::vector<Phase> phases(3);
+  auto failed = [&](Status s) {
+    // The caches hold changes that never reached the image.
+    refresh();
+    return s;
+  };
+
+  // 1. New content into the new clusters, chained in the FAT(s).
+  for (uint32_t i = 0; i < need; ++i) {
+    std::vector<uint8_t> chunk(cb, 0);
+    const size_t from = size_t{i} * cb;
+    std::memcpy(chunk.data(), bytes.data() + from, std::min<size_t>(cb, bytes.size() - from));
+    phases[0].push_back({sectorOffset(geo_.clusterSector(fresh[i])), std::move(chunk)});
+    if (Status s = setFat(fresh[i], i + 1 < need ? fresh[i + 1] : endOfChain()); !s.ok()) return failed(s);
+  }
+  uint64_t entryOffset = 0;
+  if (extendRoot) {
+    const uint32_t dirCluster = fresh[need];
+    const uint64_t at = sectorOffset(geo_.clusterSector(dirCluster));
+    phases[0].push_back({at, std::vector<uint8_t>(cb, 0)});
+    if (Status s = setFat(dirCluster, endOfChain()); !s.ok()) return failed(s);
+    if (Status s = setFat(rootClusters.back(), dirCluster); !s.ok()) return failed(s);
+    entryOffset = at;
+  } else {
+    entryOffset = slots[*target].offset;
+  }
+  takeFatWrites(phases[0]);
+
+  // 2. The directory entry, in one sector write.
+  PlannedWrite dir;
+  if (extendRoot) {
+    dir = {entryOffset, std::vector<uint8_t>(geo_.bytesPerSector, 0)};
+  } else if (Status s = sectorWith(entryOffset, dir); !s.ok()) {
+    return failed(s);
+  }
+  std::span<uint8_t> e(dir.bytes.data() + (entryOffset - dir.offset), kDirEntrySize);
+  if (!existing) {
+    std::fill(e.begin(), e.end(), 0);
+    for (size_t i = 0; i < 11; ++i) e[i] = static_cast<uint8_t>(name[i]);
+    if (e[0] == 0xE5) e[0] = 0x05;
+    e[dirent::kAttr] = faArchive;
+    e[dirent::kCreateTenths] = now.tenths;
+    Put16(e, dirent::kCreateTime, now.time);
+    Put16(e, dirent::kCreateDate, now.date);
+    // Taking the end marker's slot: the slot behind it must end the
+    // directory now (entries after an end marker may hold old bytes).
+    if (*target == end && end + 1 < slots.size() && slots[end + 1].kind != EntryKind::End) {
+      const uint64_t next = slots[end + 1].offset;
+      if (next - dir.offset < dir.bytes.size()) {
+        dir.bytes[next - dir.offset] = 0;
+      } else {
+        PlannedWrite w;
+        if (Status s = sectorWith(next, w); !s.ok()) return failed(s);
+        w.bytes[next - w.offset] = 0;
+        phases[0].push_back(std::move(w));
+      }
+    }
+  } else {
+    e[dirent::kAttr] |= faArchive;
+  }
+  SetFirstCluster(e, need ? fresh[0] : 0, geo_.type);
+  Put32(e, dirent::kSize, static_cast<uint32_t>(bytes.size()));
+  Put16(e, dirent::kWriteTime, now.time);
+  Put16(e, dirent::kWriteDate, now.date);
+  Put16(e, dirent::kAccessDate, now.date);
+  phases[1].push_back(std::move(dir));
+
+  // 3. The old clusters freed, and FSInfo's count and hint.
+  for (uint32_t c : oldChain) {
+    if (Status s = setFat(c, 0); !s.ok()) return failed(s);
+  }
+  takeFatWrites(phases[2]);
+  std::optional<uint32_t> newFree = freeCount_;
+  uint32_t newNext = nextFree_;
+  if (!fsInfo_.empty()) {
+    const int64_t allocated = static_cast<int64_t>(fresh.size());
+    if (freeCount_) {
+      const int64_t n = int64_t{*freeCount_} - allocated + static_cast<int64_t>(oldChain.size());
+      newFree = (n < 0 || n > geo_.clusterCount) ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(n));
+      Put32(fsInfo_, kFsiFree, newFree ? *newFree : kFsiUnknown);
+    }
+    if (!fresh.empty()) {
+      newNext = fresh.back() == geo_.maxCluster() ? 2 : fresh.back() + 1;
+      Put32(fsInfo_, kFsiNext, newNext);
+    }
+    phases[2].push_back({sectorOffset(geo_.fsInfoSector), fsInfo_});
+  }
+
+  if (Status s = run(phases); !s.ok()) return failed(s);
+  freeCount_ = newFree;
+  nextFree_ = newNext;
+  return {};
+}
+
+// Writes the phases in order, each flushed to disk before the next. Before
+// the first write every range is reserved on the host, so a full host disk
+// fails the save while nothing has changed; a write that fails anyway puts
+// back what was written before it.
+Status FatVolume::run(std::vector<Phase>& phases) {
+  for (const Phase& phase : phases) {
+    for (const PlannedWrite& w : phase) {
+      if (const int err = io_.reserve(w.offset, w.bytes.size()); err != 0) return ioError(err, true);
+    }
+  }
+  std::vector<PlannedWrite> undo;
+  auto rollBack = [&](int err) {
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) io_.write(it->offset, it->bytes);
+    io_.sync();
+    return ioError(err, true);
+  };
+  for (const Phase& phase : phases) {
+    if (phase.empty()) continue;
+    for (const PlannedWrite& w : phase) {
+      PlannedWrite old{w.offset, std::vector<uint8_t>(w.bytes.size())};
+      if (const int err = readAt(old.offset, old.bytes); err != 0) return rollBack(err);
+      undo.push_back(std::move(old));
+      ++counts_.writes;
+      counts_.writtenBytes += w.bytes.size();
+      if (const int err = io_.write(w.offset, w.bytes); err != 0) return rollBack(err);
+    }
+    ++counts_.syncs;
+    if (const int err = io_.sync(); err != 0) return rollBack(err);
+  }
+  return {};
+}
+
+}  // namespace dos::fat

@@ -1,0 +1,129 @@
+// One FAT12/16/32 volume inside a disk image: its root directory, reading a
+// file whole and replacing it whole without ever leaving it torn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fat_layout.h"
+#include "image_io.h"
+
+namespace dos::fat {
+
+// 0, or a negated DOS error code with a sentence for the user.
+struct Status {
+  int16_t code = 0;
+  std::string reason;
+  bool ok() const { return code == 0; }
+};
+
+// A live entry of the root directory and where it lies in the image.
+struct RootEntry {
+  uint64_t offset = 0;  // byte offset of the entry in the image
+  std::array<uint8_t, kDirEntrySize> raw{};
+  uint8_t attr() const { return raw[dirent::kAttr]; }
+  uint32_t size() const { return Le32(raw, dirent::kSize); }
+  std::array<char, 11> name() const { return StoredName(raw); }
+};
+
+struct IoCounts {
+  uint64_t reads = 0, readBytes = 0, writes = 0, writtenBytes = 0, syncs = 0;
+};
+
+// Where the volume lies in the image: a bare volume at offset 0, or the
+// partition `partition` (1 to 4) of an MBR, or with 0 the first FAT one.
+struct VolumeLocation {
+  uint64_t offset = 0;
+  uint64_t length = 0;  // bytes the volume may use
+  int partition = 0;    // 0 for a bare volume
+};
+std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error);
+
+class FatVolume {
+ public:
+  // nullptr with error (one line for the user) when there is no usable
+  // volume: no FAT, a damaged parameter block, a missing partition, a
+  // volume that runs past the end of the image.
+  static std::unique_ptr<FatVolume> Open(ImageIo& io, int partition, std::string& error);
+
+  const Geometry& geometry() const { return geo_; }
+  const VolumeLocation& location() const { return loc_; }
+
+  // Forgets what was cached and reads the boot sector again; done at the
+  // start of every access, since another program may have changed the
+  // image in between.
+  Status refresh();
+
+  // The first live root entry (volume labels and long names skipped) that
+  // matches pattern and whose hidden/system/directory bits attrMask admits.
+  // -kFileNotFound when none does.
+  Status find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out);
+
+  Status readFile(const RootEntry& entry, std::string& bytes);
+  Status setAttr(const RootEntry& entry, uint8_t attr);
+  // Replaces the file's content, creating it (archive only) when missing.
+  // New content goes to free clusters first; one directory sector write
+  // then switches to it; the old clusters are freed last. Any failure puts
+  // back what was written, so the image is as before.
+  Status replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now);
+
+  const IoCounts& counts() const { return counts_; }
+
+ private:
+  FatVolume(ImageIo& io, const VolumeLocation& loc, const Geometry& geo) : io_(io), loc_(loc), geo_(geo) {}
+
+  struct PlannedWrite {
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  using Phase = std::vector<PlannedWrite>;
+
+  Status ioError(int err, bool writing) const;
+  int readAt(uint64_t offset, std::span<uint8_t> out);
+  uint64_t sectorOffset(uint64_t sector) const { return loc_.offset + sector * geo_.bytesPerSector; }
+
+  // The FAT, read through a sector cache of the active copy.
+  Status fatSector(uint32_t index, std::vector<uint8_t>*& sector);
+  Status getFat(uint32_t cluster, uint32_t& value);
+  Status setFat(uint32_t cluster, uint32_t value);
+  uint32_t endOfChain() const;
+  bool isEndOfChain(uint32_t value) const;
+  bool isCluster(uint32_t value) const { return value >= 2 && value <= geo_.maxCluster(); }
+  void takeFatWrites(Phase& phase);
+
+  // Slots of the root directory, in order, up to and including the end
+  // marker (all slots with `all`).
+  struct Slot {
+    uint64_t offset;
+    EntryKind kind;
+    std::array<uint8_t, kDirEntrySize> raw;
+  };
+  Status rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all);
+  Status sectorWith(uint64_t offset, PlannedWrite& write);
+
+  Status freeClusters(uint32_t count, std::vector<uint32_t>& out);
+  Status chainOf(uint32_t first, std::vector<uint32_t>& chain);
+  Status loadFsInfo();
+  Status run(std::vector<Phase>& phases);
+
+  ImageIo& io_;
+  VolumeLocation loc_;
+  Geometry geo_;
+  std::map<uint32_t, std::vector<uint8_t>> fatCache_;
+  std::set<uint32_t> dirtyFat_;
+  // FSInfo (FAT32): free count and next-free hint, checked before use.
+  bool fsInfoLoaded_ = false;
+  std::vector<uint8_t> fsInfo_;
+  std::optional<uint32_t> freeCount_;
+  uint32_t nextFree_ = 2;
+  IoCounts counts_;
+};
+
+}  // namespace dos::fat

@@ -1,0 +1,97 @@
+#include "image_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace dos::fat {
+
+FileImageIo::FileImageIo(int fd, bool writable) : fd_(fd), writable_(writable) {}
+
+int FileImageIo::read(uint64_t offset, std::span<uint8_t> out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // past the end: the image was cut short
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int FileImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
+  if (!writable_) return EBADF;
+  size_t done = 0;
+  while (done < in.size()) {
+    const ssize_t n = ::pwrite(fd_, in.data() + done, in.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int FileImageIo::reserve(uint64_t offset, uint64_t length) {
+  if (!writable_) return EBADF;
+  // Allocates the holes of a sparse image inside its size; existing data
+  // stays as it is.
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) == 0) return 0;
+  const int err = errno;
+  return (err == EOPNOTSUPP || err == ENOSYS) ? 0 : err;
+}
+
+int FileImageIo::sync() {
+  if (::fdatasync(fd_) == 0) return 0;
+  return errno == EINVAL ? 0 : errno;  // no syncing on this file: nothing to wait for
+}
+
+uint64_t FileImageIo::size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+int MemoryImageIo::read(uint64_t offset, std::span<uint8_t> out) {
+  if (offset > size_ || out.size() > size_ - offset) return EIO;
+  size_t done = 0;
+  while (done < out.size()) {
+    const uint64_t at = offset + done;
+    const uint64_t block = at / kBlock, within = at % kBlock;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlock - within, out.size() - done));
+    auto it = blocks_.find(block);
+    if (it == blocks_.end()) {
+      std::memset(out.data() + done, 0, n);
+    } else {
+      std::memcpy(out.data() + done, it->second.data() + within, n);
+    }
+    done += n;
+  }
+  return 0;
+}
+
+int MemoryImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
+  if (!writable_) return EBADF;
+  if (offset > size_ || in.size() > size_ - offset) return EIO;
+  if (writesLeft_ == 0) return ENOSPC;
+  if (writesLeft_ > 0) --writesLeft_;
+  ++writes_;
+  size_t done = 0;
+  while (done < in.size()) {
+    const uint64_t at = offset + done;
+    const uint64_t block = at / kBlock, within = at % kBlock;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlock - within, in.size() - done));
+    auto& data = blocks_[block];
+    if (data.empty()) data.assign(kBlock, 0);
+    std::memcpy(data.data() + within, in.data() + done, n);
+    done += n;
+  }
+  return 0;
+}
+
+}  // namespace dos::fat

@@ -1,0 +1,67 @@
+// Byte access to a disk image, behind a narrow interface so the FAT code
+// runs the same over a file and over memory (tests, fuzzing).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace dos::fat {
+
+class ImageIo {
+ public:
+  virtual ~ImageIo() = default;
+  // Each returns 0 or an errno value. A read past the end fails (EIO).
+  virtual int read(uint64_t offset, std::span<uint8_t> out) = 0;
+  virtual int write(uint64_t offset, std::span<const uint8_t> in) = 0;
+  // Makes sure that a later write of the range cannot fail for want of host
+  // space (sparse images); 0 also where the host cannot tell.
+  virtual int reserve(uint64_t offset, uint64_t length) = 0;
+  virtual int sync() = 0;
+  virtual uint64_t size() const = 0;
+  virtual bool writable() const = 0;
+};
+
+// An open file descriptor, not owned.
+class FileImageIo final : public ImageIo {
+ public:
+  FileImageIo(int fd, bool writable);
+  int read(uint64_t offset, std::span<uint8_t> out) override;
+  int write(uint64_t offset, std::span<const uint8_t> in) override;
+  int reserve(uint64_t offset, uint64_t length) override;
+  int sync() override;
+  uint64_t size() const override;
+  bool writable() const override { return writable_; }
+
+ private:
+  int fd_;
+  bool writable_;
+};
+
+// A sparse image in memory: unwritten bytes read as zero. failAfterWrites
+// makes every write after the first n fail (ENOSPC), to test the way back.
+class MemoryImageIo final : public ImageIo {
+ public:
+  explicit MemoryImageIo(uint64_t size) : size_(size) {}
+  int read(uint64_t offset, std::span<uint8_t> out) override;
+  int write(uint64_t offset, std::span<const uint8_t> in) override;
+  int reserve(uint64_t, uint64_t) override { return 0; }
+  int sync() override { return 0; }
+  uint64_t size() const override { return size_; }
+  bool writable() const override { return writable_; }
+
+  void setWritable(bool w) { writable_ = w; }
+  void failAfterWrites(long n) { writesLeft_ = n; }
+  long writeCount() const { return writes_; }
+
+ private:
+  static constexpr uint64_t kBlock = 4096;
+  uint64_t size_;
+  bool writable_ = true;
+  long writesLeft_ = -1;
+  long writes_ = 0;
+  std::map<uint64_t, std::vector<uint8_t>> blocks_;
+};
+
+}  // namespace dos::fat
