@@ -4,6 +4,10 @@
 // Reads and writes are buffered per file: the first call for a file reads it
 // once; writes change the buffered copy; FlushPrivateProfile writes it back
 // in one replace and forgets the copy, so the next call reads the disk again.
+// A file that exists but cannot be read (drive not ready, no such drive)
+// reads every key as its default and takes no write, so that it is never
+// replaced by a copy that lacks its content. The file format and how values
+// read as numbers: ini/document.h, ini/number.h.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +16,31 @@
 namespace win {
 
 // The number that the entry key of section holds, or def when the file,
-// section or entry is missing. 16-bit unsigned, as the program sees it.
+// section or entry is missing or the value holds no number (ini/number.h).
+// 16-bit unsigned, as the program sees it; def is returned as its low 16 bits.
 uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 
 // Sets entry key of section to value (a missing entry, section or file is
-// added). true when the buffered copy took the change.
+// added). The value is cut at its first line break, so that it stays one
+// line; it is written whole however long it is. true when the buffered copy
+// took the change; false, with ProfileErrorReason(), when the file could not
+// be read, or section or key is null or a name that would not read back as
+// itself (a line break, "=" in a key, "]" in a section). Deleting (a null
+// value or key) is not offered.
 // WritePrivateProfileString(nullptr, nullptr, nullptr, file) flushes, as
 // FlushPrivateProfile does.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
 // Writes the buffered changes of file (if any) and drops the buffered copy.
-// false when the write failed; the file is then as it was, and
-// ProfileErrorReason() says why.
+// false when the write failed, or a write was refused because the file could
+// not be read; the file is then as it was, and ProfileErrorReason() says why.
 bool FlushPrivateProfile(const char* file);
 // Drops the buffered copy of file without writing it.
 void DiscardPrivateProfile(const char* file);
 
+// Why the latest call failed, for the user ("Access denied"); empty after a
+// call that succeeded.
 const std::string& ProfileErrorReason();
 
 }  // namespace win
