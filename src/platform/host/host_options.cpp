@@ -351,7 +351,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     std::unique_ptr<dos::Drive> drive;
     if (d.image) {
       std::string error;
-      drive = dos::OpenImageDrive(d.path, d.partition, error);
+      drive = dos::OpenImageDrive(d.path, d.partition, error, d.letter);
       if (!drive) {
         dos::UnmountAllDrives();
         return bad(d.shown, error.empty() ? "not a usable disk image" : error);

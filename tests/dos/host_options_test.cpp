@@ -1,0 +1,287 @@
+// The platform host's command line: which drives, boot drive and version
+// the machine gets, and the one clear line for every bad option.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "platform/host/host_options.h"
+#include "platform/win/version.h"
+
+namespace {
+
+using dostest::Quote;
+using dostest::ShellOutput;
+
+struct Outcome {
+  std::optional<int> exit;
+  std::string out;
+  std::string err;
+  std::vector<std::string> argvAfter;
+};
+
+// Runs ConfigureMachine in this process with standard output and error
+// caught in files.
+Outcome Configure(std::vector<std::string> args) {
+  testutil::TempDir dir;
+  args.insert(args.begin(), "tovaki");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(1);
+  const int savedErr = ::dup(2);
+  const int outFd = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int errFd = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(outFd, 1);
+  ::dup2(errFd, 2);
+  Outcome o;
+  o.exit = host::ConfigureMachine(argc, argv.data());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ::close(outFd);
+  ::close(errFd);
+  o.out = testutil::ReadBytes(dir.file("out"));
+  o.err = testutil::ReadBytes(dir.file("err"));
+  for (int i = 0; i < argc; ++i) o.argvAfter.push_back(argv[static_cast<size_t>(i)]);
+  EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
+  return o;
+}
+
+class HostOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::ResetMachine();
+    ASSERT_EQ(::mkdir(c_.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(d_.c_str(), 0755), 0);
+    testutil::WriteBytes(file_, "not a disk image");
+  }
+  void TearDown() override { host::ResetMachine(); }
+
+  testutil::TempDir dir_;
+  const std::string c_ = dir_.file("c");
+  const std::string d_ = dir_.file("d drive");
+  const std::string file_ = dir_.file("file.img");
+};
+
+TEST_F(HostOptions, NoOptionsMakeTheCurrentDirectoryDriveC) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  const Outcome o = Configure({});
+  EXPECT_EQ(o.exit, std::nullopt);
+  EXPECT_EQ(o.err, "");
+  ASSERT_NE(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(dos::DriveAt('C')->describe(), cwd);
+  EXPECT_EQ(dos::GetBootDrive(), 3);
+  EXPECT_EQ(win::GetVersion(), 3u | (95u << 8));
+  EXPECT_EQ(o.argvAfter, std::vector<std::string>{"tovaki"});
+}
+
+TEST_F(HostOptions, DrivesBootDriveAndVersionInBothSpellings) {
+  const Outcome o = Configure({"--drive=c=" + c_, "--drive", "D=" + d_, "--boot-drive", "d",
+                               "--windows-version=3.10"});
+  ASSERT_EQ(o.exit, std::nullopt) << o.err;
+  ASSERT_NE(dos::DriveAt('C'), nullptr);
+  ASSERT_NE(dos::DriveAt('D'), nullptr);
+  EXPECT_EQ(dos::DriveAt('C')->describe(), c_);
+  EXPECT_EQ(dos::DriveAt('D')->describe(), d_);
+  EXPECT_EQ(dos::DriveAt('E'), nullptr);
+  EXPECT_EQ(dos::GetBootDrive(), 4);
+  EXPECT_EQ(win::GetVersion(), 3u | (10u << 8));
+}
+
+TEST_F(HostOptions, QtOptionsStayForQt) {
+  const Outcome o = Configure({"-platform", "offscreen", "--drive", "C=" + c_, "-style=fusion", "--reverse",
+                               "--windows-version", "4.0", "-qwindowtitle", "x"});
+  ASSERT_EQ(o.exit, std::nullopt) << o.err;
+  EXPECT_EQ(o.argvAfter, (std::vector<std::string>{"tovaki", "-platform", "offscreen", "-style=fusion",
+                                                   "--reverse", "-qwindowtitle", "x"}));
+  EXPECT_EQ(win::GetVersion(), 4u);
+}
+
+TEST_F(HostOptions, OnlyDriveCDefaultsToTheCurrentDirectory) {
+  const Outcome o = Configure({"--drive", "D=" + d_, "--boot-drive=D:"});
+  ASSERT_EQ(o.exit, std::nullopt) << o.err;
+  ASSERT_NE(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(dos::DriveAt('D')->describe(), d_);
+  EXPECT_EQ(dos::GetBootDrive(), 4);
+}
+
+TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
+  const Outcome help = Configure({"--drive", "C=" + c_, "--help"});
+  EXPECT_EQ(help.exit, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* must : {"--drive X=PATH", "--boot-drive X", "--windows-version M.N", "--restart-command CMD",
+                           "virsh reset win95", "--drive C=win95.img", "disk.img@1", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(must), std::string::npos) << must;
+  }
+  const Outcome version = Configure({"--version"});
+  EXPECT_EQ(version.exit, 0);
+  EXPECT_EQ(version.out, "tovaki 1.0.0\n");
+}
+
+struct BadCase {
+  std::vector<std::string> args;  // "@C", "@D", "@F" stand for the fixture's paths
+  std::string line;                // the one line on standard error, same stand-ins
+};
+
+class BadOptions : public HostOptions, public ::testing::WithParamInterface<BadCase> {
+ protected:
+  std::string expand(std::string s) const {
+    for (const auto& [tag, path] : {std::pair{"@C", c_}, std::pair{"@D", d_}, std::pair{"@F", file_}}) {
+      for (size_t at; (at = s.find(tag)) != std::string::npos;) s.replace(at, 2, path);
+    }
+    return s;
+  }
+};
+
+TEST_P(BadOptions, OneLineExitTwoAndNothingMapped) {
+  std::vector<std::string> args;
+  for (const auto& a : GetParam().args) args.push_back(expand(a));
+  const Outcome o = Configure(args);
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_EQ(o.out, "");
+  const std::string line = expand(GetParam().line);
+  if (line.back() == '*') {
+    EXPECT_EQ(o.err.substr(0, line.size() - 1), line.substr(0, line.size() - 1));
+  } else {
+    EXPECT_EQ(o.err, line + "\n");
+  }
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_EQ(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(dos::DriveAt('D'), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(
+        BadCase{{"--frobnicate"}, "tovaki: --frobnicate: unknown option (see --help)"},
+        BadCase{{"-drive", "C=@C"}, "tovaki: -drive: unknown option (see --help)"},
+        BadCase{{"stray"}, "tovaki: stray: unexpected argument (the program takes only options)"},
+        BadCase{{"--drive", "C=@C", "--drive"}, "tovaki: --drive: missing value"},
+        BadCase{{"--drive", "C"}, "tovaki: --drive C: expected X=PATH"},
+        BadCase{{"--drive", "1=@C"}, "tovaki: --drive 1=@C: the drive must be a letter A to Z"},
+        BadCase{{"--drive=CD=@C"}, "tovaki: --drive=CD=@C: the drive must be a letter A to Z"},
+        BadCase{{"--drive", "C="}, "tovaki: --drive C=: no PATH given"},
+        BadCase{{"--drive", "C=@C/missing"}, "tovaki: --drive C=@C/missing: No such file or directory"},
+        BadCase{{"--drive", "C=@C", "--drive", "c=@D"}, "tovaki: --drive c=@D: drive C: is given twice"},
+        BadCase{{"--drive", "C=/dev/null"}, "tovaki: --drive C=/dev/null: not a directory or a disk image file"},
+        BadCase{{"--drive", "C=@F@5"}, "tovaki: --drive C=@F@5: the partition after @ must be 1 to 4"},
+        BadCase{{"--drive", "C=@F"}, "tovaki: --drive C=@F: *"},
+        BadCase{{"--drive", "D=@D", "--drive", "C=@F@1"}, "tovaki: --drive C=@F@1: *"},
+        BadCase{{"--boot-drive", "CD"}, "tovaki: --boot-drive CD: the drive must be a letter A to Z"},
+        BadCase{{"--boot-drive=3"}, "tovaki: --boot-drive=3: the drive must be a letter A to Z"},
+        BadCase{{"--windows-version", "3"},
+                "tovaki: --windows-version 3: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"},
+        BadCase{{"--windows-version=3.256"},
+                "tovaki: --windows-version=3.256: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"},
+        BadCase{{"--windows-version", "3.95.1"},
+                "tovaki: --windows-version 3.95.1: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"},
+        BadCase{{"--windows-version", "-3.95"},
+                "tovaki: --windows-version -3.95: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"},
+        BadCase{{"--windows-version", "3.x"},
+                "tovaki: --windows-version 3.x: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"},
+        BadCase{{"--restart-command", "touch 'oops"}, "tovaki: --restart-command touch 'oops: unbalanced single quote"},
+        BadCase{{"--restart-command=a \"b"}, "tovaki: --restart-command=a \"b: unbalanced double quote"},
+        BadCase{{"--restart-command", "a\\"}, "tovaki: --restart-command a\\: ends in a backslash"},
+        BadCase{{"--help=yes"}, "tovaki: --help=yes: takes no value"}));
+
+TEST_F(HostOptions, UnreadableDirectoryIsABadOption) {
+  ASSERT_EQ(::chmod(c_.c_str(), 0000), 0);
+  const std::string expected = "tovaki: --drive C=" + c_ + ": Permission denied\n";
+  const int r = testutil::RunUnprivileged([&] {
+    const Outcome o = Configure({"--drive", "C=" + c_});
+    return o.exit == 2 && o.err == expected ? 0 : 1;
+  });
+  EXPECT_EQ(r, 0);
+  ::chmod(c_.c_str(), 0755);
+}
+
+struct WordsCase {
+  std::string text;
+  std::vector<std::string> words;
+};
+
+class CommandWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(CommandWords, SplitAsAShellWould) {
+  std::vector<std::string> words{"stale"};
+  std::string reason;
+  ASSERT_TRUE(host::SplitCommandWords(GetParam().text, words, reason)) << reason;
+  EXPECT_EQ(words, GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandWords,
+    ::testing::Values(WordsCase{"virsh reset win95", {"virsh", "reset", "win95"}},
+                      WordsCase{"  a\t b  ", {"a", "b"}},
+                      WordsCase{"", {}},
+                      WordsCase{"touch '/tmp/a b'", {"touch", "/tmp/a b"}},
+                      WordsCase{"a\\ b c", {"a b", "c"}},
+                      WordsCase{"\"x \\\"y\\\" \\n $HOME\"", {"x \"y\" \\n $HOME"}},
+                      WordsCase{"'it'\\''s'", {"it's"}},
+                      WordsCase{"a '' b", {"a", "", "b"}},
+                      WordsCase{"x\"y\"'z'", {"xyz"}},
+                      WordsCase{"'*' ~ $X", {"*", "~", "$X"}}));
+
+// The real program: options are read before any window could open, so no
+// display is needed for any of these.
+class TovakiBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    binary_ = testutil::BinaryDir() + "/src/app/tovaki";
+    if (::access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary_;
+  }
+  // Exit status, standard output, standard error.
+  std::tuple<int, std::string, std::string> run(const std::string& args) const {
+    testutil::TempDir dir;
+    const std::string out = dir.file("out");
+    const std::string err = dir.file("err");
+    const std::string rc =
+        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quote(binary_) + " " + args + " >" +
+                    Quote(out) + " 2>" + Quote(err) + " </dev/null; echo $?");
+    return {std::stoi(rc), testutil::ReadBytes(out), testutil::ReadBytes(err)};
+  }
+  std::string binary_;
+};
+
+TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
+  {
+    const auto [rc, out, err] = run("--help");
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(out.find("--restart-command CMD"), std::string::npos) << out;
+    EXPECT_EQ(err, "");
+  }
+  {
+    const auto [rc, out, err] = run("--version");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(out, "tovaki 1.0.0\n");
+  }
+  {
+    const auto [rc, out, err] = run("--windows-version 3.1.1");
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err,
+              "tovaki: --windows-version 3.1.1: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)\n");
+  }
+  {
+    const auto [rc, out, err] = run("-platform offscreen --drive Q=/no/such/dir");
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(err, "tovaki: --drive Q=/no/such/dir: No such file or directory\n");
+  }
+}
+
+}  // namespace
