@@ -400,7 +400,9 @@ class HostDirDrive final : public Drive {
   // Finds an entry of hostDir named name without regard to letter case. An
   // entry of exactly that name wins over others that differ in case only.
   static int16_t findEntry(const std::string& hostDir, std::string_view name, std::string& real) {
-    const std::string exact = hostDir + "/" + std::string(name);
+    std::string exact = hostDir;
+    exact += '/';
+    exact.append(name);
     struct stat st {};
     if (::lstat(exact.c_str(), &st) == 0) {
       real = std::string(name);
@@ -444,13 +446,15 @@ class HostDirDrive final : public Drive {
       const int16_t r = findEntry(out.host, comp, real);
       if (r == -kFileNotFound) {
         if (!last) return FailWith(kPathNotFound, "No such file or directory");
-        out.host += "/" + std::string(comp);
+        out.host += '/';
+        out.host.append(comp);
         out.name = std::string(comp);
         if (mayBeMissing) return 0;
         return FailWith(kFileNotFound, "No such file or directory");
       }
       if (r != 0) return r;
-      out.host += "/" + real;
+      out.host += '/';
+      out.host += real;
       out.name = real;
       if (last) {
         out.exists = true;
