@@ -1,0 +1,377 @@
+// The options store on real files: which file it locates, the attribute
+// guard around every access, and a write that fails.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "bootopts/store.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/win/profile.h"
+#include "platform/win/version.h"
+#include "testutil.h"
+
+namespace {
+
+using bootopts::BeginOptionsAccess;
+using bootopts::EndOptionsAccess;
+using bootopts::OptionsFileName;
+using bootopts::SavedAttributes;
+
+constexpr const char* kStock =
+    "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n"
+    "[Options]\r\nBootMulti=1\r\nBootGUI=1\r\nNetwork=0\r\n;\r\n"
+    ";The following lines are required for compatibility with other programs.\r\n";
+
+void MarkDos(const std::string& path, uint16_t attr) {
+  char text[8];
+  const int n = std::snprintf(text, sizeof text, "0x%x", attr & 0x26u);
+  ASSERT_EQ(::setxattr(path.c_str(), "user.DOSATTRIB", text, static_cast<size_t>(n), 0), 0);
+  ASSERT_EQ(::chmod(path.c_str(), (attr & 1) ? 0444 : 0644), 0);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bootopts::ResetStoreState();
+    dos::UnmountAllDrives();
+    ASSERT_EQ(::mkdir(c_.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(d_.c_str(), 0777), 0);
+    dos::MountDrive('C', dos::OpenHostDirectory(c_));
+    dos::MountDrive('D', dos::OpenHostDirectory(d_));
+    win::SetReportedVersion(3, 95);
+  }
+  void TearDown() override {
+    win::DiscardPrivateProfile(OptionsFileName);
+    dos::UnmountAllDrives();
+    win::SetReportedVersion(3, 95);
+    bootopts::ResetStoreState();
+  }
+  void locate() {
+    vcl::TCheckBox isIbm;
+    bootopts::DetectIbmDos(isIbm);
+    bootopts::LocateOptionsFile(isIbm);
+  }
+
+  testutil::TempDir dir_;
+  const std::string c_ = dir_.file("c");
+  const std::string d_ = dir_.file("d");
+};
+
+// ---------------------------------------------------------------- location
+
+enum class Ibm { None, Both, BothHiddenSystem, BothLowerCase, OnlyDos, OnlyBio, BothOnBootDrive, NoDriveC };
+
+struct LocateCase {
+  uint8_t major, minor;
+  char boot;
+  Ibm ibm;
+  const char* expected;
+  bool isIbm;
+};
+
+void PrintTo(const LocateCase& c, std::ostream* os) {
+  *os << int(c.major) << "." << int(c.minor) << " boot " << c.boot << " ibm " << int(c.ibm) << " -> " << c.expected;
+}
+
+class Locate : public Store, public ::testing::WithParamInterface<LocateCase> {};
+
+TEST_P(Locate, ChoosesTheFileForVersionBootDriveAndPcDos) {
+  const LocateCase& p = GetParam();
+  win::SetReportedVersion(p.major, p.minor);
+  dos::SetBootDrive(p.boot);
+  if (p.boot != 'C' && p.boot != 'D') dos::MountDrive(p.boot, dos::OpenHostDirectory(d_));
+  auto put = [](const std::string& path) { testutil::WriteBytes(path, ""); };
+  switch (p.ibm) {
+    case Ibm::None: break;
+    case Ibm::Both: put(c_ + "/IBMDOS.COM"); put(c_ + "/IBMBIO.COM"); break;
+    case Ibm::BothHiddenSystem:
+      put(c_ + "/IBMDOS.COM");
+      put(c_ + "/IBMBIO.COM");
+      MarkDos(c_ + "/IBMDOS.COM", 0x27);
+      MarkDos(c_ + "/IBMBIO.COM", 0x27);
+      break;
+    case Ibm::BothLowerCase: put(c_ + "/ibmdos.com"); put(c_ + "/ibmbio.com"); break;
+    case Ibm::OnlyDos: put(c_ + "/IBMDOS.COM"); break;
+    case Ibm::OnlyBio: put(c_ + "/IBMBIO.COM"); break;
+    case Ibm::BothOnBootDrive: put(d_ + "/IBMDOS.COM"); put(d_ + "/IBMBIO.COM"); break;
+    case Ibm::NoDriveC: dos::MountDrive('C', nullptr); break;
+  }
+  vcl::TCheckBox isIbm;
+  isIbm.SetChecked(!p.isIbm);  // the detection must set it either way
+  bootopts::DetectIbmDos(isIbm);
+  EXPECT_EQ(isIbm.Checked(), p.isIbm);
+  bootopts::LocateOptionsFile(isIbm);
+
+  EXPECT_STREQ(OptionsFileName, p.expected);
+  // Everything behind the terminator stays zero.
+  for (size_t i = std::strlen(OptionsFileName); i < sizeof OptionsFileName; ++i) EXPECT_EQ(OptionsFileName[i], 0);
+  EXPECT_EQ(bootopts::WinVersion, win::GetVersion());
+  EXPECT_EQ(bootopts::WinMajor, p.major);
+  EXPECT_EQ(bootopts::WinMinor, p.minor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Locate,
+    ::testing::Values(LocateCase{3, 95, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                      LocateCase{3, 10, 'D', Ibm::None, "D:\\MSDOS.W40", false},
+                      LocateCase{3, 94, 'C', Ibm::None, "C:\\MSDOS.W40", false},
+                      LocateCase{4, 0, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                      LocateCase{3, 255, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                      LocateCase{2, 99, 'D', Ibm::None, "D:\\MSDOS.W40", false},
+                      LocateCase{0, 0, 'C', Ibm::None, "C:\\MSDOS.W40", false},
+                      LocateCase{255, 255, 'Z', Ibm::None, "Z:\\MSDOS.SYS", false},
+                      LocateCase{3, 95, 'A', Ibm::None, "A:\\MSDOS.SYS", false},
+                      LocateCase{3, 10, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
+                      LocateCase{3, 95, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
+                      LocateCase{3, 10, 'D', Ibm::BothHiddenSystem, "C:\\MSDOS.SYS", true},
+                      LocateCase{3, 10, 'A', Ibm::BothLowerCase, "C:\\MSDOS.SYS", true},
+                      LocateCase{3, 10, 'D', Ibm::OnlyDos, "D:\\MSDOS.W40", false},
+                      LocateCase{3, 95, 'D', Ibm::OnlyBio, "D:\\MSDOS.SYS", false},
+                      LocateCase{3, 10, 'D', Ibm::BothOnBootDrive, "D:\\MSDOS.W40", false},
+                      LocateCase{3, 95, 'D', Ibm::NoDriveC, "D:\\MSDOS.SYS", false}));
+
+// ---------------------------------------------------------------- the guard
+
+struct GuardCase {
+  uint16_t before;
+  mode_t modeBefore;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << "attributes " << c.before; }
+
+class Guard : public Store, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(Guard, ArchiveOnlyDuringTheAccessAndTheOwnAttributesAfter) {
+  const GuardCase& p = GetParam();
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, p.before);
+  locate();
+  ASSERT_STREQ(OptionsFileName, "C:\\MSDOS.SYS");
+
+  for (const bool save : {false, true}) {
+    BeginOptionsAccess();
+    EXPECT_EQ(SavedAttributes, p.before);
+    EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x20);
+    EXPECT_NE(ModeOf(file) & 0200, 0u) << "writable during the access";
+    if (save) {
+      EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName));
+    } else {
+      EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, OptionsFileName), 1);
+    }
+    EndOptionsAccess();
+    EXPECT_EQ(dos::GetFileAttr(OptionsFileName), p.before) << (save ? "after a save" : "after a load");
+    EXPECT_EQ(ModeOf(file), p.modeBefore);
+  }
+  EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=0\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Guard,
+                         ::testing::Values(GuardCase{0x07, 0444}, GuardCase{0x27, 0444}, GuardCase{0x20, 0644},
+                                           GuardCase{0x06, 0644}, GuardCase{0x00, 0644}));
+
+TEST_F(Store, AnOrdinaryUserSavesIntoAReadOnlyHiddenSystemFile) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x07);
+  locate();
+  const int r = testutil::RunUnprivileged([] {
+    BeginOptionsAccess();
+    if (SavedAttributes != 0x07) return 1;
+    if (!win::WritePrivateProfileString("Options", "NetWork", "1", OptionsFileName)) return 2;
+    try {
+      EndOptionsAccess();
+    } catch (const std::exception&) {
+      return 3;
+    }
+    return dos::GetFileAttr(OptionsFileName) == 0x07 ? 0 : 4;
+  });
+  EXPECT_EQ(r, 0);
+  const std::string after = testutil::ReadBytes(file);
+  // One entry for the network option, now 1 (in whichever spelling of the key).
+  const size_t at = after.find("etwork=");
+  ASSERT_NE(at, std::string::npos) << after;
+  EXPECT_EQ(after.substr(at, 10), "etwork=1\r\n");
+  EXPECT_EQ(after.find("etwork=", at + 1), std::string::npos) << after;
+  EXPECT_EQ(ModeOf(file), 0444u);
+}
+
+TEST_F(Store, AMissingFileReadsAsMissingAndIsCreatedArchiveOnly) {
+  locate();
+  BeginOptionsAccess();
+  EXPECT_EQ(SavedAttributes, -dos::kFileNotFound);
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootDelay", 2, OptionsFileName), 2);
+  EndOptionsAccess();
+  EXPECT_FALSE(testutil::Exists(c_ + "/MSDOS.SYS"));
+
+  BeginOptionsAccess();
+  EXPECT_EQ(SavedAttributes, -dos::kFileNotFound);
+  EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootWin", "1", OptionsFileName));
+  EndOptionsAccess();
+  EXPECT_EQ(testutil::ReadBytes(c_ + "/MSDOS.SYS").find("[Options]"), 0u);
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x20);
+  EXPECT_NE(ModeOf(c_ + "/MSDOS.SYS") & 0200, 0u);
+}
+
+TEST_F(Store, AnUnmappedBootDriveReadsDefaultsAndRaisesNothingOnLoad) {
+  dos::SetBootDrive('E');
+  locate();
+  ASSERT_STREQ(OptionsFileName, "E:\\MSDOS.SYS");
+  BeginOptionsAccess();
+  EXPECT_EQ(SavedAttributes, -dos::kInvalidDrive);
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMenuDelay", 30, OptionsFileName), 30);
+  EXPECT_NO_THROW(EndOptionsAccess());
+}
+
+TEST_F(Store, OneReadPerLoadAndOneWritePerSave) {
+  testutil::WriteBytes(c_ + "/MSDOS.SYS", kStock);
+  locate();
+  dos::ResetIoCounters();
+  BeginOptionsAccess();
+  for (const char* key : {"BootWin", "BootMulti", "BootGUI", "BootMenu", "Network"}) {
+    win::GetPrivateProfileInt("Options", key, 1, OptionsFileName);
+  }
+  EndOptionsAccess();
+  EXPECT_EQ(dos::GetIoCounters().reads, 1u);
+  EXPECT_EQ(dos::GetIoCounters().writes, 0u);
+  EXPECT_EQ(dos::GetIoCounters().opens, 1u);
+
+  dos::ResetIoCounters();
+  BeginOptionsAccess();
+  for (const char* key : {"BootWin", "BootGUI", "BootMenu", "NetWork"}) {
+    win::WritePrivateProfileString("Options", key, "1", OptionsFileName);
+  }
+  EndOptionsAccess();
+  EXPECT_EQ(dos::GetIoCounters().reads, 1u);
+  EXPECT_EQ(dos::GetIoCounters().writes, 1u);
+  EXPECT_EQ(dos::GetIoCounters().opens, 2u);
+}
+
+// ---------------------------------------------------------------- failed writes
+
+// In a child that meets file permissions as an ordinary user: a save into a
+// read-only folder. The child checks what only it can see; 0 when all held.
+int SaveIntoReadOnlyFolder(const std::string& hostFile) {
+  BeginOptionsAccess();
+  win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
+  try {
+    EndOptionsAccess();
+  } catch (const bootopts::OptionsWriteError& e) {
+    const std::string expected = "Could not save C:\\MSDOS.SYS (" + hostFile + "): Permission denied";
+    if (e.what() != expected) {
+      std::fprintf(stderr, "message: %s\n", e.what());
+      return 2;
+    }
+    return dos::GetFileAttr(OptionsFileName) == 0x07 ? 0 : 3;
+  }
+  return 1;
+}
+
+TEST_F(Store, AFailedWriteIsRaisedWithFileAndReasonAfterTheAttributesAreBack) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x07);
+  ASSERT_EQ(::chmod(c_.c_str(), 0555), 0);
+  locate();
+  EXPECT_EQ(testutil::RunUnprivileged([&] { return SaveIntoReadOnlyFolder(file); }), 0);
+  ::chmod(c_.c_str(), 0777);
+  EXPECT_EQ(testutil::ReadBytes(file), kStock);
+  EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x07);
+  EXPECT_EQ(ModeOf(file), 0444u);
+}
+
+TEST_F(Store, AFullDiskIsRaisedAndTheFileKept) {
+  const std::string point = dir_.file("small");
+  ASSERT_EQ(::mkdir(point.c_str(), 0777), 0);
+  const int mounted = std::system(("mount -t tmpfs -o size=64k tmpfs '" + point + "' 2>/dev/null").c_str());
+  if (mounted != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const std::string file = point + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x27);
+  std::system(("dd if=/dev/zero of='" + point + "/fill' bs=4k 2>/dev/null").c_str());
+  dos::MountDrive('C', dos::OpenHostDirectory(point));
+  locate();
+
+  BeginOptionsAccess();
+  // Long enough not to fit in what is left.
+  win::WritePrivateProfileString("Options", "Padding", std::string(20000, 'x').c_str(), OptionsFileName);
+  std::string message;
+  try {
+    EndOptionsAccess();
+  } catch (const bootopts::OptionsWriteError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Could not save C:\\MSDOS.SYS (" + file + "): No space left on device");
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x27);
+  EXPECT_EQ(testutil::ReadBytes(file), kStock);
+  dos::UnmountAllDrives();
+  std::system(("umount '" + point + "'").c_str());
+}
+
+// ---------------------------------------------------------------- OptionsAccess
+
+TEST_F(Store, TheGuardObjectEndsTheAccessOnEveryWayOut) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x07);
+  locate();
+
+  // Left by an error half-way through a save: nothing of it is written.
+  EXPECT_THROW(
+      {
+        bootopts::OptionsAccess access;
+        win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
+        throw std::runtime_error("handler failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
+  EXPECT_EQ(testutil::ReadBytes(file), kStock);
+
+  // Ended explicitly: written once, the destructor does nothing more.
+  dos::ResetIoCounters();
+  {
+    bootopts::OptionsAccess access;
+    win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
+    access.End();
+    EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
+  }
+  EXPECT_EQ(dos::GetIoCounters().writes, 1u);
+  EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=0"), std::string::npos);
+
+  // Forgotten End on a normal way out: the save still happens.
+  {
+    bootopts::OptionsAccess access;
+    win::WritePrivateProfileString("Options", "BootGUI", "1", OptionsFileName);
+  }
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
+  EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=1"), std::string::npos);
+}
+
+TEST_F(Store, ResetStoreStateZeroesEverything) {
+  win::SetReportedVersion(3, 10);
+  locate();
+  bootopts::BeginOptionsAccess();
+  bootopts::EndOptionsAccess();
+  bootopts::ResetStoreState();
+  for (char c : OptionsFileName) EXPECT_EQ(c, 0);
+  EXPECT_EQ(SavedAttributes, 0);
+  EXPECT_EQ(bootopts::WinVersion, 0u);
+  EXPECT_EQ(bootopts::WinMajor, 0);
+  EXPECT_EQ(bootopts::WinMinor, 0);
+}
+
+}  // namespace
