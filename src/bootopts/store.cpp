@@ -57,6 +57,9 @@ void LocateOptionsFile(const vcl::TCheckBox& IsIBM) {
 }
 
 void BeginOptionsAccess() {
+  // Each access reads the file as it is on the disk now, whatever another
+  // program did to it since the last one.
+  win::DiscardPrivateProfile(OptionsFileName);
   dos::BeginDriveAccess(OptionsFileName);
   SavedAttributes = dos::GetFileAttr(OptionsFileName);
   dos::SetFileAttr(OptionsFileName, dos::faArchive);

@@ -261,6 +261,19 @@ TEST_F(Store, OneReadPerLoadAndOneWritePerSave) {
   EXPECT_EQ(dos::GetIoCounters().opens, 2u);
 }
 
+TEST_F(Store, EachAccessReadsTheFileAsItIsNow) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, "[Options]\r\nBootMulti=1\r\n");
+  locate();
+  // A read outside any access leaves a copy behind ...
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, OptionsFileName), 1);
+  // ... that must not hide what another program wrote since.
+  testutil::WriteBytes(file, "[Options]\r\nBootMulti=0\r\n");
+  BeginOptionsAccess();
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 1, OptionsFileName), 0);
+  EndOptionsAccess();
+}
+
 // ---------------------------------------------------------------- failed writes
 
 // In a child that meets file permissions as an ordinary user: a save into a
