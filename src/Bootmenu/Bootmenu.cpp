@@ -5,32 +5,9 @@
 // (keep above)
 #include "Bootmenu.h"
 
-#include <QFont>
-
 #include "bootopts/store.h"
 
 TMultPageDlg* MultPageDlg = nullptr;
-
-namespace {
-
-// Designer forms carry a font's face and style but not a pixel height, so
-// the form gives each font's height as the dynamic property fontHeight
-// (negative: the character height in pixels without internal leading).
-// Parents come before their children, so a child that sets no height of
-// its own keeps inheriting its parent's.
-void ApplyFontHeights(QWidget* form) {
-  QList<QWidget*> widgets{form};
-  widgets += form->findChildren<QWidget*>();
-  for (QWidget* w : widgets) {
-    const QVariant height = w->property("fontHeight");
-    if (!height.isValid()) continue;
-    QFont font = w->font();
-    font.setPixelSize(-height.toInt());
-    w->setFont(font);
-  }
-}
-
-}  // namespace
 
 TMultPageDlg::TMultPageDlg(QWidget* parent)
     : vcl::TForm(parent), ui_(std::make_unique<Ui::TMultPageDlg>()) {
@@ -97,8 +74,9 @@ TMultPageDlg::TMultPageDlg(QWidget* parent)
   BootGUI0 = ui_->BootGUI0;
   IsIBM = ui_->IsIBM;
 
-  ApplyFontHeights(this);
   SetActiveControl(OKBtn);
+  // Fonts come from the layout as faces plus the property fontHeight, which
+  // the scaling applies.
   ScaleFromDesign();
 
   // Bound only now, so the layout's initial states run no handler.
