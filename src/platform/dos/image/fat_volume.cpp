@@ -36,7 +36,13 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     return std::nullopt;
   }
   std::string bootError;
-  if (partition == 0 && ParseBootSector(first, bootError)) return VolumeLocation{0, size, 0};
+  if (ParseBootSector(first, bootError)) {
+    // Its boot code could pass for a partition table: a sound boot sector
+    // decides.
+    if (partition == 0) return VolumeLocation{0, size, 0};
+    error = "the image is a bare FAT volume, with no partition table";
+    return std::nullopt;
+  }
 
   const auto table = ParsePartitionTable(first);
   // A bare volume whose parameter block is damaged says so, rather than
@@ -411,8 +417,9 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   }
   if (existing) {
     const uint8_t attr = slots[*existing].raw[dirent::kAttr];
+    // A read-only file is replaced all the same, as on a host directory,
+    // where the replacement is a rename.
     if (attr & faDirectory) return Fail(kAccessDenied, "a directory has that name");
-    if (attr & faReadOnly) return Fail(kAccessDenied, "the file is read-only");
   }
 
   // Where a new entry goes: a free slot not right behind live long-name
@@ -442,6 +449,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   if (existing) {
     if (Status s = chainOf(FirstCluster(slots[*existing].raw, geo_.type), oldChain); !s.ok()) return s;
   }
+  if (Status s = loadFsInfo(); !s.ok()) return s;
   std::vector<uint32_t> fresh;
   if (Status s = freeClusters(need + (extendRoot ? 1 : 0), fresh); !s.ok()) return s;
 

@@ -78,8 +78,13 @@ class ImageDrive final : public Drive {
     // so it checks that nobody holds one and keeps others from writing.
     const bool writable = io_.writable();
     locked_ = writable ? LockWhole(fd_, F_WRLCK) : (!LockedByOther(fd_) && LockWhole(fd_, F_RDLCK));
-    if (!locked_) return state_ = Failed(kNotReady, kImageInUseReason);
-    return state_ = Report(volume_->refresh());
+    if (!locked_) {
+      stateReason_ = kImageInUseReason;
+      return state_ = Failed(kNotReady, stateReason_);
+    }
+    const Status s = volume_->refresh();
+    stateReason_ = s.reason;
+    return state_ = Report(s);
   }
 
   void endAccess() override {
@@ -150,6 +155,7 @@ class ImageDrive final : public Drive {
   int16_t withAccess(Op op) {
     const bool own = depth_ == 0;
     int16_t r = own ? beginAccess() : state_;
+    if (r != 0 && !own) SetLastErrorReason(stateReason_);
     if (r == 0) r = op();
     if (own) endAccess();
     return r;
@@ -178,7 +184,8 @@ class ImageDrive final : public Drive {
   std::unique_ptr<FatVolume> volume_;
   int depth_ = 0;
   bool locked_ = false;
-  int16_t state_ = 0;  // result of the current access's start
+  int16_t state_ = 0;  // result of the current access's start, and why
+  std::string stateReason_;
 };
 
 }  // namespace

@@ -78,7 +78,10 @@ int MemoryImageIo::read(uint64_t offset, std::span<uint8_t> out) {
 int MemoryImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
   if (!writable_) return EBADF;
   if (offset > size_ || in.size() > size_ - offset) return EIO;
-  if (writesLeft_ == 0) return ENOSPC;
+  if (writesLeft_ == 0) {
+    writesLeft_ = -1;
+    return ENOSPC;
+  }
   if (writesLeft_ > 0) --writesLeft_;
   ++writes_;
   size_t done = 0;

@@ -40,7 +40,8 @@ class FileImageIo final : public ImageIo {
 };
 
 // A sparse image in memory: unwritten bytes read as zero. failAfterWrites
-// makes every write after the first n fail (ENOSPC), to test the way back.
+// makes the write after the next n fail once (ENOSPC), as a host disk that
+// fills up under a save; the writes that put things back then succeed.
 class MemoryImageIo final : public ImageIo {
  public:
   explicit MemoryImageIo(uint64_t size) : size_(size) {}

@@ -1,0 +1,29 @@
+// The first sectors of an image: boot sector, partition table, and the
+// volume they lead to.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace dos::fat;
+  const Bytes bytes(data, size);
+  std::string error;
+  ParseBootSector(bytes, error);
+  ParsePartitionTable(bytes);
+  for (size_t at = 0; at + kDirEntrySize <= size && at < 4096; at += kDirEntrySize) {
+    const Bytes e = bytes.subspan(at, kDirEntrySize);
+    ClassifyEntry(e);
+    DisplayName(StoredName(e));
+  }
+  const std::string_view text(reinterpret_cast<const char*>(data), size < 16 ? size : 16);
+  ToStoredName(text, false);
+  ToStoredName(text, true);
+
+  MemoryImageIo io(fuzzimage::kImageSize > size ? fuzzimage::kImageSize : size);
+  io.write(0, bytes);
+  const int partition = size > 0 ? data[size - 1] % 5 : 0;
+  fuzzimage::LoadAndSave(io, partition);
+  return 0;
+}

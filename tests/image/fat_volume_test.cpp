@@ -1,0 +1,200 @@
+// The volume code over an image held in memory: what a failed write leaves
+// behind, how little a load reads, and the FAT32 variants mtools does not
+// make.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "image_fixture.h"
+#include "platform/dos/image/fat_volume.h"
+#include "platform/dos/dos.h"
+#include "support/testutil.h"
+
+namespace {
+
+using namespace dos::fat;
+using imagetest::Image;
+
+const DosStamp kStamp = ToDosStamp(1995, 8, 24, 12, 0, 0);
+const std::array<char, 11> kMsdos = *ToStoredName("MSDOS.SYS", false);
+
+std::unique_ptr<MemoryImageIo> InMemory(const std::string& bytes) {
+  auto io = std::make_unique<MemoryImageIo>(bytes.size());
+  for (size_t at = 0; at < bytes.size(); at += 4096) {
+    const std::string_view block = std::string_view(bytes).substr(at, 4096);
+    if (block.find_first_not_of('\0') == std::string_view::npos) continue;
+    io->write(at, std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size()));
+  }
+  return io;
+}
+
+std::string Contents(ImageIo& io) {
+  std::string out(io.size(), '\0');
+  io.read(0, std::span(reinterpret_cast<uint8_t*>(out.data()), out.size()));
+  return out;
+}
+
+std::string ReadFile(FatVolume& v, const char* name) {
+  RootEntry e;
+  if (!v.find(*ToStoredName(name, false), 0x3F, e).ok()) return "<missing>";
+  std::string bytes;
+  return v.readFile(e, bytes).ok() ? bytes : "<unreadable>";
+}
+
+class FatVolumeTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    image_ = std::make_unique<Image>(imagetest::StandardImages()[GetParam()], dir_.file("disk.img"));
+    imagetest::PopulateWin95(*image_, imagetest::SampleMsdosSys());
+    bytes_ = testutil::ReadBytes(image_->path());
+  }
+  testutil::TempDir dir_;
+  std::unique_ptr<Image> image_;
+  std::string bytes_;
+};
+
+// Every write of a save is made to fail in turn: the save reports it, and
+// the image is as it was, byte for byte.
+TEST_P(FatVolumeTest, FailedWriteLeavesTheImageAsItWas) {
+  const std::string grown = imagetest::Pattern(3 * image_->clusterBytes() + 5, 'w');
+  struct Save {
+    const char* name;
+    std::string bytes;
+  } saves[] = {{"MSDOS.SYS", grown}, {"MSDOS.SYS", ""}, {"NEW.INI", grown}};
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.name);
+    auto io = InMemory(bytes_);
+    const long before = io->writeCount();
+    std::string error;
+    auto volume = FatVolume::Open(*io, image_->spec().partition, error);
+    ASSERT_TRUE(volume) << error;
+    ASSERT_TRUE(volume->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp).ok());
+    const long writes = io->writeCount() - before;
+    ASSERT_GT(writes, 1);
+    for (long n = 0; n < writes; ++n) {
+      SCOPED_TRACE(n);
+      auto failing = InMemory(bytes_);
+      auto v = FatVolume::Open(*failing, image_->spec().partition, error);
+      failing->failAfterWrites(n);
+      const Status s = v->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp);
+      EXPECT_EQ(s.code, -dos::kDiskFull);
+      EXPECT_TRUE(Contents(*failing) == bytes_) << "the image changed";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, FatVolumeTest, ::testing::Values(0, 3, 5),
+                         [](const auto& param) { return imagetest::StandardImages()[param.param].label; });
+
+TEST(FatVolume, LoadAndSaveReadOnlyWhatTheyNeed) {
+  testutil::TempDir dir;
+  Image image({"Big", 32, 256 * 1024, 512, 1}, dir.file("big.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  auto io = InMemory(testutil::ReadBytes(image.path()));
+  std::string error;
+  auto v = FatVolume::Open(*io, 0, error);
+  ASSERT_TRUE(v) << error;
+  const uint64_t fatBytes = uint64_t{v->geometry().sectorsPerFat} * v->geometry().bytesPerSector;
+  ASSERT_GT(fatBytes, 1u << 20);
+
+  const IoCounts atOpen = v->counts();
+  EXPECT_EQ(ReadFile(*v, "MSDOS.SYS"), imagetest::SampleMsdosSys());
+  EXPECT_LT(v->counts().readBytes - atOpen.readBytes, 16u * 1024);
+
+  const IoCounts beforeSave = v->counts();
+  ASSERT_TRUE(v->replaceFile(kMsdos, imagetest::Pattern(5000, 's'), kStamp).ok());
+  EXPECT_LT(v->counts().readBytes - beforeSave.readBytes, 64u * 1024);
+  EXPECT_LT(v->counts().writtenBytes - beforeSave.writtenBytes, 32u * 1024);
+  EXPECT_EQ(v->counts().syncs - beforeSave.syncs, 3u) << "data and FAT, entry, freeing: each flushed";
+}
+
+// Boot sector fields (offsets): 40 FAT32 ext flags; FSInfo 488 free count,
+// 492 next free.
+TEST(FatVolume, Fat32WithMirroringOffWritesOnlyTheActiveCopy) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string bytes = testutil::ReadBytes(image.path());
+  bytes[40] = static_cast<char>(0x81);  // mirroring off, FAT 1 active
+  // The active copy starts equal to FAT 0, as mkfs.fat left both.
+  auto io = InMemory(bytes);
+  std::string error;
+  auto v = FatVolume::Open(*io, 0, error);
+  ASSERT_TRUE(v) << error;
+  const Geometry g = v->geometry();
+  const uint64_t fat0 = uint64_t{g.reservedSectors} * g.bytesPerSector;
+  const uint64_t fatLen = uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+  const std::string grown = imagetest::Pattern(6 * g.bytesPerCluster(), 'x');
+  ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
+  const std::string after = Contents(*io);
+  EXPECT_TRUE(after.substr(fat0, fatLen) == bytes.substr(fat0, fatLen)) << "the inactive copy changed";
+  EXPECT_FALSE(after.substr(fat0 + fatLen, fatLen) == bytes.substr(fat0 + fatLen, fatLen));
+  ASSERT_TRUE(v->refresh().ok());
+  EXPECT_EQ(ReadFile(*v, "MSDOS.SYS"), grown);
+  EXPECT_EQ(ReadFile(*v, "IO.SYS"), imagetest::Pattern(3000, 'i'));
+}
+
+TEST(FatVolume, Fat32FsInfoIsOnlyAHint) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string bytes = testutil::ReadBytes(image.path());
+  const uint64_t fsInfo = 512;  // mkfs.fat puts it in sector 1
+  ASSERT_EQ(bytes.substr(fsInfo, 4), "RRaA");
+  // A free count beyond the volume, and a hint at a cluster in use (the
+  // root directory's).
+  for (int i = 0; i < 4; ++i) bytes[fsInfo + 488 + i] = static_cast<char>(0x7F);
+  bytes[fsInfo + 492] = 2, bytes[fsInfo + 493] = 0, bytes[fsInfo + 494] = 0, bytes[fsInfo + 495] = 0;
+  auto io = InMemory(bytes);
+  std::string error;
+  auto v = FatVolume::Open(*io, 0, error);
+  ASSERT_TRUE(v) << error;
+  const std::string grown = imagetest::Pattern(4 * v->geometry().bytesPerCluster(), 'h');
+  ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
+  ASSERT_TRUE(v->refresh().ok());
+  EXPECT_EQ(ReadFile(*v, "MSDOS.SYS"), grown);
+  EXPECT_EQ(ReadFile(*v, "IO.SYS"), imagetest::Pattern(3000, 'i'));
+  EXPECT_EQ(ReadFile(*v, "COMMAND.COM"), imagetest::Pattern(5000, 'c'));
+  EXPECT_EQ(ReadFile(*v, "LONGFI~1.TXT"), imagetest::Pattern(700, 'l'));
+  const std::string after = Contents(*io);
+  EXPECT_EQ(after.substr(fsInfo + 488, 4), bytes.substr(fsInfo + 488, 4)) << "an unknown count stays unknown";
+}
+
+TEST(FatVolume, Fat32RootDirectoryGrowsWhenFull) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));  // 512-byte clusters: 16 entries
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  auto io = InMemory(testutil::ReadBytes(image.path()));
+  std::string error;
+  auto v = FatVolume::Open(*io, 0, error);
+  ASSERT_TRUE(v) << error;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "NEW" + std::to_string(i) + ".TXT";
+    ASSERT_TRUE(v->replaceFile(*ToStoredName(name, false), name, kStamp).ok()) << name;
+  }
+  testutil::WriteBytes(image.path(), Contents(*io));
+  EXPECT_EQ(image.fsck(), "");
+  EXPECT_EQ(image.type("NEW39.TXT"), "NEW39.TXT");
+  EXPECT_EQ(image.type("MSDOS.SYS"), imagetest::SampleMsdosSys());
+}
+
+TEST(FatVolume, FixedRootDirectoryFull) {
+  testutil::TempDir dir;
+  Image image({"SmallRoot", 12, 1440, 512, 0, 0, "-r 16"}, dir.file("floppy.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  auto io = InMemory(testutil::ReadBytes(image.path()));
+  std::string error;
+  auto v = FatVolume::Open(*io, 0, error);
+  ASSERT_TRUE(v) << error;
+  Status s;
+  int made = 0;
+  for (; made < 20 && (s = v->replaceFile(*ToStoredName("F" + std::to_string(made), false), "x", kStamp)).ok(); ++made) {
+  }
+  EXPECT_EQ(s.code, -dos::kAccessDenied);
+  EXPECT_NE(s.reason.find("root directory"), std::string::npos);
+  EXPECT_GT(made, 0);
+  testutil::WriteBytes(image.path(), Contents(*io));
+  EXPECT_EQ(image.fsck(), "");
+}
+
+}  // namespace

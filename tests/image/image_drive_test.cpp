@@ -1,0 +1,366 @@
+// The DOS services on real images made by mkfs.fat and filled by mtools:
+// what DOS would answer, and what the image holds afterwards.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "image_fixture.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/image/image_drive.h"
+#include "support/testutil.h"
+
+namespace {
+
+using imagetest::Image;
+using imagetest::ImageSpec;
+
+constexpr const char* kMsdos = "C:\\MSDOS.SYS";
+
+// The partition to ask for: the first slot is found without a number, a
+// later one is named.
+int OpenAs(const ImageSpec& spec) { return spec.partition == 1 ? 0 : spec.partition; }
+
+class ImageDriveTest : public ::testing::TestWithParam<ImageSpec> {
+ protected:
+  void SetUp() override {
+    image_ = std::make_unique<Image>(GetParam(), dir_.file("disk.img"));
+    imagetest::PopulateWin95(*image_, content_);
+    ASSERT_EQ(image_->fsck(), "");
+    mount();
+  }
+  void TearDown() override { dos::UnmountAllDrives(); }
+
+  void mount() {
+    dos::UnmountAllDrives();
+    std::string error;
+    auto drive = dos::OpenImageDrive(image_->path(), OpenAs(GetParam()), error);
+    ASSERT_TRUE(drive) << error;
+    dos::MountDrive('C', std::move(drive));
+  }
+  std::string bytes() const { return testutil::ReadBytes(image_->path()); }
+
+  // The other files of the root, as mtools reads them.
+  void expectNeighboursIntact() const {
+    EXPECT_EQ(image_->type("IO.SYS"), imagetest::Pattern(3000, 'i'));
+    EXPECT_EQ(image_->type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
+    EXPECT_EQ(image_->type("Long File Name.txt"), imagetest::Pattern(700, 'l'));
+    EXPECT_EQ(image_->attributes("IO.SYS"), "ASHR");
+  }
+
+  testutil::TempDir dir_;
+  std::string content_ = imagetest::SampleMsdosSys();
+  std::unique_ptr<Image> image_;
+};
+
+TEST_P(ImageDriveTest, AnswersForRootEntriesAsDosDoes) {
+  EXPECT_EQ(dos::GetFileAttr(kMsdos), 0x27);
+  EXPECT_EQ(dos::GetFileAttr("c:\\msdos.sys"), 0x27);
+  EXPECT_EQ(dos::GetFileAttr("C:\\COMMAND.COM"), 0x20);
+
+  dos::SearchRec rec;
+  EXPECT_EQ(dos::FindFile(kMsdos, 0, rec), -dos::kFileNotFound) << "hidden entries need the mask";
+  ASSERT_EQ(dos::FindFile(kMsdos, dos::faAnyFile, rec), 0);
+  EXPECT_EQ(rec.name, "MSDOS.SYS");
+  EXPECT_EQ(rec.size, content_.size());
+  EXPECT_EQ(rec.attr, 0x27);
+  // Wildcards reach the drive only from within the platform.
+  ASSERT_EQ(dos::DriveAt('C')->findFirst("\\*.SYS", dos::faAnyFile, rec), 0);
+  EXPECT_EQ(rec.name, "IO.SYS");
+  EXPECT_EQ(dos::FindFile("C:\\LONGFI~1.TXT", 0, rec), 0) << "a long name's 8.3 entry";
+  EXPECT_EQ(dos::FindFile("C:\\TOVAKI95", dos::faAnyFile, rec), -dos::kFileNotFound) << "volume label";
+  EXPECT_EQ(dos::FindFile("C:\\DELETED.TXT", dos::faAnyFile, rec), -dos::kFileNotFound);
+  EXPECT_EQ(dos::FindFile("C:\\NOPE.TXT", dos::faAnyFile, rec), -dos::kFileNotFound);
+
+  std::string read;
+  ASSERT_EQ(dos::ReadWholeFile(kMsdos, read), 0);
+  EXPECT_EQ(read, content_);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\NOPE.TXT", read), -dos::kFileNotFound);
+}
+
+TEST_P(ImageDriveTest, RewriteWithinItsClusters) {
+  std::string next = content_;
+  const size_t at = next.find("BootGUI=1");
+  ASSERT_NE(at, std::string::npos);
+  next[at + 8] = '0';
+  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next), 0) << dos::LastErrorReason();
+  EXPECT_EQ(image_->fsck(), "");
+  EXPECT_EQ(image_->type("MSDOS.SYS"), next);
+  EXPECT_EQ(image_->attributes("MSDOS.SYS"), "ASHR");
+  expectNeighboursIntact();
+}
+
+TEST_P(ImageDriveTest, GrowsAndShrinksAcrossClusterBoundaries) {
+  const size_t cb = image_->clusterBytes();
+  for (const size_t size : {content_.size() + 2 * cb + 1, size_t{10}, size_t{0}, 3 * cb, 3 * cb + 1}) {
+    SCOPED_TRACE(size);
+    const std::string next = imagetest::Pattern(size, 'm');
+    ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next), 0) << dos::LastErrorReason();
+    EXPECT_EQ(image_->fsck(), "");
+    EXPECT_EQ(image_->type("MSDOS.SYS"), next);
+    std::string read;
+    ASSERT_EQ(dos::ReadWholeFile(kMsdos, read), 0);
+    EXPECT_EQ(read, next);
+    expectNeighboursIntact();
+  }
+}
+
+TEST_P(ImageDriveTest, CreatesAMissingFileArchiveOnly) {
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.W40", "[Options]\r\nBootGUI=1\r\n"), 0) << dos::LastErrorReason();
+  EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.W40"), dos::faArchive);
+  EXPECT_EQ(image_->fsck(), "");
+  EXPECT_EQ(image_->type("MSDOS.W40"), "[Options]\r\nBootGUI=1\r\n");
+  EXPECT_EQ(image_->attributes("MSDOS.W40"), "A");
+  EXPECT_NE(image_->dir().find("MSDOS    W40"), std::string::npos) << image_->dir();
+  expectNeighboursIntact();
+}
+
+TEST_P(ImageDriveTest, AttributesAreWhatMtoolsShows) {
+  ASSERT_EQ(dos::SetFileAttr(kMsdos, dos::faArchive), 0);
+  EXPECT_EQ(image_->attributes("MSDOS.SYS"), "A");
+  ASSERT_EQ(dos::SetFileAttr(kMsdos, 0x07), 0);
+  EXPECT_EQ(image_->attributes("MSDOS.SYS"), "SHR");
+  EXPECT_EQ(dos::GetFileAttr(kMsdos), 0x07);
+  EXPECT_EQ(dos::SetFileAttr(kMsdos, dos::faDirectory), -dos::kAccessDenied);
+  EXPECT_EQ(dos::SetFileAttr("C:\\NOPE.TXT", 0), -dos::kFileNotFound);
+  // Replaced while read-only, as on a host directory; the write sets the
+  // archive bit, as DOS does.
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x"), 0);
+  EXPECT_EQ(image_->type("MSDOS.SYS"), "x");
+  EXPECT_EQ(image_->attributes("MSDOS.SYS"), "ASHR");
+  EXPECT_EQ(image_->fsck(), "");
+}
+
+TEST_P(ImageDriveTest, FullVolumeFailsAndChangesNothing) {
+  image_->fill(image_->clusterBytes());
+  const std::string before = bytes();
+  const std::string bigger = imagetest::Pattern(content_.size() + 4 * image_->clusterBytes(), 'g');
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, bigger), -dos::kDiskFull);
+  EXPECT_FALSE(dos::LastErrorReason().empty());
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\NEWFILE.TXT", bigger), -dos::kDiskFull);
+  EXPECT_TRUE(bytes() == before) << "the image changed";
+  EXPECT_EQ(image_->fsck(), "");
+}
+
+TEST_P(ImageDriveTest, ReadOnlyImageFileReadsAndRefusesWrites) {
+  const std::string before = bytes();
+  ASSERT_EQ(::chmod(image_->path().c_str(), 0444), 0);
+  const std::string path = image_->path();
+  const int partition = OpenAs(GetParam());
+  const std::string content = content_;
+  const int result = testutil::RunUnprivileged([&]() {
+    dos::UnmountAllDrives();
+    std::string error;
+    auto drive = dos::OpenImageDrive(path, partition, error);
+    if (!drive) return 1;
+    dos::MountDrive('C', std::move(drive));
+    std::string read;
+    if (dos::BeginDriveAccess(kMsdos) != 0) return 2;
+    if (dos::ReadWholeFile(kMsdos, read) != 0 || read != content) return 3;
+    if (dos::SetFileAttr(kMsdos, dos::faArchive) != -dos::kAccessDenied) return 4;
+    if (dos::ReplaceWholeFile(kMsdos, "x") != -dos::kAccessDenied) return 5;
+    if (dos::LastErrorReason().find("read-only") == std::string::npos) return 6;
+    dos::EndDriveAccess(kMsdos);
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(bytes() == before) << "the image changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ImageDriveTest, ::testing::ValuesIn(imagetest::StandardImages()),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+// ---- Locked by another program -------------------------------------------
+
+// Holds a lock on the image from another process, as a running virtual
+// machine does, until the object goes.
+class ForeignLock {
+ public:
+  ForeignLock(const std::string& path, short type, off_t start, off_t len) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = ::open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
+      struct flock fl {};
+      fl.l_type = type;
+      fl.l_whence = SEEK_SET;
+      fl.l_start = start;
+      fl.l_len = len;
+      const char ok = (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) ? 1 : 0;
+      (void)!::write(ready[1], &ok, 1);
+      char c;
+      (void)!::read(release_[0], &c, 1);
+      _exit(0);
+    }
+    char ok = 0;
+    locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~ForeignLock() { release(); }
+  void release() {
+    if (pid_ <= 0) return;
+    (void)!::write(release_[1], "x", 1);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(release_[0]);
+    ::close(release_[1]);
+    pid_ = -1;
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+
+// QEMU takes shared locks on single bytes of its images; a plain exclusive
+// lock on the whole file must stop us too.
+struct LockCase {
+  const char* name;
+  short type;
+  off_t start, len;
+};
+
+class LockedImageTest : public ::testing::TestWithParam<LockCase> {
+ protected:
+  void TearDown() override { dos::UnmountAllDrives(); }
+  testutil::TempDir dir_;
+};
+
+TEST_P(LockedImageTest, NotReadyWhileLockedAndSaysSoOnce) {
+  Image image(imagetest::StandardImages()[1], dir_.file("win95.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  const std::string before = testutil::ReadBytes(image.path());
+  ForeignLock lock(image.path(), GetParam().type, GetParam().start, GetParam().len);
+  ASSERT_TRUE(lock.locked());
+
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  auto drive = dos::OpenImageDrive(image.path(), 0, error, 'C');
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(drive) << error;
+  EXPECT_EQ(said, "tovaki: C: " + image.path() + ": the disk image is in use by another program\n");
+  dos::MountDrive('C', std::move(drive));
+
+  EXPECT_EQ(dos::GetFileAttr(kMsdos), -dos::kNotReady) << "outside an access too";
+  EXPECT_EQ(dos::BeginDriveAccess(kMsdos), -dos::kNotReady);
+  std::string read;
+  dos::SearchRec rec;
+  EXPECT_EQ(dos::FindFile(kMsdos, dos::faAnyFile, rec), -dos::kNotReady);
+  EXPECT_EQ(dos::ReadWholeFile(kMsdos, read), -dos::kNotReady);
+  EXPECT_EQ(dos::SetFileAttr(kMsdos, dos::faArchive), -dos::kNotReady);
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x"), -dos::kNotReady);
+  EXPECT_EQ(dos::LastErrorReason(), "the disk image is in use by another program");
+  dos::EndDriveAccess(kMsdos);
+  EXPECT_TRUE(testutil::ReadBytes(image.path()) == before) << "the image changed";
+
+  lock.release();
+  EXPECT_EQ(dos::BeginDriveAccess(kMsdos), 0);
+  EXPECT_EQ(dos::GetFileAttr(kMsdos), 0x27);
+  dos::EndDriveAccess(kMsdos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedImageTest,
+                         ::testing::Values(LockCase{"WholeFileWrite", F_WRLCK, 0, 0},
+                                           LockCase{"QemuStyleSharedByte", F_RDLCK, 100, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ImageLock, HeldForTheWholeAccessOnly) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[0], dir.file("floppy.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string error;
+  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::MountDrive('C', std::move(drive));
+  auto othersCanLock = [&]() {
+    ForeignLock probe(image.path(), F_RDLCK, 100, 1);
+    return probe.locked();
+  };
+  EXPECT_TRUE(othersCanLock());
+  ASSERT_EQ(dos::BeginDriveAccess(kMsdos), 0);
+  EXPECT_FALSE(othersCanLock()) << "a machine could start on the image in the middle of a save";
+  dos::EndDriveAccess(kMsdos);
+  EXPECT_TRUE(othersCanLock());
+  dos::UnmountAllDrives();
+}
+
+// ---- Images that are refused ---------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  size_t base;  // index into StandardImages
+  int partition;
+  std::function<void(std::string&, uint64_t volume)> damage;
+  const char* says;
+};
+
+void Put16(std::string& img, uint64_t at, uint16_t v) {
+  img[at] = static_cast<char>(v);
+  img[at + 1] = static_cast<char>(v >> 8);
+}
+
+const RefusalCase kRefusals[] = {
+    {"EmptyFile", 1, 0, [](std::string& s, uint64_t) { s.clear(); }, "too short"},
+    {"HundredBytes", 1, 0, [](std::string& s, uint64_t) { s.resize(100); }, "too short"},
+    {"ZeroedBootSector", 1, 0, [](std::string& s, uint64_t) { std::fill_n(s.begin(), 512, '\0'); },
+     "no FAT file system or partition table"},
+    {"BytesPerSectorZero", 1, 0, [](std::string& s, uint64_t v) { Put16(s, v + 11, 0); }, "bytes per sector 0"},
+    {"BytesPerSector8192", 1, 0, [](std::string& s, uint64_t v) { Put16(s, v + 11, 8192); }, "bytes per sector"},
+    {"SectorsPerClusterThree", 1, 0, [](std::string& s, uint64_t v) { s[v + 13] = 3; }, "sectors per cluster 3"},
+    {"NoFat", 1, 0, [](std::string& s, uint64_t v) { s[v + 16] = 0; }, "no FAT"},
+    {"NoReservedSectors", 1, 0, [](std::string& s, uint64_t v) { Put16(s, v + 14, 0); }, "reserved"},
+    {"NoSignature", 1, 0, [](std::string& s, uint64_t v) { s[v + 510] = 0; }, "boot signature"},
+    {"FatTooSmall", 1, 0, [](std::string& s, uint64_t v) { Put16(s, v + 22, 1); }, "too small"},
+    {"Fat32ClustersInFat16Block", 3, 0, [](std::string& s, uint64_t v) { Put16(s, v + 17, 512); }, "FAT12/16"},
+    {"TruncatedToHalf", 1, 0, [](std::string& s, uint64_t) { s.resize(s.size() / 2); }, "truncated"},
+    {"PartitionOfABareVolume", 1, 2, [](std::string&, uint64_t) {}, "no partition table"},
+    {"PartitionFiveOfFour", 4, 5, [](std::string&, uint64_t) {}, "1 to 4"},
+    {"MissingPartition", 4, 3, [](std::string&, uint64_t) {}, "partition 3 does not exist"},
+    {"NamedNonFatPartition", 5, 1, [](std::string&, uint64_t) {}, "partition 1: no FAT boot sector"},
+    {"NoFatPartitionType", 4, 0, [](std::string& s, uint64_t) { s[446 + 4] = static_cast<char>(0x83); },
+     "no FAT partition"},
+    {"DamagedPartitionBootSector", 4, 0, [](std::string& s, uint64_t v) { Put16(s, v + 11, 100); },
+     "partition 1: damaged boot sector"},
+    {"DiskCutInsidePartition", 4, 0, [](std::string& s, uint64_t v) { s.resize(v + 4096); }, "truncated"},
+};
+
+class ImageRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ImageRefusalTest, RefusedWithOneClearLine) {
+  testutil::TempDir dir;
+  const RefusalCase& c = GetParam();
+  Image image(imagetest::StandardImages()[c.base], dir.file("bad.img"));
+  std::string bytes = testutil::ReadBytes(image.path());
+  c.damage(bytes, image.volumeOffset());
+  testutil::WriteBytes(image.path(), bytes);
+  std::string error;
+  EXPECT_FALSE(dos::OpenImageDrive(image.path(), c.partition, error));
+  EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, ImageRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ImageRefusal, MissingFileAndNoise) {
+  testutil::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(dos::OpenImageDrive(dir.file("none.img"), 0, error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  std::string noise = imagetest::Pattern(1 << 20, 'n');
+  noise[510] = 0x55;
+  noise[511] = static_cast<char>(0xAA);
+  testutil::WriteBytes(dir.file("noise.img"), noise);
+  EXPECT_FALSE(dos::OpenImageDrive(dir.file("noise.img"), 0, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "image_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/testutil.h"
+
+namespace imagetest {
+
+const std::vector<ImageSpec>& StandardImages() {
+  static const std::vector<ImageSpec> images = {
+      {"Fat12Floppy", 12, 1440},
+      {"Fat16", 16, 16 * 1024, 512, 4},
+      {"Fat16Sector4096", 16, 32 * 1024, 4096, 1},
+      {"Fat32", 32, 40 * 1024, 512, 1},
+      {"Fat16InMbr", 16, 16 * 1024, 512, 4, 1},
+      {"Fat32InMbrSlot2", 32, 40 * 1024, 512, 1, 2},
+  };
+  return images;
+}
+
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+RunResult Run(const std::string& command) {
+  RunResult r;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = ::pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+static void MustRun(const std::string& command) {
+  const RunResult r = Run(command + " 2>&1");
+  if (r.status != 0) throw std::runtime_error(command + " failed: " + r.output);
+}
+
+Image::Image(const ImageSpec& spec, const std::string& path) : spec_(spec), path_(path) {
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  std::ostringstream mkfs;
+  mkfs << "mkfs.fat -F " << spec.fatBits << " -S " << spec.sectorSize << " -n TOVAKI95 ";
+  if (spec.clusterSectors) mkfs << "-s " << spec.clusterSectors << " ";
+  mkfs << spec.extraMkfs << " ";
+  if (spec.partition == 0) {
+    MustRun(mkfs.str() + "-C " + Quote(path) + " " + std::to_string(spec.volumeKiB));
+    return;
+  }
+  // Slots before ours hold small Linux partitions, so "the first FAT
+  // partition" and "partition N" are told apart.
+  const char* type = spec.fatBits == 12 ? "01" : spec.fatBits == 16 ? "0e" : "0c";
+  std::ostringstream table;
+  uint64_t start = 2048;
+  for (int i = 1; i < spec.partition; ++i, start += 2048) table << "start=" << start << ", size=2048, type=83\\n";
+  table << "start=" << start << ", size=" << uint64_t{spec.volumeKiB} * 2 << ", type=" << type << "\\n";
+  offset_ = start * 512;
+  const uint64_t total = offset_ + uint64_t{spec.volumeKiB} * 1024 + 1024 * 1024;
+  MustRun("truncate -s " + std::to_string(total) + " " + Quote(path));
+  MustRun("printf '" + table.str() + "' | sfdisk -q " + Quote(path));
+  MustRun(mkfs.str() + "--offset " + std::to_string(start) + " " + Quote(path) + " " + std::to_string(spec.volumeKiB));
+}
+
+uint32_t Image::clusterBytes() const {
+  const std::string boot = testutil::ReadBytes(path_).substr(offset_, 14);
+  const uint32_t bps = static_cast<uint8_t>(boot[11]) | (static_cast<uint8_t>(boot[12]) << 8);
+  return bps * static_cast<uint8_t>(boot[13]);
+}
+
+std::string Image::mtools() const {
+  return Quote(offset_ ? path_ + "@@" + std::to_string(offset_) : path_);
+}
+
+void Image::put(const std::string& name, const std::string& bytes, const std::string& attrs) {
+  const std::string tmp = path_ + ".put";
+  testutil::WriteBytes(tmp, bytes);
+  MustRun("mcopy -o -i " + mtools() + " " + Quote(tmp) + " " + Quote("::" + name));
+  std::filesystem::remove(tmp);
+  if (!attrs.empty()) MustRun("mattrib -i " + mtools() + " " + attrs + " " + Quote("::" + name));
+}
+
+std::string Image::type(const std::string& name) const {
+  const RunResult r = Run("mtype -i " + mtools() + " " + Quote("::" + name));
+  if (r.status != 0) throw std::runtime_error("mtype " + name + " failed");
+  return r.output;
+}
+
+std::string Image::attributes(const std::string& name) const {
+  const RunResult r = Run("mattrib -i " + mtools() + " " + Quote("::" + name) + " 2>&1");
+  const size_t at = r.output.find("::");
+  if (r.status != 0 || at == std::string::npos) return "?" + r.output;
+  std::string letters;
+  for (size_t i = 0; i < at; ++i) {
+    if (r.output[i] != ' ') letters += r.output[i];
+  }
+  return letters;
+}
+
+std::string Image::dir() const { return Run("mdir -a -i " + mtools() + " :: 2>&1").output; }
+
+std::string Image::fsck() const {
+  std::string target = path_;
+  if (offset_) {
+    // fsck.fat checks whole files only: give it the partition alone.
+    target = path_ + ".vol";
+    MustRun("dd if=" + Quote(path_) + " of=" + Quote(target) + " bs=512 skip=" + std::to_string(offset_ / 512) +
+            " count=" + std::to_string(uint64_t{spec_.volumeKiB} * 2) + " conv=sparse status=none");
+  }
+  const RunResult r = Run("fsck.fat -n " + Quote(target) + " 2>&1");
+  if (offset_) std::filesystem::remove(target);
+  // A clean check prints its version and one summary line.
+  size_t lines = 0;
+  for (char c : r.output) lines += c == '\n';
+  if (r.status == 0 && lines <= 2) return "";
+  return r.output.empty() ? "fsck.fat failed" : r.output;
+}
+
+void Image::fill(uint64_t leaveBytes) {
+  const std::string listing = dir();
+  const size_t at = listing.rfind("bytes free");
+  if (at == std::string::npos) throw std::runtime_error("no free space in mdir output: " + listing);
+  size_t begin = listing.rfind('\n', at);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  uint64_t free = 0;
+  for (size_t i = begin; i < at; ++i) {
+    if (listing[i] >= '0' && listing[i] <= '9') free = free * 10 + static_cast<uint64_t>(listing[i] - '0');
+  }
+  if (free <= leaveBytes) return;
+  const uint64_t cb = clusterBytes();
+  const uint64_t size = (free - leaveBytes) / cb * cb;
+  put("FILLER.BIN", std::string(size, 'f'));
+}
+
+std::string SampleMsdosSys() { return testutil::ReadBytes(testutil::SourceDir() + "/sample/c/MSDOS.SYS"); }
+
+std::string Pattern(size_t size, char seed) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>(seed + static_cast<char>(i * 7 % 61));
+  return s;
+}
+
+void PopulateWin95(Image& image, const std::string& msdosSys) {
+  image.put("IO.SYS", Pattern(3000, 'i'), "+r +s +h");
+  image.put("DELETED.TXT", Pattern(100, 'd'));
+  image.put("MSDOS.SYS", msdosSys, "+r +s +h");
+  image.put("COMMAND.COM", Pattern(5000, 'c'));
+  image.put("Long File Name.txt", Pattern(700, 'l'));
+  // Leaves a deleted entry in the root for the scans to pass over.
+  const RunResult r = Run("mdel -i " + image.mtools() + " ::DELETED.TXT 2>&1");
+  if (r.status != 0) throw std::runtime_error("mdel failed: " + r.output);
+}
+
+}  // namespace imagetest

@@ -1,0 +1,66 @@
+// Real FAT disk images for the tests, made with mkfs.fat (and sfdisk for a
+// partitioned disk), filled and checked with mtools and fsck.fat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace imagetest {
+
+// What image to make. Sizes in KiB.
+struct ImageSpec {
+  const char* label;       // for test names
+  int fatBits;             // 12, 16, 32
+  uint32_t volumeKiB;
+  uint32_t sectorSize = 512;
+  uint32_t clusterSectors = 0;  // 0: mkfs.fat's choice
+  int partition = 0;            // 0: bare volume; else its MBR slot (1 to 4)
+  const char* extraMkfs = "";
+};
+
+// The image kinds that most tests run on.
+const std::vector<ImageSpec>& StandardImages();
+
+// One image file; `mtools()` names its volume for mtools' -i.
+class Image {
+ public:
+  Image(const ImageSpec& spec, const std::string& path);
+  const std::string& path() const { return path_; }
+  const ImageSpec& spec() const { return spec_; }
+  uint64_t volumeOffset() const { return offset_; }
+  uint32_t clusterBytes() const;
+  std::string mtools() const;
+
+  // mtools' view of the volume.
+  void put(const std::string& name, const std::string& bytes, const std::string& attrs = "");
+  std::string type(const std::string& name) const;       // mtype
+  std::string attributes(const std::string& name) const; // "ASHR" letters mattrib shows
+  std::string dir() const;                                // mdir -a
+  // "" when fsck.fat -n finds nothing to complain about, else its report.
+  std::string fsck() const;
+
+  // Fills the rest of the volume with a file, leaving about `leaveBytes`.
+  void fill(uint64_t leaveBytes);
+
+ private:
+  ImageSpec spec_;
+  std::string path_;
+  uint64_t offset_ = 0;
+};
+
+// The usual Windows 95 root: IO.SYS and MSDOS.SYS (+r +s +h), COMMAND.COM,
+// a file with a long name, and a volume label.
+void PopulateWin95(Image& image, const std::string& msdosSys);
+std::string SampleMsdosSys();  // the repository's sample file
+std::string Pattern(size_t size, char seed);  // distinct filler bytes
+
+// Runs a shell command; its output (stdout and stderr) and exit status.
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+RunResult Run(const std::string& command);
+std::string Quote(const std::string& text);
+
+}  // namespace imagetest
