@@ -21,7 +21,7 @@ std::string CaseName(const char* what) {
   return name;
 }
 
-std::string StockFile() { return testutil::ReadBytes(testutil::SourceDir() + "/sample/c/MSDOS.SYS"); }
+std::string StockFile() { return testutil::ReadBytes(TOVAKI_SAMPLE_MSDOS_SYS); }
 
 // ---------------------------------------------------------------- reading
 

@@ -16,7 +16,18 @@ struct NumberCase {
   uint16_t expected;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << '"';
+  for (const char ch : c.value) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7F) {
+      *os << ch;
+    } else {
+      *os << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
+    }
+  }
+  *os << '"';
+}
 
 class ReadNumberTest : public ::testing::TestWithParam<NumberCase> {};
 

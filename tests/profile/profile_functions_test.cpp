@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kFile = "C:\\MSDOS.SYS";
 
-std::string StockFile() { return testutil::ReadBytes(testutil::SourceDir() + "/sample/c/MSDOS.SYS"); }
+std::string StockFile() { return testutil::ReadBytes(TOVAKI_SAMPLE_MSDOS_SYS); }
 
 std::vector<std::string> Entries(const std::string& dir) {
   std::vector<std::string> names;
@@ -193,13 +193,6 @@ std::string WithoutFinalBreak(std::string s) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveTest,
     ::testing::Values(
-        SaveCase{"stock file", StockFile(), [] {
-                   std::string s = StockFile();
-                   s.replace(s.find("Network=1\r\n"), 11,
-                             "Network=1\r\nBootWin=1\r\nBootMenu=1\r\nBootMenuDelay=30\r\nBootKeys=1\r\n"
-                             "BootDelay=2\r\nLogo=1\r\nDrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" + kTail);
-                   return s;
-                 }()},
         SaveCase{"network=1 replaced by NetWork, blanks kept",
                  "[Options]\r\n network = 0 ;net\r\nLogo = 0\r\n;\r\n;pad\r\n",
                  "[Options]\r\n network = 1 ;net\r\nLogo = 1\r\nBootWin=1\r\nBootGUI=1\r\nBootMenu=1\r\n"
@@ -222,6 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char* p = row.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
+
+TEST_F(ProfileFunctions, SaveOfTheStockFile) {
+  Put(StockFile());
+  WriteFourteen(kFile, "1");
+  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  std::string expected = StockFile();
+  // BootGUI and Network are there already: the others follow Network,
+  // before the padding.
+  expected.replace(expected.find("Network=1\r\n"), 11,
+                   "Network=1\r\nBootWin=1\r\nBootMenu=1\r\nBootMenuDelay=30\r\nBootKeys=1\r\nBootDelay=2\r\n"
+                   "Logo=1\r\nDrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" + kTail);
+  EXPECT_EQ(Got(), expected);
+}
 
 TEST_F(ProfileFunctions, LargeFileWithLongLines) {
   // A megabyte of comment lines, a 200 000-byte line in another section, and
