@@ -11,7 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
-#include "testutil.h"
+#include "support/testutil.h"
 
 namespace dostest {
 

@@ -242,7 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
 class TovakiBinary : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef TOVAKI_PROGRAM
+    binary_ = TOVAKI_PROGRAM;
+#else
     binary_ = testutil::BinaryDir() + "/src/app/tovaki";
+#endif
     if (::access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary_;
   }
   // Exit status, standard output, standard error.
