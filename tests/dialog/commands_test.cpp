@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "harness.h"
+#include "platform/vcl/controls.h"
 #include "platform/win/help.h"
 #include "platform/win/restart.h"
 
@@ -52,7 +53,7 @@ TEST_F(CommandsTest, CancelAndTheCloseCommandWriteNothing) {
          QCloseEvent event;
          QApplication::sendEvent(&d, &event);
        }},
-      {"Esc", [](CountedDlg& d) { QTest::keyClick(d.OKBtn, Qt::Key_Escape); }},
+      {"Esc on a radio button", [](CountedDlg& d) { QTest::keyClick(d.Logo0, Qt::Key_Escape); }},
   };
   for (const auto& [name, close] : ways) {
     SCOPED_TRACE(name);
@@ -80,7 +81,9 @@ TEST_F(CommandsTest, EnterAndEscInASpinEditRunNothing) {
     if (spin == &CountedDlg::BootDelay) ClickTab(*dlg, 3);
     QWidget* field = (dlg->*spin)->Editor();
     field->setFocus();
+    const int beeps = vcl::BeepCount();
     QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(vcl::BeepCount(), beeps + 1) << "Enter is refused with a beep";
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(dlg->Calls("OKBtnClick"), 0);
     EXPECT_EQ(dlg->Calls("CancelBtnClick"), 0);
