@@ -217,7 +217,7 @@ TEST(IniDocument, RefusesNamesThatWouldNotReadBack) {
     std::string section, key;
   } refused[] = {{"Options", "Lo\r\ngo"}, {"Options", "Lo\ngo"},  {"Options", "A=B"}, {"Options", "[X"},
                  {"Options", " ;X"},      {"Options", ""},        {"Options", "  "},  {"Opt]ions", "Logo"},
-                 {"Opt\nions", "Logo"},   {"", "Logo"}};
+                 {"Opt\nions", "Logo"},   {"", "Logo"},       {"Options\x83", "Logo"}};
   for (const auto& r : refused) {
     Document doc = Document::Parse(file);
     EXPECT_FALSE(doc.Set(r.section, r.key, "0")) << r.section << " / " << r.key;

@@ -236,7 +236,11 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
 
 bool Document::IsWritableSection(std::string_view name) {
   const std::string_view t = Trim(name);
-  return !t.empty() && !HasLineBreak(name) && FindClosingBracket(t, 0) == npos;
+  if (t.empty() || HasLineBreak(name) || FindClosingBracket(t, 0) != npos) return false;
+  // A first byte with no second one would take the closing "]" as its own.
+  size_t i = 0;
+  while (i < t.size()) i += IsLeadByte(t[i]) ? 2 : 1;
+  return i == t.size();
 }
 
 bool Document::IsWritableKey(std::string_view name) {

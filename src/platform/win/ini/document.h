@@ -45,8 +45,9 @@ class Document {
   // value, or section or key cannot be written (see below).
   bool Set(std::string_view section, std::string_view key, std::string_view value);
 
-  // Whether a name can be written so that it reads back as itself: no line
-  // break, no "=" in a key, no "]" in a section, no "[" or ";" at the start.
+  // Whether a name can be written so that it reads back as itself: not
+  // blank, no line break; a key holds no "=" and starts with no "[" or ";";
+  // a section holds no "]" and does not end in half a double-byte character.
   static bool IsWritableSection(std::string_view name);
   static bool IsWritableKey(std::string_view name);
 
