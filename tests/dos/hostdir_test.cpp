@@ -352,6 +352,29 @@ TEST_F(DriveC, ReplaceRefusedInAReadOnlyDirectoryLeavesTheOldFile) {
   EXPECT_EQ(Entries(host("RO")), std::vector<std::string>{"MSDOS.SYS"});
 }
 
+TEST_F(DriveC, AReadOnlyFileOrSomeoneElsesIsNotReplaced) {
+  testutil::WriteBytes(host("MSDOS.SYS"), "old");
+  ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x27), 0);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new"), -dos::kAccessDenied);
+  EXPECT_EQ(dos::LastErrorReason(), "the file is read-only");
+  EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "old");
+  EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x27);
+
+  // In a folder that anyone may write, a file that only its owner may.
+  testutil::WriteBytes(host("OTHERS.SYS"), "theirs");
+  ASSERT_EQ(::chown(host("OTHERS.SYS").c_str(), 4242, 4242), 0);
+  ASSERT_EQ(::chmod(host("OTHERS.SYS").c_str(), 0644), 0);
+  const int r = testutil::RunUnprivileged([] {
+    return dos::ReplaceWholeFile("C:\\OTHERS.SYS", "mine") == -dos::kAccessDenied ? 0 : 1;
+  });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(testutil::ReadBytes(host("OTHERS.SYS")), "theirs");
+  struct stat st {};
+  ASSERT_EQ(::stat(host("OTHERS.SYS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"MSDOS.SYS", "OTHERS.SYS"}));
+}
+
 TEST(FullDisk, ReplaceThatDoesNotFitLeavesTheOldFileAndNoTempFile) {
   testutil::TempDir dir;
   const std::string point = dir.file("small");
