@@ -13,9 +13,10 @@ inline constexpr uint32_t EW_REBOOTSYSTEM = 0x43;
 // Empty: no restart is possible.
 void SetRestartCommand(std::vector<std::string> argv);
 
-// Runs the restart command. When it exits with status 0 the machine is
-// ending: the program ends at once with exit code 0 and the call does not
-// return. Otherwise (no command, it could not start, it failed) returns 0.
+// For EW_REBOOTSYSTEM runs the restart command and waits for it. When it
+// exits with status 0 the machine is ending: the program ends at once with
+// exit code 0 and the call does not return. Otherwise (no command, it could
+// not start, it failed, another return code) returns 0.
 int ExitWindows(uint32_t returnCode, uint16_t reserved);
 
 }  // namespace win

@@ -1,0 +1,103 @@
+#include "helpwindow.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "render.h"
+
+namespace win::helpviewer {
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("TovakiHelpViewer"));
+  auto* layout = new QVBoxLayout(this);
+  auto* buttons = new QHBoxLayout;
+  contentsButton_ = new QPushButton(QStringLiteral("目次 / Contents"), this);
+  backButton_ = new QPushButton(QStringLiteral("← 戻る / Back"), this);
+  forwardButton_ = new QPushButton(QStringLiteral("進む / Forward →"), this);
+  for (QPushButton* button : {contentsButton_, backButton_, forwardButton_}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  browser_ = new QTextBrowser(this);
+  // Links name topics of the file, never anything outside it.
+  browser_->setOpenLinks(false);
+  browser_->setOpenExternalLinks(false);
+  layout->addWidget(browser_);
+  resize(640, 520);
+
+  connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  connect(contentsButton_, &QPushButton::clicked, this, [this] { Go(std::nullopt); });
+  connect(backButton_, &QPushButton::clicked, this, [this] { Step(-1); });
+  connect(forwardButton_, &QPushButton::clicked, this, [this] { Step(+1); });
+}
+
+void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> file, std::optional<uint32_t> context) {
+  if (path != path_) {
+    history_.clear();
+    position_ = 0;
+  }
+  path_ = path;
+  file_ = std::move(file);
+  // The file is read afresh for every request and may have changed: drop
+  // the steps that no longer lead anywhere, staying at the same place.
+  std::vector<std::optional<uint32_t>> kept;
+  size_t keptPosition = 0;
+  for (size_t i = 0; i < history_.size(); ++i) {
+    if (!file_->Target(history_[i])) continue;
+    kept.push_back(history_[i]);
+    if (i <= position_) keptPosition = kept.size() - 1;
+  }
+  history_ = std::move(kept);
+  position_ = keptPosition;
+  Go(context);
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+QString HelpWindow::CurrentTitle() const {
+  if (!file_) return {};
+  const Topic* topic = file_->Target(current_);
+  return topic ? topic->title : QString();
+}
+
+void HelpWindow::Go(std::optional<uint32_t> context) {
+  if (history_.empty() || history_[position_] != context) {
+    if (!history_.empty()) history_.resize(position_ + 1);
+    history_.push_back(context);
+    position_ = history_.size() - 1;
+  }
+  Display(context);
+}
+
+void HelpWindow::Display(std::optional<uint32_t> context) {
+  const Topic* topic = file_->Target(context);
+  if (!topic) return;
+  current_ = context;
+  browser_->setHtml(TopicHtml(*file_, *topic));
+  setWindowTitle(file_->title + QStringLiteral(" - ") + topic->title);
+  backButton_->setEnabled(position_ > 0);
+  forwardButton_->setEnabled(position_ + 1 < history_.size());
+}
+
+void HelpWindow::FollowLink(const QUrl& url) {
+  const auto topic = TopicOfUrl(url);
+  if (topic && file_ && file_->Target(*topic)) Go(*topic);
+}
+
+void HelpWindow::Step(int delta) {
+  if (history_.empty()) return;
+  if (delta < 0 && position_ == 0) return;
+  if (delta > 0 && position_ + 1 >= history_.size()) return;
+  position_ = delta < 0 ? position_ - 1 : position_ + 1;
+  Display(history_[position_]);
+}
+
+}  // namespace win::helpviewer

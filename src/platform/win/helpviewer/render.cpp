@@ -1,0 +1,64 @@
+#include "render.h"
+
+namespace win::helpviewer {
+
+QUrl TopicUrl(std::optional<uint32_t> context) {
+  return QUrl(QStringLiteral("topic:") + (context ? QString::number(*context) : QStringLiteral("contents")));
+}
+
+std::optional<std::optional<uint32_t>> TopicOfUrl(const QUrl& url) {
+  if (url.scheme() != u"topic") return std::nullopt;
+  const QString path = url.path();
+  if (path == u"contents") return std::optional<uint32_t>();
+  bool ok = false;
+  const uint number = path.toUInt(&ok);
+  if (!ok) return std::nullopt;
+  return std::optional<uint32_t>(number);
+}
+
+namespace {
+
+QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans) {
+  QString html;
+  for (const Span& span : spans) {
+    switch (span.kind) {
+      case Span::Kind::Text: html += span.text.toHtmlEscaped(); break;
+      case Span::Kind::Code: html += QStringLiteral("<code>") + span.text.toHtmlEscaped() + QStringLiteral("</code>"); break;
+      case Span::Kind::Link: {
+        const Topic* target = file.Target(span.target);
+        const QString label = !span.text.isEmpty() ? span.text : target ? target->title : QString();
+        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(TopicUrl(span.target).toString(), label.toHtmlEscaped());
+        break;
+      }
+    }
+  }
+  return html;
+}
+
+}  // namespace
+
+QString TopicHtml(const HelpFile& file, const Topic& topic) {
+  QString html = QStringLiteral("<html><body><h2>%1</h2>\n").arg(topic.title.toHtmlEscaped());
+  bool inList = false;
+  for (const Block& block : topic.blocks) {
+    if (block.kind == Block::Kind::Item && !inList) html += QStringLiteral("<ul>\n");
+    if (block.kind != Block::Kind::Item && inList) html += QStringLiteral("</ul>\n");
+    inList = block.kind == Block::Kind::Item;
+    const QString body = SpansHtml(file, block.spans);
+    switch (block.kind) {
+      case Block::Kind::Paragraph: html += QStringLiteral("<p>%1</p>\n").arg(body); break;
+      case Block::Kind::Heading: html += QStringLiteral("<h3>%1</h3>\n").arg(body); break;
+      case Block::Kind::Item: html += QStringLiteral("<li>%1</li>\n").arg(body); break;
+      case Block::Kind::Preformatted: html += QStringLiteral("<pre>%1</pre>\n").arg(body); break;
+    }
+  }
+  if (inList) html += QStringLiteral("</ul>\n");
+  if (topic.context) {
+    html += QStringLiteral("<hr><p><a href=\"%1\">%2</a></p>\n")
+                .arg(TopicUrl(std::nullopt).toString(), file.contents.title.toHtmlEscaped());
+  }
+  html += QStringLiteral("</body></html>");
+  return html;
+}
+
+}  // namespace win::helpviewer
