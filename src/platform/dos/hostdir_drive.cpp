@@ -340,8 +340,12 @@ class HostDirDrive final : public Drive {
       // Replacing goes round the old file's own permissions; ask them as
       // writing it in place would: DOS refuses to write a read-only file,
       // and a file that this user may not write is not theirs to replace.
-      const bool readOnly = OnVfat(target) ? (VfatGetAttr(target, false) & faReadOnly) != 0
-                                           : (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+      bool readOnly = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+      if (OnVfat(target)) {
+        const int32_t fat = VfatGetAttr(target, false);
+        if (fat < 0) return static_cast<int16_t>(fat);
+        readOnly = (fat & faReadOnly) != 0;
+      }
       if (readOnly) return FailWith(kAccessDenied, "the file is read-only");
       if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
     }
