@@ -228,6 +228,8 @@ struct LockCase {
   off_t start, len;
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
 class LockedImageTest : public ::testing::TestWithParam<LockCase> {
  protected:
   void TearDown() override { dos::UnmountAllDrives(); }
@@ -331,6 +333,8 @@ const RefusalCase kRefusals[] = {
      "partition 1: damaged boot sector"},
     {"DiskCutInsidePartition", 4, 0, [](std::string& s, uint64_t v) { s.resize(v + 4096); }, "truncated"},
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -147,7 +147,7 @@ void Image::fill(uint64_t leaveBytes) {
   put("FILLER.BIN", std::string(size, 'f'));
 }
 
-std::string SampleMsdosSys() { return testutil::ReadBytes(testutil::SourceDir() + "/sample/c/MSDOS.SYS"); }
+std::string SampleMsdosSys() { return testutil::ReadBytes(TOVAKI_SAMPLE_MSDOS_SYS); }
 
 std::string Pattern(size_t size, char seed) {
   std::string s(size, '\0');

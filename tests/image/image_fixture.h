@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ImageSpec {
   int partition = 0;            // 0: bare volume; else its MBR slot (1 to 4)
   const char* extraMkfs = "";
 };
+
+// Test names and messages show the label.
+inline void PrintTo(const ImageSpec& spec, std::ostream* os) { *os << spec.label; }
 
 // The image kinds that most tests run on.
 const std::vector<ImageSpec>& StandardImages();
