@@ -1,1 +1,141 @@
 #include "buttons.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "controls.h"
+#include "forms.h"
+
+namespace vcl {
+
+TBitBtnLayout LayoutBitBtn(int width, int glyphWidth, int captionWidth, int margin, int spacing) {
+  if (margin < 0 && spacing < 0) {
+    // Three equal gaps: left, between, right.
+    const int gap = (width - glyphWidth - captionWidth) / 3;
+    return {gap, gap + glyphWidth + gap};
+  }
+  if (margin < 0) {
+    const int block = glyphWidth + spacing + captionWidth;
+    const int left = (width - block + 1) / 2;
+    return {left, left + glyphWidth + spacing};
+  }
+  if (spacing < 0) {
+    const int room = width - margin - glyphWidth;
+    return {margin, margin + glyphWidth + (room - captionWidth) / 2};
+  }
+  return {margin, margin + glyphWidth + spacing};
+}
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
+  InitControl(this);
+  setFocusPolicy(Qt::StrongFocus);
+  // Enter and Esc are the form's business; the button itself never takes
+  // Enter as a click.
+  setAutoDefault(false);
+  connect(this, &QAbstractButton::clicked, this, &TBitBtn::pressed);
+}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+  kind_ = kind;
+  updateGeometry();
+  update();
+}
+
+void TBitBtn::SetMargin(int margin) {
+  margin_ = margin;
+  update();
+}
+
+void TBitBtn::SetSpacing(int spacing) {
+  spacing_ = spacing;
+  update();
+}
+
+int TBitBtn::ModalResult() const {
+  switch (kind_) {
+    case TBitBtnKind::bkOK: return mrOk;
+    case TBitBtnKind::bkCancel: return mrCancel;
+    case TBitBtnKind::bkRetry: return mrRetry;
+    default: return mrNone;
+  }
+}
+
+void TBitBtn::SetHint(const QString& hint) {
+  hint_ = hint;
+  ApplyHint(this, hint);
+}
+
+void TBitBtn::Press() { click(); }
+
+void TBitBtn::pressed() {
+  if (kind_ == TBitBtnKind::bkHelp) {
+    if (const int ctx = FindHelpContext(this)) {
+      if (Application) Application->HelpContext(ctx);
+      return;
+    }
+  }
+  if (auto* form = qobject_cast<TForm*>(window())) {
+    if (const int result = ModalResult()) form->SetModalResult(result);
+  }
+  Dispatch(OnClick, this);
+}
+
+QPixmap TBitBtn::Glyph() const { return KindGlyph(kind_, !isEnabled()); }
+
+int TBitBtn::captionWidth() const {
+  return style()->itemTextRect(fontMetrics(), QRect(), Qt::TextShowMnemonic, true, text()).width();
+}
+
+TBitBtnLayout TBitBtn::Layout() const {
+  const QPixmap glyph = Glyph();
+  const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
+  const int cw = captionWidth();
+  // Without glyph or caption there is nothing to space apart.
+  const int spacing = (glyphWidth == 0 || cw == 0) ? 0 : spacing_;
+  return LayoutBitBtn(width(), glyphWidth, cw, margin_, spacing);
+}
+
+QSize TBitBtn::sizeHint() const {
+  const QSize base = QPushButton::sizeHint();
+  const int glyphWidth = kind_ == TBitBtnKind::bkCustom ? 0 : 18;
+  const int gap = spacing_ < 0 ? 4 : spacing_;
+  const int w = glyphWidth + gap + captionWidth() + 16;
+  return QSize(qMax(base.width(), w), qMax(base.height(), 18 + 8));
+}
+
+void TBitBtn::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  opt.text.clear();
+  opt.icon = QIcon();
+  // The default button looks like one while no other button has the focus.
+  opt.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
+  const QWidget* focus = window()->focusWidget();
+  const bool otherButtonFocused = focus && focus != this && qobject_cast<const QPushButton*>(focus);
+  if (hasFocus() || (kind_ == TBitBtnKind::bkOK && !otherButtonFocused))
+    opt.features |= QStyleOptionButton::DefaultButton;
+  p.drawControl(QStyle::CE_PushButtonBevel, opt);
+
+  const TBitBtnLayout at = Layout();
+  int dx = 0, dy = 0;
+  if (isDown() || isChecked()) {
+    dx = style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this);
+    dy = style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this);
+  }
+  const QPixmap glyph = Glyph();
+  if (!glyph.isNull()) p.drawPixmap(at.glyphX + dx, (height() - glyph.height()) / 2 + dy, glyph);
+  if (!text().isEmpty()) {
+    const QRect captionRect(at.captionX + dx, dy, captionWidth(), height());
+    style()->drawItemText(&p, captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), text(), QPalette::ButtonText);
+  }
+  if (hasFocus()) {
+    QStyleOptionFocusRect fr;
+    fr.initFrom(this);
+    fr.rect = rect().adjusted(4, 4, -4, -4);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, fr);
+  }
+}
+
+}  // namespace vcl

@@ -1,6 +1,7 @@
 // Push button with a glyph chosen by its kind.
 #pragma once
 
+#include <QPixmap>
 #include <QPushButton>
 
 #include "events.h"
@@ -8,6 +9,19 @@
 namespace vcl {
 
 enum class TBitBtnKind { bkCustom = 0, bkOK = 1, bkCancel = 2, bkHelp = 3, bkRetry = 4 };
+
+// The glyph of a kind, 18 x 18 (empty for bkCustom), or its greyed copy
+// shown while the button is disabled.
+QPixmap KindGlyph(TBitBtnKind kind, bool disabled = false);
+
+// Where glyph and caption stand in a button `width` wide: x of the glyph and
+// x of the caption. margin -1 centres glyph and caption as one block;
+// spacing -1 centres the caption in the room right of the glyph.
+struct TBitBtnLayout {
+  int glyphX;
+  int captionX;
+};
+TBitBtnLayout LayoutBitBtn(int width, int glyphWidth, int captionWidth, int margin, int spacing);
 
 // Kind OK is the form's default button, kind Cancel its cancel button; kind
 // Help first looks for a help context on the button and its parents and
@@ -42,9 +56,23 @@ class TBitBtn : public QPushButton {
   void SetHint(const QString& hint);
 
   // The button pressed as by a click (also Enter or Esc through the form).
+  // A disabled button does nothing.
   void Press();
 
+  // The glyph shown now (greyed while disabled) and where it and the
+  // caption are drawn.
+  QPixmap Glyph() const;
+  TBitBtnLayout Layout() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void pressed();
+  int captionWidth() const;
+
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;
   int margin_ = -1;
   int spacing_ = 4;

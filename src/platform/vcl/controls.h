@@ -17,4 +17,13 @@ int FindHelpContext(const QWidget* w);
 // Applies a hint to w: tool tip and accessible description.
 void ApplyHint(QWidget* w, const QString& hint);
 
+// Common set-up of every control: a control without a hint shows no tool
+// tip, not even its parent's.
+void InitControl(QWidget* w);
+
+// The refusal beep of the controls (QApplication::beep). The count lets
+// tests see a beep that offscreen makes no sound for.
+void Beep();
+int BeepCount();
+
 }  // namespace vcl

@@ -1,1 +1,21 @@
 #include "events.h"
+
+#include <stdexcept>
+
+#include "forms.h"
+
+namespace vcl {
+
+void Dispatch(const TNotifyEvent& handler, QObject* sender) {
+  if (!handler) return;
+  try {
+    handler(sender);
+  } catch (const std::exception& error) {
+    if (Application) Application->ShowException(error);
+  } catch (...) {
+    // Anything else must not unwind through Qt's event dispatch either.
+    if (Application) Application->ShowException(std::runtime_error("Unknown error"));
+  }
+}
+
+}  // namespace vcl

@@ -1,6 +1,8 @@
 // The form and the application object.
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -8,22 +10,38 @@
 #include "events.h"
 
 class QApplication;
+class QEventLoop;
 
 namespace vcl {
 
 class TBitBtn;
 
+// Layout numbers are pixels at this many pixels per inch.
+inline constexpr int kDesignPixelsPerInch = 120;
+
+// The screen's pixels per inch that forms scale to: by default the primary
+// screen's logical dots per inch; tests set another (0 restores it).
+int ScreenPixelsPerInch();
+void SetScreenPixelsPerInch(int ppi);
+
 // A top-level dialog window: fixed size, title bar with the close box only,
 // centred on the screen when first shown. Enter presses the focused button
 // or else the default button (kind OK), Esc the cancel button (kind Cancel),
 // never with Shift, Ctrl or Alt held; F1 asks for help by the help context
-// of the focused control or its nearest parent that has one.
+// of the focused control or its nearest parent that has one. Tab, Shift+Tab
+// and the arrow keys move the focus by the controls' "tabOrder" numbers
+// (focus.h).
+//
+// Fonts of the layout are face names (the face "System" stands for the
+// Japanese gothic face installed) and the dynamic property "fontHeight" on
+// any widget of the form: a negative pixel height as the layout gives it.
 class TForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
 
  public:
   explicit TForm(QWidget* parent = nullptr);
+  ~TForm() override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -37,23 +55,51 @@ class TForm : public QWidget {
   int HelpContext() const { return helpContext_; }
   void SetHelpContext(int ctx) { helpContext_ = ctx; }
 
+  // The control that gets the focus when the form shows; it follows the
+  // focus while the form is in use.
   QWidget* ActiveControl() const { return activeControl_; }
   void SetActiveControl(QWidget* control);
 
   // After the layout is read: scale every position, size and font from the
-  // design screen (120 pixels per inch) to this screen.
+  // design screen (120 pixels per inch) to this screen. Once per form; the
+  // first show does it if it has not been done.
   void ScaleFromDesign();
+  bool Scaled() const { return scaled_; }
+
+  // The result a button's kind stores on a press (mrNone when none);
+  // a nonzero result ends ShowModal.
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result);
+  // Shows the form modal to the application until ModalResult is set
+  // (closing the form sets mrCancel); returns it.
+  int ShowModal();
+
+  // The buttons that Enter and Esc press (kinds OK and Cancel), or null.
+  TBitBtn* DefaultButton() const;
+  TBitBtn* CancelButton() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  // Keys are taken before the focused control sees them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool handleKey(QWidget* receiver, QKeyEvent* event);
+  void centreOnScreen();
+
   int helpContext_ = 0;
-  QWidget* activeControl_ = nullptr;
+  QPointer<QWidget> activeControl_;
   bool shown_ = false;
+  bool scaled_ = false;
+  int modalResult_ = 0;
+  QEventLoop* modalLoop_ = nullptr;
+  // The key press last passed on, so that its way up through the parents
+  // is not handled twice.
+  const QEvent* passedKey_ = nullptr;
+  QPointer<QObject> passedTo_;
 };
 
 // Results of a modal dialog.
@@ -106,12 +152,16 @@ class TApplication : public QObject {
   void ShowException(const std::exception& error);
 
  private:
+  friend class TForm;
   void adoptForm(TForm* form);
+  void formDestroyed(TForm* form);
 
   QString title_;
   QString helpFile_;
   TForm* mainForm_ = nullptr;
+  QList<TForm*> forms_;
   bool terminated_ = false;
+  bool running_ = false;
 };
 
 extern TApplication* Application;

@@ -1,1 +1,263 @@
 #include "spin.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+#include <limits>
+
+#include "controls.h"
+
+namespace vcl {
+
+bool ParseSpinText(const QString& text, int* value) {
+  int i = 0;
+  const int n = static_cast<int>(text.size());
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i == n) return false;
+  long long v = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+    if (v > 1LL + std::numeric_limits<int>::max()) return false;
+  }
+  if (negative) v = -v;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool SpinEditAccepts(QChar c, bool editorEnabled) {
+  const char16_t u = c.unicode();
+  if (u == u'\r' || u == u'\n') return false;  // Enter
+  if (!editorEnabled) return u < 0x20 && u != 0x08;
+  if (u < 0x20) return true;
+  if (u >= u'0' && u <= u'9') return true;
+  if (u == u'+' || u == u'-') return true;
+  return QLocale().decimalPoint() == QString(c);
+}
+
+namespace {
+
+// The text field of a spin edit: the typing filter, the keys that stay here,
+// and the whole text selected when the focus comes other than by the mouse.
+class SpinText : public QLineEdit {
+ public:
+  explicit SpinText(TSpinEdit* owner) : QLineEdit(owner), owner_(owner) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int key = e->key();
+    const auto mods = e->modifiers();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+      owner_->Step(key == Qt::Key_Up ? 1 : -1);
+      e->accept();
+      return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Beep();
+      e->accept();
+      return;
+    }
+    if (key == Qt::Key_Escape) {
+      e->accept();
+      return;
+    }
+    const bool typingOff = !owner_->EditorEnabled();
+    if (typingOff && (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut))) {
+      e->accept();
+      return;
+    }
+    if (typingOff && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+      Beep();
+      e->accept();
+      return;
+    }
+    // Keys that only delete, and Ctrl shortcuts (copy, select all ...),
+    // type no character.
+    const QString typed = e->text();
+    const bool editingKey = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    const bool shortcut = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!typed.isEmpty() && !editingKey && !shortcut) {
+      for (QChar c : typed) {
+        if (!SpinEditAccepts(c, owner_->EditorEnabled())) {
+          Beep();
+          e->accept();
+          return;
+        }
+      }
+    }
+    if (typingOff) {
+      // Navigation, selection and copying only: read-only for this key.
+      setReadOnly(true);
+      QLineEdit::keyPressEvent(e);
+      setReadOnly(false);
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    const QString commit = e->commitString();
+    bool ok = true;
+    for (QChar c : commit) ok = ok && SpinEditAccepts(c, owner_->EditorEnabled());
+    if (!ok || (!owner_->EditorEnabled() && !e->preeditString().isEmpty())) {
+      if (!commit.isEmpty()) Beep();
+      e->accept();
+      return;
+    }
+    QLineEdit::inputMethodEvent(e);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    // The middle button pastes the selection on X11: a paste like any other.
+    if (e->button() == Qt::MiddleButton && !owner_->EditorEnabled()) {
+      e->accept();
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+  }
+
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    if (!owner_->EditorEnabled()) {
+      for (QAction* a : menu->actions()) {
+        const QString name = a->objectName();
+        if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
+            name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo") ||
+            name == QLatin1String("edit-redo"))
+          a->setEnabled(false);
+      }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+  }
+
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    switch (e->reason()) {
+      case Qt::MouseFocusReason:
+      case Qt::PopupFocusReason:
+      case Qt::ActiveWindowFocusReason:
+        break;
+      default:
+        selectAll();
+        break;
+    }
+  }
+
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+      owner_->ApplyLimits();
+  }
+
+ private:
+  TSpinEdit* owner_;
+};
+
+QToolButton* MakeArrow(TSpinEdit* owner, Qt::ArrowType arrow) {
+  auto* b = new QToolButton(owner);
+  b->setArrowType(arrow);
+  b->setFocusPolicy(Qt::NoFocus);
+  // A click steps once on release over the arrow; held down it repeats.
+  b->setAutoRepeat(true);
+  b->setAutoRepeatDelay(400);
+  b->setAutoRepeatInterval(100);
+  return b;
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent)
+    : QWidget(parent),
+      edit_(new SpinText(this)),
+      up_(MakeArrow(this, Qt::UpArrow)),
+      down_(MakeArrow(this, Qt::DownArrow)) {
+  InitControl(this);
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(edit_);
+  edit_->setText(QStringLiteral("0"));
+  connect(edit_, &QLineEdit::textChanged, this, [this] { Dispatch(OnChange, this); });
+  for (QToolButton* b : {up_, down_}) {
+    connect(b, &QToolButton::pressed, this, [this] {
+      if (!edit_->hasFocus()) edit_->setFocus(Qt::MouseFocusReason);
+    });
+  }
+  connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
+  connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+  resize(70, 24);
+}
+
+QString TSpinEdit::Text() const { return edit_->text(); }
+
+void TSpinEdit::SetText(const QString& text) {
+  if (text != edit_->text()) edit_->setText(text);
+}
+
+int TSpinEdit::Value() const {
+  int v = 0;
+  return ParseSpinText(edit_->text(), &v) ? v : min_;
+}
+
+int TSpinEdit::clamp(long long v) const {
+  if (min_ != max_) {
+    if (v < min_) v = min_;
+    if (v > max_) v = max_;
+  }
+  if (v < std::numeric_limits<int>::min()) v = std::numeric_limits<int>::min();
+  if (v > std::numeric_limits<int>::max()) v = std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+void TSpinEdit::SetValue(int value) { SetText(QString::number(clamp(value))); }
+
+void TSpinEdit::Step(int steps) {
+  SetValue(clamp(static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_));
+}
+
+void TSpinEdit::ApplyLimits() {
+  const int v = Value();
+  if (clamp(v) != v) SetValue(v);
+}
+
+void TSpinEdit::SetEditorEnabled(bool on) {
+  editorEnabled_ = on;
+  edit_->setAcceptDrops(on);
+}
+
+void TSpinEdit::SetHint(const QString& hint) {
+  hint_ = hint;
+  ApplyHint(this, hint);
+  edit_->setAccessibleDescription(hint);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent*) {
+  const int w = width(), h = height();
+  edit_->setGeometry(0, 0, w, h);
+  up_->setGeometry(w - kButtonWidth, 0, kButtonWidth, h / 2);
+  down_->setGeometry(w - kButtonWidth, h / 2, kButtonWidth, h - h / 2);
+  // The field's text ends kTextGap pixels left of the arrows: QLineEdit
+  // keeps its frame and a 2-pixel inner margin to the right of the text.
+  QStyleOptionFrame opt;
+  opt.initFrom(edit_);
+  opt.rect = edit_->rect();
+  opt.lineWidth = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit_);
+  opt.features = QStyleOptionFrame::None;
+  const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit_);
+  const int innerMargin = 2;
+  const int textRight = w - kButtonWidth - kTextGap - 1;
+  const int right = contents.right() - innerMargin - textRight;
+  QMargins m = edit_->textMargins();
+  m.setRight(right > 0 ? right : 0);
+  edit_->setTextMargins(m);
+}
+
+}  // namespace vcl

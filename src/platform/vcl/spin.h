@@ -42,7 +42,7 @@ class TSpinEdit : public QWidget {
   int Increment() const { return increment_; }
   void SetIncrement(int v) { increment_ = v; }
   bool EditorEnabled() const { return editorEnabled_; }
-  void SetEditorEnabled(bool on) { editorEnabled_ = on; }
+  void SetEditorEnabled(bool on);
   int HelpContext() const { return helpContext_; }
   void SetHelpContext(int ctx) { helpContext_ = ctx; }
   QString Hint() const { return hint_; }
@@ -52,7 +52,21 @@ class TSpinEdit : public QWidget {
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
 
+  // Value + steps * Increment, held within the limits and within 32 bits.
+  void Step(int steps);
+  // The limits, applied again (when the field loses the focus).
+  void ApplyLimits();
+
+  // Width of the arrow buttons and the gap left of them.
+  static constexpr int kButtonWidth = 15;
+  static constexpr int kTextGap = 2;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  int clamp(long long v) const;
+
   QLineEdit* edit_;
   QToolButton* up_;
   QToolButton* down_;
@@ -63,5 +77,12 @@ class TSpinEdit : public QWidget {
   int helpContext_ = 0;
   QString hint_;
 };
+
+// The text as a 32-bit whole number: an optional sign and decimal digits,
+// nothing else; false when it is none or does not fit.
+bool ParseSpinText(const QString& text, int* value);
+
+// Whether a typed character passes the spin edit's filter.
+bool SpinEditAccepts(QChar c, bool editorEnabled);
 
 }  // namespace vcl

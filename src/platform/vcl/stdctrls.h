@@ -104,6 +104,7 @@ class TRadioButton : public QRadioButton {
  public:
   explicit TRadioButton(QWidget* parent = nullptr);
   bool Checked() const { return isChecked(); }
+  // Also what QAbstractButton::setChecked (the "checked" property) does.
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
   int HelpContext() const { return helpContext_; }
@@ -111,7 +112,13 @@ class TRadioButton : public QRadioButton {
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
 
+ protected:
+  // A click on the checked button leaves it checked.
+  void nextCheckState() override;
+
  private:
+  void checkedChanged(bool checked);
+
   int helpContext_ = 0;
   QString hint_;
 };

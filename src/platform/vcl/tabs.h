@@ -28,8 +28,15 @@ class TTabSet : public QTabBar {
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
 
+ protected:
+  QSize tabSizeHint(int index) const override;
+  void paintEvent(QPaintEvent* event) override;
+  // The wheel does not switch tabs.
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   QString hint_;
+  bool replacing_ = false;
 };
 
 // One page of a notebook.

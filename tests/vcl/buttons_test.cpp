@@ -1,0 +1,211 @@
+// Bitmap buttons: glyphs by kind, where glyph and caption are painted, the
+// Help kind's context lookup, presses by mouse and keyboard.
+#include <QAccessible>
+#include <QImage>
+
+#include "platform/win/help.h"
+#include "test_form.h"
+
+namespace {
+
+using vcl::TBitBtn;
+using vcl::TBitBtnKind;
+
+enum class Hue { Green, Red, Teal };
+
+bool IsHue(QRgb p, Hue hue) {
+  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+  switch (hue) {
+    case Hue::Green: return g > 80 && g > r + 40 && g > b + 40;
+    case Hue::Red: return r > 120 && r > g + 60 && r > b + 60;
+    case Hue::Teal: return g > 60 && b > 60 && g > r + 40 && b > r + 40;
+  }
+  return false;
+}
+
+int CountHue(const QImage& image, Hue hue) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 128 && IsHue(image.pixel(x, y), hue)) ++n;
+  return n;
+}
+
+TEST(BitBtnGlyph, EachKindHasItsColourAndAGreyedCopy) {
+  const struct {
+    TBitBtnKind kind;
+    Hue hue;
+  } kinds[] = {{TBitBtnKind::bkOK, Hue::Green},
+               {TBitBtnKind::bkCancel, Hue::Red},
+               {TBitBtnKind::bkHelp, Hue::Teal},
+               {TBitBtnKind::bkRetry, Hue::Green}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    const QImage normal = vcl::KindGlyph(k.kind).toImage();
+    const QImage grey = vcl::KindGlyph(k.kind, true).toImage();
+    EXPECT_EQ(normal.size(), QSize(18, 18));
+    EXPECT_EQ(grey.size(), QSize(18, 18));
+    EXPECT_GT(CountHue(normal, k.hue), 12);
+    EXPECT_EQ(CountHue(grey, k.hue), 0) << "the greyed copy has no colour";
+    EXPECT_NE(normal, grey);
+    // The corners stay clear, so the button face shows around the glyph.
+    EXPECT_EQ(qAlpha(normal.pixel(0, 0)), 0);
+  }
+  EXPECT_TRUE(vcl::KindGlyph(TBitBtnKind::bkCustom).isNull());
+}
+
+TEST(BitBtnGlyph, RetryArrowsGoRoundTheCentre) {
+  // Two arrows forming a circle: ink in every quadrant, none in the middle.
+  const QImage g = vcl::KindGlyph(TBitBtnKind::bkRetry).toImage();
+  int quadrant[4] = {0, 0, 0, 0};
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 18; ++x)
+      if (qAlpha(g.pixel(x, y)) > 128) ++quadrant[(y >= 9) * 2 + (x >= 9)];
+  for (int q : quadrant) EXPECT_GT(q, 3);
+  EXPECT_LT(qAlpha(g.pixel(9, 9)), 64);
+}
+
+struct LayoutCase {
+  int width, glyph, caption, margin, spacing;
+  int glyphX, captionX;
+};
+
+TEST(BitBtnLayout, MarginAndSpacing) {
+  const LayoutCase cases[] = {
+      // margin 2, caption centred right of the glyph
+      {94, 18, 40, 2, -1, 2, 2 + 18 + (94 - 20 - 40) / 2},
+      // block of glyph, 4 pixels and caption centred
+      {99, 18, 50, -1, 4, 14, 14 + 18 + 4},
+      {94, 18, 40, 5, 3, 5, 26},
+      // both -1: three equal gaps
+      {90, 18, 30, -1, -1, 14, 46},
+  };
+  for (const LayoutCase& c : cases) {
+    const vcl::TBitBtnLayout at = vcl::LayoutBitBtn(c.width, c.glyph, c.caption, c.margin, c.spacing);
+    EXPECT_EQ(at.glyphX, c.glyphX) << c.margin << "/" << c.spacing;
+    EXPECT_EQ(at.captionX, c.captionX) << c.margin << "/" << c.spacing;
+  }
+}
+
+// Columns of the grabbed button that hold pixels of the given test.
+template <class Pred>
+std::pair<int, int> Columns(const QImage& image, Pred pred) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (pred(image.pixel(x, y))) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST(BitBtnPaint, GlyphAndCaptionWhereTheLayoutPutsThem) {
+  QWidget window;
+  auto* b = new TBitBtn(&window);
+  b->setGeometry(0, 0, 94, 50);
+  b->setText(QStringLiteral("Save"));
+  b->SetKind(TBitBtnKind::bkOK);
+  b->SetMargin(2);
+  b->SetSpacing(-1);
+  QPalette pal = b->palette();
+  pal.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+  b->setPalette(pal);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const vcl::TBitBtnLayout at = b->Layout();
+  EXPECT_EQ(at.glyphX, 2);
+
+  const QImage shot = b->grab().toImage();
+  const auto green = Columns(shot, [](QRgb p) { return IsHue(p, Hue::Green); });
+  EXPECT_GE(green.first, at.glyphX);
+  EXPECT_LT(green.second, at.glyphX + 18);
+  const auto blue = Columns(shot, [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100; });
+  EXPECT_GE(blue.first, at.captionX);
+  EXPECT_GT(blue.second, blue.first);
+  EXPECT_GT(blue.first, green.second) << "caption right of the glyph";
+
+  b->setEnabled(false);
+  const QImage disabled = b->grab().toImage();
+  EXPECT_EQ(Columns(disabled, [](QRgb p) { return IsHue(p, Hue::Green); }).first, -1)
+      << "the greyed glyph while disabled";
+}
+
+TEST(BitBtn, ModalResultByKind) {
+  TBitBtn b;
+  const std::pair<TBitBtnKind, int> kinds[] = {{TBitBtnKind::bkOK, 1},
+                                               {TBitBtnKind::bkCancel, 2},
+                                               {TBitBtnKind::bkHelp, 0},
+                                               {TBitBtnKind::bkRetry, 4},
+                                               {TBitBtnKind::bkCustom, 0}};
+  for (const auto& [kind, result] : kinds) {
+    b.SetKind(kind);
+    EXPECT_EQ(b.ModalResult(), result);
+  }
+}
+
+struct HelpRecorder {
+  std::vector<win::WinHelpCall> calls;
+  HelpRecorder() {
+    win::SetWinHelpListener([this](const win::WinHelpCall& c) { calls.push_back(c); });
+  }
+  ~HelpRecorder() { win::SetWinHelpListener(nullptr); }
+};
+
+TEST(BitBtn, HelpKindOpensTheNearestContextInsteadOfTheHandler) {
+  const struct {
+    int button, panel, form;
+    int topic;  // 0: the handler runs
+  } cases[] = {{0, 0, 0, 0}, {33, 0, 0, 33}, {0, 44, 0, 44}, {0, 0, 55, 55}, {33, 44, 55, 33}};
+  for (const auto& c : cases) {
+    vcltest::TestForm form;
+    HelpRecorder help;
+    vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
+    form.HelpBtn->SetHelpContext(c.button);
+    form.ButtonPanel->SetHelpContext(c.panel);
+    form.SetHelpContext(c.form);
+    form.HelpBtn->Press();
+    if (c.topic) {
+      ASSERT_EQ(help.calls.size(), 1u);
+      EXPECT_EQ(help.calls[0].command, win::HELP_CONTEXT);
+      EXPECT_EQ(help.calls[0].data, static_cast<unsigned long>(c.topic));
+      EXPECT_EQ(help.calls[0].file, "TOVAKI.HLP");
+      EXPECT_EQ(form.calls["HelpBtn"], 0);
+    } else {
+      EXPECT_TRUE(help.calls.empty());
+      EXPECT_EQ(form.calls["HelpBtn"], 1);
+    }
+  }
+}
+
+TEST(BitBtn, PressRunsTheHandlerOnceAndNeverCloses) {
+  vcltest::TestForm form;
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_EQ(form.calls["OKBtn"], 1);
+  form.CancelBtn->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(form.CancelBtn, Qt::Key_Space);
+  EXPECT_EQ(form.calls["CancelBtn"], 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.ModalResult(), vcl::mrCancel) << "stored, without effect on a modeless form";
+  form.OKBtn->setEnabled(false);
+  form.OKBtn->Press();
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_EQ(form.calls["OKBtn"], 1);
+}
+
+TEST(BitBtn, AccessibleNameIsTheCaptionDescriptionTheHint) {
+  vcltest::TestForm form;
+  form.show();
+  QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(form.OKBtn);
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->role(), QAccessible::Button);
+  EXPECT_EQ(ai->text(QAccessible::Name), QStringLiteral("Save"));
+  EXPECT_EQ(ai->text(QAccessible::Description), QStringLiteral("Save Configuration"));
+  EXPECT_EQ(form.OKBtn->toolTip(), QStringLiteral("Save Configuration"));
+  form.OKBtn->setEnabled(false);
+  EXPECT_TRUE(ai->state().disabled);
+}
+
+}  // namespace
