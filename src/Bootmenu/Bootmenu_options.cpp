@@ -1,4 +1,5 @@
 // Loading the dialog from the options file and saving it back.
+#include <QStringEncoder>
 #include <array>
 
 #include "Bootmenu.h"
@@ -13,8 +14,12 @@ uint16_t ReadOption(const char* key, int def) {
   return win::GetPrivateProfileInt(kSection, key, def, bootopts::OptionsFileName);
 }
 
+// The file's text is in the Japanese Windows code page, as the machine that
+// boots from it reads it.
 void WriteOption(const char* key, const QString& value) {
-  win::WritePrivateProfileString(kSection, key, value.toUtf8().constData(), bootopts::OptionsFileName);
+  QStringEncoder cp932("windows-31j");
+  const QByteArray bytes = cp932.isValid() ? QByteArray(cp932.encode(value)) : value.toUtf8();
+  win::WritePrivateProfileString(kSection, key, bytes.constData(), bootopts::OptionsFileName);
 }
 
 // A flag is on exactly when the file says 1.

@@ -89,7 +89,8 @@ TEST_F(LoadTest, NoOptionsFileShowsEveryDefaultWithSaveDisabled) {
 
 TEST_F(LoadTest, SaveFollowsBootMulti) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{}, "Save=off"}, {{"BootMulti=0"}, "Save=off"}, {{"BootMulti=1"}, "Save=on"}, {{"BootMulti=2"}, "Save=on"}};
+      {{}, "Save=off"}, {{"BootMulti=0"}, "Save=off"}, {{"BootMulti=1"}, "Save=on"}, {{"BootMulti=2"}, "Save=on"},
+      {{"BootMulti=65535"}, "Save=on"}};
   for (const auto& [options, save] : cases) {
     SCOPED_TRACE(save);
     EXPECT_EQ(Describe(*Load(options)), Expect({save}));
@@ -122,6 +123,7 @@ TEST_F(LoadTest, PreviousDosTakesTheWindowsChoicesAway) {
       // BootWin0Click hides the menu, then "BootMenu" (missing: 1) is read.
       {{"BootWin=0"}, {"BootWin=0", "WinChoices=off"}},
       {{"BootWin=2"}, {"BootWin=0", "WinChoices=off"}},
+      {{"BootWin=65535"}, {"BootWin=0", "WinChoices=off"}},
       {{"BootWin=0", "BootMenu=0", "BootGUI=0"}, {"BootWin=0", "BootMenu=0", "BootGUI=0", "WinChoices=off"}},
       {{"BootWin=0", "BootMenuDefault=0"}, {"BootWin=0", "WinChoices=off", "menu=BM8"}},
       {{"BootWin=0", "BootMenuDefault=9"}, {"BootWin=0", "WinChoices=off", "menu=BM8"}},
@@ -135,7 +137,7 @@ TEST_F(LoadTest, PreviousDosTakesTheWindowsChoicesAway) {
     SCOPED_TRACE(options.back());
     CountedDlg* dlg = Load(options);
     EXPECT_EQ(Describe(*dlg), Expect(c.shown));
-    EXPECT_EQ(dlg->Calls("BootWin0Click"), c.options[0] == "BootWin=0" || c.options[0] == "BootWin=2" ? 1 : 0);
+    EXPECT_EQ(dlg->Calls("BootWin0Click"), c.options[0] != "BootWin=1" && c.options[0].rfind("BootWin=", 0) == 0 ? 1 : 0);
     EXPECT_EQ(dlg->Calls("BootWin1Click"), 0);
   }
 }
@@ -151,6 +153,7 @@ TEST_F(LoadTest, NetworkOffersTheNetworkEntry) {
                         {"Network=0", "Network=0", "BM4=off", 0, 0},
                         {"Network=1", "Network=1", "BM4=on", 1, 0},
                         {"Network=2", "Network=0", "BM4=off", 0, 0},
+                        {"Network=65535", "Network=0", "BM4=off", 0, 0},
                         {"network=1", "Network=1", "BM4=on", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "missing");

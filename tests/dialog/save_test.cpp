@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "harness.h"
@@ -159,6 +161,31 @@ TEST_F(SaveTest, MenuDelayTextWrittenUnchanged) {
                                         "BootGUI=1", "BootMenu=1", "BootKeys=1", "BootDelay=2", "Logo=1",
                                         "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0", "NetWork=0", "BootWarn=1",
                                         "LoadTop=1", "BootMenuDefault=1"}));
+  }
+}
+
+// Whatever a paste leaves in the menu delay goes out as one line in the
+// file's code page.
+TEST_F(SaveTest, PastedMenuDelayText) {
+  const std::pair<QString, std::string> cases[] = {
+      {QStringLiteral("abc"), "abc"},
+      {QStringLiteral("３０秒"), "\x82\x52\x82\x4f\x95\x62"},
+      {QStringLiteral("12\r\nBootMulti=0"), "12"},
+      {QStringLiteral("7\n[Paths]"), "7"},
+  };
+  for (const auto& [pasted, written] : cases) {
+    SCOPED_TRACE(pasted.toStdString());
+    Open({"BootMulti=1", "BootMenuDelay=0"});
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* field = dlg->BootMenuDelay->Editor();
+    field->setFocus();
+    field->selectAll();
+    QTest::keySequence(field, QKeySequence::Paste);
+    Save();
+    const std::string file = machine.Read();
+    EXPECT_NE(file.find("\r\nBootMenuDelay=" + written + "\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("BootMulti=0"), std::string::npos);
+    EXPECT_EQ(file.find("[Paths]", 10), std::string::npos) << "no second section";
   }
 }
 
