@@ -73,7 +73,10 @@ class ImageDrive final : public Drive {
   bool inUse() const { return LockedByOther(fd_); }
 
   int16_t beginAccess() override {
-    if (depth_++ > 0) return state_;
+    if (depth_++ > 0) {
+      if (state_ != 0) SetLastErrorReason(stateReason_);
+      return state_;
+    }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
     const bool writable = io_.writable();
