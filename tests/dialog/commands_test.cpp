@@ -65,6 +65,22 @@ TEST_F(CommandsTest, CancelAndTheCloseCommandWriteNothing) {
   }
 }
 
+// The focus starts on Save; when the file allows no saving, on Cancel, so
+// that Enter still does what the focused button says.
+TEST_F(CommandsTest, FocusStartsOnSaveOrElseCancel) {
+  Open();
+  EXPECT_EQ(QApplication::focusWidget(), dlg->OKBtn);
+
+  original = MsdosSys({"Network=1"});
+  machine.Write(original);
+  Open();
+  EXPECT_EQ(QApplication::focusWidget(), dlg->CancelBtn);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(dlg->Calls("CancelBtnClick"), 1);
+  EXPECT_EQ(dlg->Calls("OKBtnClick"), 0);
+  EXPECT_TRUE(vcl::Application->Terminated());
+}
+
 TEST_F(CommandsTest, EnterOnARadioButtonSaves) {
   Open();
   ChangeLogo();
