@@ -368,3 +368,49 @@ TEST(ImageRefusal, MissingFileAndNoise) {
 }
 
 }  // namespace
+
+// ---- A host disk that fills up -------------------------------------------
+
+// A tmpfs of a few MiB holding a sparse image far larger than itself.
+class SmallHostDisk {
+ public:
+  explicit SmallHostDisk(const std::string& point) : point_(point) {
+    ::mkdir(point.c_str(), 0755);
+    mounted_ = imagetest::Run("mount -t tmpfs -o size=4m tmpfs " + imagetest::Quote(point) + " 2>&1").status == 0;
+  }
+  ~SmallHostDisk() {
+    if (mounted_) imagetest::Run("umount " + imagetest::Quote(point_));
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string point_;
+  bool mounted_ = false;
+};
+
+TEST(ImageHostDisk, FullHostDiskFailsTheSaveAndChangesNothing) {
+  testutil::TempDir dir;
+  SmallHostDisk disk(dir.file("mnt"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  Image image(imagetest::StandardImages()[1], dir.file("mnt/win95.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string error;
+  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::UnmountAllDrives();
+  dos::MountDrive('C', std::move(drive));
+  // Whatever room the host disk has left goes to another file.
+  imagetest::Run("dd if=/dev/zero of=" + imagetest::Quote(dir.file("mnt/hog")) + " bs=4096 2>/dev/null");
+
+  const std::string before = testutil::ReadBytes(image.path());
+  const std::string grown = imagetest::Pattern(64 * 1024, 'q');
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, grown), -dos::kDiskFull);
+  EXPECT_EQ(dos::LastErrorReason(), "No space left on device");
+  EXPECT_TRUE(testutil::ReadBytes(image.path()) == before) << "the image changed";
+
+  ::unlink(dir.file("mnt/hog").c_str());
+  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, grown), 0) << dos::LastErrorReason();
+  EXPECT_EQ(image.type("MSDOS.SYS"), grown);
+  EXPECT_EQ(image.fsck(), "");
+  dos::UnmountAllDrives();
+}
