@@ -138,6 +138,10 @@ struct BadCase {
   std::string line;                // the one line on standard error, same stand-ins
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << ' ';
+}
+
 class BadOptions : public HostOptions, public ::testing::WithParamInterface<BadCase> {
  protected:
   std::string expand(std::string s) const {
@@ -214,6 +218,8 @@ struct WordsCase {
   std::string text;
   std::vector<std::string> words;
 };
+
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << '[' << c.text << ']'; }
 
 class CommandWords : public ::testing::TestWithParam<WordsCase> {};
 
