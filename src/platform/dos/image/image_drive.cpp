@@ -20,13 +20,15 @@ using fat::Status;
 
 // Open-file-description locks on the whole file: the kind QEMU takes on
 // its disk images, so a running machine and we keep out of each other's way.
-bool LockWhole(int fd, short type) {
+// 0, or the errno of the refusal: EAGAIN or EACCES when someone else holds
+// a lock, anything else when the host cannot lock this file at all.
+int LockWhole(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
 }
 
 // True when some other open file description holds any lock on the file.
@@ -79,10 +81,19 @@ class ImageDrive final : public Drive {
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    const bool writable = io_.writable();
-    locked_ = writable ? LockWhole(fd_, F_WRLCK) : (!LockedByOther(fd_) && LockWhole(fd_, F_RDLCK));
+    int err = 0;
+    if (io_.writable()) {
+      err = LockWhole(fd_, F_WRLCK);
+    } else {
+      err = LockedByOther(fd_) ? EAGAIN : LockWhole(fd_, F_RDLCK);
+    }
+    locked_ = err == 0;
     if (!locked_) {
-      stateReason_ = kImageInUseReason;
+      // Without the lock nothing is safe, whatever kept us from it; only the
+      // reason differs.
+      stateReason_ = (err == EAGAIN || err == EACCES)
+                         ? std::string(kImageInUseReason)
+                         : std::string("the disk image cannot be locked: ") + std::strerror(err);
       return state_ = Failed(kNotReady, stateReason_);
     }
     const Status s = volume_->refresh();
