@@ -65,7 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpinValue,
                                            ValueCase{".", 0, 0, 0}, ValueCase{"1.5", 0, 0, 0},
                                            ValueCase{"abc", 0, 0, 0}, ValueCase{" 5", 0, 0, 0},
                                            ValueCase{"5\r\n", 0, 0, 0}, ValueCase{"abc", 5, 10, 5},
-                                           ValueCase{"99", 5, 10, 99}));
+                                           ValueCase{"99", 5, 10, 99}),
+                         [](const auto& param_info) {
+                           std::string name = "text_";
+                           for (const char* p = param_info.param.text; *p; ++p)
+                             name += isalnum(static_cast<unsigned char>(*p)) ? std::string(1, *p) : "x";
+                           return name + "_min" + std::to_string(param_info.param.min) + "_" +
+                                  std::to_string(param_info.index);
+                         });
 
 TEST(SpinEdit, SetValueAppliesLimitsUnlessTheyAreEqual) {
   struct {
