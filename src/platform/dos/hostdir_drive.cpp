@@ -112,9 +112,17 @@ bool ParseDosAttrib(const char* value, ssize_t len, uint32_t& attr) {
 // What user.DOSATTRIB of the file says: 1 found (attr set), 0 absent or
 // unreadable as attributes, -1 the file system keeps no user attributes.
 int ReadDosAttribXattr(const std::string& hostPath, uint32_t& attr) {
-  char buf[256];
-  const ssize_t n = ::getxattr(hostPath.c_str(), kDosAttribXattr, buf, sizeof buf);
-  if (n >= 0) return ParseDosAttrib(buf, n, attr) ? 1 : 0;
+  std::vector<char> buf(256);
+  ssize_t n = ::getxattr(hostPath.c_str(), kDosAttribXattr, buf.data(), buf.size());
+  if (n < 0 && errno == ERANGE) {
+    // A longer blob than Samba writes today; only its start matters.
+    const ssize_t size = ::getxattr(hostPath.c_str(), kDosAttribXattr, nullptr, 0);
+    if (size > 0) {
+      buf.resize(static_cast<size_t>(size));
+      n = ::getxattr(hostPath.c_str(), kDosAttribXattr, buf.data(), buf.size());
+    }
+  }
+  if (n >= 0) return ParseDosAttrib(buf.data(), n, attr) ? 1 : 0;
   if (errno == ENOTSUP) return -1;
   return 0;
 }
