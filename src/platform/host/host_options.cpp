@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "                            the machine is restarting (default: none, no restart)\n"
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
-    "Each option also takes the form --option=VALUE.\n"
+    "An option that takes a value also takes the form --option=VALUE.\n"
     "\n"
     "Examples:\n"
     "  tovaki --drive C=/mnt/win95\n"
