@@ -1,10 +1,13 @@
 #include "helpwindow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "render.h"
@@ -29,7 +32,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setOpenLinks(false);
   browser_->setOpenExternalLinks(false);
   layout->addWidget(browser_);
-  resize(640, 520);
 
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
   connect(contentsButton_, &QPushButton::clicked, this, [this] { Go(std::nullopt); });
@@ -56,6 +58,16 @@ void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> fi
   history_ = std::move(kept);
   position_ = keptPosition;
   Go(context);
+  if (!placed_) {
+    // First showing: a readable size that fits the screen, in its middle.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      const QRect area = screen->availableGeometry();
+      resize(std::min(680, area.width() * 85 / 100), std::min(560, area.height() * 85 / 100));
+      move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    placed_ = true;
+  }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();

@@ -54,6 +54,7 @@ class HelpWindow : public QWidget {
   std::optional<uint32_t> current_;
   std::vector<std::optional<uint32_t>> history_;
   size_t position_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace win::helpviewer
