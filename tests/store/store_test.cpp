@@ -17,7 +17,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
-#include "testutil.h"
+#include "support/testutil.h"
 
 namespace {
 
