@@ -98,6 +98,7 @@ void TForm::showEvent(QShowEvent* event) {
     if (!scaled_) ScaleFromDesign();
     setFixedSize(size());
     centreOnScreen();
+    centrePending_ = frameGeometry().size() == size();
     Dispatch(OnShow, this);
   }
   // Shown again, the form gives the focus back to its active control.
@@ -106,6 +107,18 @@ void TForm::showEvent(QShowEvent* event) {
     if (target) target->setFocus(Qt::OtherFocusReason);
   }
   QWidget::showEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+  if (centrePending_ && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)) {
+    if (frameGeometry().size() != size()) {
+      centrePending_ = false;
+      centreOnScreen();
+    } else if (event->type() == QEvent::WindowActivate) {
+      centrePending_ = false;  // no frame at all
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

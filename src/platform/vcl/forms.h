@@ -79,6 +79,7 @@ class TForm : public QWidget {
   TBitBtn* CancelButton() const;
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +95,9 @@ class TForm : public QWidget {
   QPointer<QWidget> activeControl_;
   bool shown_ = false;
   bool scaled_ = false;
+  // Centred before the window manager framed the window: centre again
+  // once the frame is known.
+  bool centrePending_ = false;
   int modalResult_ = 0;
   QEventLoop* modalLoop_ = nullptr;
   // The key press last passed on, so that its way up through the parents
