@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool openbox x11-apps imagemagick
+  xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
   dosfstools mtools fdisk attr util-linux
 )
 

@@ -10,7 +10,7 @@ cmake --build build/release -j"$(nproc)" --target tovaki
 drive=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-sample-XXXXXX")
 cp -r sample/c/. "$drive/"
 # As Setup leaves it: read-only, hidden, system.
-setfattr -n user.DOSATTRIB -v 0x7 "$drive/MSDOS.SYS" 2>/dev/null || true
+setfattr -n user.DOSATTRIB -v '"0x7"' "$drive/MSDOS.SYS" 2>/dev/null || true
 chmod a-w "$drive/MSDOS.SYS"
 echo "Sample drive C: is $drive"
 exec build/release/src/app/tovaki --drive "C=$drive" "$@"

@@ -22,6 +22,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp >"$work/xvfb.log"
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
+# Toolkits take the screen's text resolution from Xft.dpi.
+echo "Xft.dpi: 120" | xrdb -merge
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -29,7 +31,7 @@ sleep 0.5
 drive="$work/c"
 mkdir -p "$drive"
 cp "$sample/MSDOS.SYS" "$drive/MSDOS.SYS"
-setfattr -n user.DOSATTRIB -v 0x7 "$drive/MSDOS.SYS"
+setfattr -n user.DOSATTRIB -v '"0x7"' "$drive/MSDOS.SYS"
 chmod a-w "$drive/MSDOS.SYS"
 cp "$drive/MSDOS.SYS" "$work/before.sys"
 
@@ -99,7 +101,7 @@ case "$case" in
     xdotool key Return       # OK in the confirmation
     finish
     [ -e "$work/restarted marker" ] || fail "the restart command did not run"
-    grep -q $'^NetWork=1\r$' "$drive/MSDOS.SYS" || fail "Reboot did not save first"
+    grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Reboot did not save first"
     attributes_back ;;
   *) fail "unknown case" ;;
 esac
