@@ -237,6 +237,16 @@ TEST_F(WinHelpTest, LinksBackForwardAndContentsWithTheMouse) {
   EXPECT_TRUE(viewer->ShowingContents());
   QTest::mouseClick(viewer->BackButton(), Qt::LeftButton);
   EXPECT_EQ(viewer->CurrentContext(), 4000u) << "requests are steps of the history too";
+
+  // The same from the keyboard, and Esc puts the window away.
+  QApplication::setActiveWindow(viewer);
+  QTest::keyClick(viewer->Browser(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_TRUE(viewer->ShowingContents());
+  QTest::keyClick(viewer->Browser(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(viewer->CurrentContext(), 4000u);
+  QTest::keyClick(viewer->Browser(), Qt::Key_Escape);
+  EXPECT_FALSE(viewer->isVisible());
+  EXPECT_EQ(HelpViewerWindow(), viewer) << "kept for the next request";
 }
 
 TEST_F(WinHelpTest, BelongsToItsOwnerAndGoesWithIt) {

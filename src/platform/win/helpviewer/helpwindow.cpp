@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,6 +38,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(contentsButton_, &QPushButton::clicked, this, [this] { Go(std::nullopt); });
   connect(backButton_, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(forwardButton_, &QPushButton::clicked, this, [this] { Step(+1); });
+  // The keys of a browser: Alt+Left and Alt+Right step, Esc puts it away.
+  connect(new QShortcut(QKeySequence::Back, this), &QShortcut::activated, this, [this] { Step(-1); });
+  connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, this, [this] { Step(+1); });
+  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> file, std::optional<uint32_t> context) {
