@@ -161,7 +161,7 @@ TEST(BitBtn, HelpKindOpensTheNearestContextInsteadOfTheHandler) {
   for (const auto& c : cases) {
     vcltest::TestForm form;
     HelpRecorder help;
-    vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
+    vcl::Application->SetHelpFile(QStringLiteral("VCLTEST-A.HLP"));
     form.HelpBtn->SetHelpContext(c.button);
     form.ButtonPanel->SetHelpContext(c.panel);
     form.SetHelpContext(c.form);
@@ -170,7 +170,7 @@ TEST(BitBtn, HelpKindOpensTheNearestContextInsteadOfTheHandler) {
       ASSERT_EQ(help.calls.size(), 1u);
       EXPECT_EQ(help.calls[0].command, win::HELP_CONTEXT);
       EXPECT_EQ(help.calls[0].data, static_cast<unsigned long>(c.topic));
-      EXPECT_EQ(help.calls[0].file, "TOVAKI.HLP");
+      EXPECT_EQ(help.calls[0].file, "VCLTEST-A.HLP");
       EXPECT_EQ(form.calls["HelpBtn"], 0);
     } else {
       EXPECT_TRUE(help.calls.empty());

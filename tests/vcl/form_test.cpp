@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <stdexcept>
 
+#include "platform/win/help.h"
 #include "test_form.h"
 
 namespace {
@@ -205,6 +206,30 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   delete main;
 }
 
+TEST(Application, HelpCommandNamesTheMainFormAndTheHelpFile) {
+  struct Plain : CreatingForm {
+    Plain() : CreatingForm(false) {}
+  };
+  Plain* main = nullptr;
+  vcl::Application->CreateForm(main);
+  std::vector<win::WinHelpCall> calls;
+  win::SetWinHelpListener([&](const win::WinHelpCall& c) { calls.push_back(c); });
+  vcl::Application->SetHelpFile(QStringLiteral("vcltest-b.hlp"));
+  vcl::Application->HelpCommand(win::HELP_INDEX, 0);
+  vcl::Application->SetHelpFile(QStringLiteral("VCLTEST-A.HLP"));
+  vcl::Application->HelpContext(4000);
+  win::SetWinHelpListener(nullptr);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].owner, main);
+  EXPECT_EQ(calls[0].file, "vcltest-b.hlp");
+  EXPECT_EQ(calls[0].command, win::HELP_INDEX);
+  EXPECT_EQ(calls[0].data, 0ul);
+  EXPECT_EQ(calls[1].file, "VCLTEST-A.HLP");
+  EXPECT_EQ(calls[1].command, win::HELP_CONTEXT);
+  EXPECT_EQ(calls[1].data, 4000ul);
+  delete main;
+}
+
 TEST(Hints, ToolTipIsTheHintAndNoHintShowsNone) {
   TestForm form;
   auto* bare = new vcl::TLabel(form.GroupA);  // no hint, in a box that has one
@@ -249,6 +274,19 @@ TEST(Hints, AccessibleDescriptionsAndStates) {
   QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form.Caption);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Version"));
+}
+
+TEST(Label, WidthFollowsTheCaption) {
+  TestForm form;
+  form.ScaleFromDesign();
+  const int height = form.Caption->height();
+  form.Caption->SetCaption(QStringLiteral("Windows 3.95 (Windows 95)"));
+  const int wide = form.Caption->width();
+  EXPECT_EQ(wide, form.Caption->fontMetrics().horizontalAdvance(form.Caption->text()));
+  form.Caption->SetCaption(QStringLiteral("3.10"));
+  EXPECT_LT(form.Caption->width(), wide);
+  EXPECT_EQ(form.Caption->height(), height);
+  EXPECT_EQ(form.Caption->Caption(), QStringLiteral("3.10"));
 }
 
 TEST(CheckBox, HandlerRunsWhenTheStateChanges) {

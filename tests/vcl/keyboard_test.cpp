@@ -161,7 +161,7 @@ TEST_P(F1, AsksForTheNearestNonzeroContext) {
   const F1Case& c = GetParam();
   vcl::TApplication* app = vcl::Application;
   vcl::TForm* main = app->MainForm();
-  app->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
+  app->SetHelpFile(QStringLiteral("VCLTEST-A.HLP"));
   form->R1->SetChecked(true);
   form->B0->SetChecked(true);
   QWidget* target = form->findChild<QWidget*>(QString::fromLatin1(c.focus));
@@ -176,7 +176,7 @@ TEST_P(F1, AsksForTheNearestNonzeroContext) {
   }
   ASSERT_EQ(help.calls.size(), 1u) << "once, not again for each parent";
   EXPECT_EQ(help.calls[0].owner, main);
-  EXPECT_EQ(help.calls[0].file, "TOVAKI.HLP");
+  EXPECT_EQ(help.calls[0].file, "VCLTEST-A.HLP");
   EXPECT_EQ(help.calls[0].command, win::HELP_CONTEXT);
   EXPECT_EQ(help.calls[0].data, static_cast<unsigned long>(c.topic));
 }
@@ -199,15 +199,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, F1,
 
 TEST_F(Keyboard, F1NamesTheHelpFileSetLast) {
   HelpRecorder help;
-  vcl::Application->SetHelpFile(QStringLiteral("Tovaki.hlp"));
+  vcl::Application->SetHelpFile(QStringLiteral("vcltest-b.hlp"));
   Key(form.get(), Qt::Key_F1);
   ASSERT_EQ(help.calls.size(), 1u);
-  EXPECT_EQ(help.calls[0].file, "Tovaki.hlp");
-  vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
+  EXPECT_EQ(help.calls[0].file, "vcltest-b.hlp");
+  vcl::Application->SetHelpFile(QStringLiteral("VCLTEST-A.HLP"));
 }
 
 TEST_F(Keyboard, RefusedF1GoesOnToTheControl) {
-  // The viewer refuses (no help file): the key is not swallowed.
+  // The viewer refuses (no such help file): the key is not swallowed.
   struct Seen : QObject {
     int f1 = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -217,6 +217,7 @@ TEST_F(Keyboard, RefusedF1GoesOnToTheControl) {
   } seen;
   form->OKBtn->installEventFilter(&seen);
   HelpRecorder help;
+  vcl::Application->SetHelpFile(QStringLiteral("NO-SUCH-FILE.HLP"));
   Key(form.get(), Qt::Key_F1);
   EXPECT_EQ(help.calls.size(), 1u);
   EXPECT_EQ(seen.f1, 1);

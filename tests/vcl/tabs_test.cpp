@@ -113,6 +113,7 @@ TEST(TabSet, SelectedTabInButtonFaceOthersInWindowColour) {
   EXPECT_GT(other.blue(), 225);
   EXPECT_GT(other.red(), 225);
   EXPECT_EQ(s.tabs->tabRect(0).top(), 0) << "tabs along the top edge";
+  EXPECT_EQ(s.tabs->tabRect(0).height(), 20) << "20 of the strip's 25 pixels";
   EXPECT_EQ(s.tabs->shape(), QTabBar::RoundedSouth);
 }
 

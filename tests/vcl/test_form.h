@@ -169,6 +169,9 @@ class TestForm : public vcl::TForm {
   }
 };
 
+// Help requests in these tests name files that do not exist (VCLTEST-A.HLP,
+// vcltest-b.hlp), so that a real viewer refuses them and opens nothing.
+
 // The widget that real key presses would reach.
 inline QWidget* KeyTarget(QWidget* window) {
   QWidget* f = QApplication::focusWidget();

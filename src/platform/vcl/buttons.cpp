@@ -32,7 +32,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   // Enter and Esc are the form's business; the button itself never takes
   // Enter as a click.
   setAutoDefault(false);
-  connect(this, &QAbstractButton::clicked, this, &TBitBtn::pressed);
+  connect(this, &QAbstractButton::clicked, this, &TBitBtn::runClick);
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
@@ -67,7 +67,7 @@ void TBitBtn::SetHint(const QString& hint) {
 
 void TBitBtn::Press() { click(); }
 
-void TBitBtn::pressed() {
+void TBitBtn::runClick() {
   if (kind_ == TBitBtnKind::bkHelp) {
     if (const int ctx = FindHelpContext(this)) {
       if (Application) Application->HelpContext(ctx);

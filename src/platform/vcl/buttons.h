@@ -70,7 +70,7 @@ class TBitBtn : public QPushButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void pressed();
+  void runClick();
   int captionWidth() const;
 
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;
