@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
   dosfstools mtools fdisk attr util-linux
+  desktop-file-utils libxml2-utils
 )
 
 missing=()

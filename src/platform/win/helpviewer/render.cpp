@@ -9,7 +9,13 @@ QUrl TopicUrl(std::optional<uint32_t> context) {
 std::optional<std::optional<uint32_t>> TopicOfUrl(const QUrl& url) {
   if (url.scheme() != u"topic") return std::nullopt;
   const QString path = url.path();
-  if (path == u"contents") return std::optional<uint32_t>();
+  if (path == u"contents") {
+    // Built in place: gcc 12 takes a copied empty inner optional for an
+    // uninitialised one.
+    std::optional<std::optional<uint32_t>> contents;
+    contents.emplace();
+    return contents;
+  }
   bool ok = false;
   const uint number = path.toUInt(&ok);
   if (!ok) return std::nullopt;
