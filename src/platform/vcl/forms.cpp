@@ -68,13 +68,13 @@ void TForm::SetModalResult(int result) {
 
 int TForm::ShowModal() {
   modalResult_ = mrNone;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  QPointer<TForm> guard(this);
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
   activateWindow();
-  QEventLoop loop;
-  modalLoop_ = &loop;
-  QPointer<TForm> guard(this);
   if (modalResult_ == mrNone) loop.exec(QEventLoop::DialogExec);
   if (!guard) return mrCancel;
   modalLoop_ = nullptr;
