@@ -1,5 +1,8 @@
 // Scaling the layout from the design screen (120 pixels per inch).
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QProcess>
+#include <QScreen>
 #include <QToolButton>
 #include <cmath>
 
@@ -92,6 +95,48 @@ TEST(Scale, FirstShowScalesAFormThatWasNotScaled) {
   EXPECT_TRUE(form.Scaled());
   EXPECT_EQ(form.font().pixelSize(), 13);
   EXPECT_LT(form.width(), 603);
+}
+
+// A desktop at 120 ppi whose toolkit scales by 1.25 (Xft.dpi 120 under Qt
+// 6): the layout keeps its device pixels. Qt fixes the ratio at start-up,
+// so a child process of this test runs the check.
+TEST(Scale, FractionalDeviceRatioKeepsTheDesignInDevicePixels) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.25"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("VCL_SCALE_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScaleChild.*")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(ScaleChild, AtRatio125) {
+  if (!qEnvironmentVariableIsSet("VCL_SCALE_CHILD")) GTEST_SKIP() << "run by Scale.FractionalDeviceRatio...";
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), 1.25);
+  EXPECT_EQ(vcl::ScreenPixelsPerInch(), 120);
+  TestForm form;
+  form.ScaleFromDesign();
+  const double r = 1.25;
+  EXPECT_NEAR(form.width() * r, 603, 1);
+  EXPECT_NEAR(form.height() * r, 359, 1);
+  const QRect ok = form.OKBtn->geometry();
+  EXPECT_NEAR(ok.x() * r, 1, 1);
+  EXPECT_NEAR(ok.y() * r, 7, 1);
+  EXPECT_NEAR(ok.width() * r, 94, 1);
+  EXPECT_NEAR(ok.height() * r, 50, 1);
+  EXPECT_NEAR(form.A0->geometry().x() * r, 196, 1);
+  // The font asks for 16 device pixels (12.8 Qt units, so a point size);
+  // painting at the ratio renders it at that height.
+  EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAGothic"));
+  EXPECT_NEAR(form.font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, 16.0, 0.01);
+  EXPECT_NEAR(form.GroupA->font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, 16.0, 0.01)
+      << "the children inherit it";
 }
 
 }  // namespace

@@ -19,8 +19,11 @@ class TBitBtn;
 // Layout numbers are pixels at this many pixels per inch.
 inline constexpr int kDesignPixelsPerInch = 120;
 
-// The screen's pixels per inch that forms scale to: by default the primary
-// screen's logical dots per inch; tests set another (0 restores it).
+// The screen's pixels per inch that forms scale to, in device pixels: by
+// default the primary screen's logical dots per inch times its device pixel
+// ratio (the desktop's text resolution); tests set another (0 restores it).
+// Layout numbers are device pixels; where Qt scales by a fractional device
+// pixel ratio, fonts get fractional point sizes to keep their pixel height.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInch(int ppi);
 

@@ -39,12 +39,35 @@ bool PlacedByLayout(const QWidget* w) {
          qobject_cast<const TGroupBox*>(parent) || qobject_cast<const TPage*>(parent);
 }
 
+const QScreen* Screen() { return QGuiApplication::primaryScreen(); }
+
+// Device pixels per Qt unit: layout numbers are device pixels.
+double DeviceRatio() {
+  const QScreen* s = Screen();
+  return s ? s->devicePixelRatio() : 1.0;
+}
+
+// f at a height of devicePixels device pixels; where Qt scales by a
+// fractional ratio only a fractional point size hits that height.
+QFont AtDevicePixels(QFont f, int devicePixels) {
+  const double ratio = DeviceRatio();
+  if (ratio == 1.0) {
+    f.setPixelSize(devicePixels);
+  } else {
+    const QScreen* s = Screen();
+    const double logicalDpi = s ? s->logicalDotsPerInchY() : 96.0;
+    f.setPointSizeF(devicePixels / ratio * 72.0 / logicalDpi);
+  }
+  return f;
+}
+
 }  // namespace
 
 int ScreenPixelsPerInch() {
   if (g_ppi > 0) return g_ppi;
-  const QScreen* s = QGuiApplication::primaryScreen();
-  return s ? static_cast<int>(std::lround(s->logicalDotsPerInch())) : 96;
+  const QScreen* s = Screen();
+  // The desktop's text resolution in device pixels (Xft.dpi, scale setting).
+  return s ? static_cast<int>(std::lround(s->logicalDotsPerInch() * s->devicePixelRatio())) : 96;
 }
 
 void SetScreenPixelsPerInch(int ppi) { g_ppi = ppi > 0 ? ppi : 0; }
@@ -53,41 +76,35 @@ void TForm::ScaleFromDesign() {
   if (scaled_) return;
   scaled_ = true;
   const int ppi = ScreenPixelsPerInch();
+  const double ratio = DeviceRatio();
 
   // The form's font first, by the ratio of pixels per inch.
   int formPixels = DesignPixels(this);
   if (formPixels == 0) formPixels = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
-  QFont design = font();
-  design.setPixelSize(formPixels);
-  QFont scaled = font();
-  scaled.setPixelSize(qMax(1, MulDiv(formPixels, ppi, kDesignPixelsPerInch)));
-  setFont(scaled);
+  const int formDevice = qMax(1, MulDiv(formPixels, ppi, kDesignPixelsPerInch));
+  setFont(AtDevicePixels(font(), formDevice));
 
   // Then everything else by the new height of the text "0" over its height
-  // at the design size; our face's own height there stands for the
-  // designed one.
+  // at the design size, both in device pixels; our face's own height there
+  // stands for the designed one.
+  QFont design = font(), now = font();
+  design.setPixelSize(formPixels);
+  now.setPixelSize(formDevice);
   const int from = QFontMetrics(design).boundingRect(QStringLiteral("0")).height();
-  const int to = QFontMetrics(scaled).boundingRect(QStringLiteral("0")).height();
+  const int to = QFontMetrics(now).boundingRect(QStringLiteral("0")).height();
+  const auto place = [&](int v) { return static_cast<int>(std::lround(v * static_cast<double>(to) / from / ratio)); };
 
   const QList<QWidget*> all = findChildren<QWidget*>();
-  for (QWidget* w : all) {
-    if (const int px = DesignPixels(w)) {
-      QFont f = w->font();
-      f.setPixelSize(qMax(1, MulDiv(px, to, from)));
-      w->setFont(f);
-    }
-  }
-  if (to != from) {
+  for (QWidget* w : all)
+    if (const int px = DesignPixels(w)) w->setFont(AtDevicePixels(w->font(), qMax(1, MulDiv(px, to, from))));
+  if (to != from || ratio != 1.0) {
     for (QWidget* w : all) {
       if (!PlacedByLayout(w)) continue;
       const QRect g = w->geometry();
-      const int left = MulDiv(g.x(), to, from);
-      const int top = MulDiv(g.y(), to, from);
-      const int right = MulDiv(g.x() + g.width(), to, from);
-      const int bottom = MulDiv(g.y() + g.height(), to, from);
-      w->setGeometry(left, top, right - left, bottom - top);
+      const int left = place(g.x()), top = place(g.y());
+      w->setGeometry(left, top, place(g.x() + g.width()) - left, place(g.y() + g.height()) - top);
     }
-    resize(MulDiv(width(), to, from), MulDiv(height(), to, from));
+    resize(place(width()), place(height()));
   }
   setFixedSize(size());
 }
