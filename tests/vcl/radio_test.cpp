@@ -156,6 +156,15 @@ TEST(RadioButton, SpaceOnFocusedUncheckedButtonChecksIt) {
   EXPECT_EQ(g.clicks[1], 1);
 }
 
+TEST(RadioButton, AClickAnywhereOnTheControlChecksIt) {
+  Groups g(0);
+  ASSERT_TRUE(vcltest::ShowActive(&g.window));
+  // Right of the caption, inside the control's rectangle.
+  QTest::mouseClick(g.b[1], Qt::LeftButton, {}, QPoint(g.b[1]->width() - 3, g.b[1]->height() / 2));
+  EXPECT_EQ(g.checked(), 1);
+  EXPECT_EQ(g.clicks[1], 1);
+}
+
 TEST(RadioButton, DisabledButtonTakesNoFocusFromTheMouse) {
   Groups g(0);
   ASSERT_TRUE(vcltest::ShowActive(&g.window));

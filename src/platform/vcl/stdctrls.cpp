@@ -94,6 +94,8 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
 
 void TRadioButton::SetChecked(bool checked) { setChecked(checked); }
 
+bool TRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
 void TRadioButton::nextCheckState() {
   if (!isChecked()) setChecked(true);
 }

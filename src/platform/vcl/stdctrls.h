@@ -115,6 +115,8 @@ class TRadioButton : public QRadioButton {
  protected:
   // A click on the checked button leaves it checked.
   void nextCheckState() override;
+  // The whole control takes the click, not only the circle and the text.
+  bool hitButton(const QPoint& pos) const override;
 
  private:
   void checkedChanged(bool checked);
