@@ -119,13 +119,13 @@ bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
 }
 
 // "X=PATH": the letter, and what PATH is on the host.
-bool ParseDrive(std::string_view v, DriveSpec& spec, std::string& reason) {
+bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
   const size_t eq = v.find('=');
   if (eq == std::string_view::npos) {
     reason = "expected X=PATH";
     return false;
   }
-  if (!ParseLetter(v.substr(0, eq), spec.letter)) {
+  if (!ParseLetter(v.substr(0, eq), mapping.letter)) {
     reason = "the drive must be a letter A to Z";
     return false;
   }
@@ -141,9 +141,9 @@ bool ParseDrive(std::string_view v, DriveSpec& spec, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      spec.path = Absolute(path);
-      spec.image = false;
-      spec.partition = 0;
+      mapping.path = Absolute(path);
+      mapping.image = false;
+      mapping.partition = 0;
       return true;
     }
     if (S_ISREG(st.st_mode)) {
@@ -151,9 +151,9 @@ bool ParseDrive(std::string_view v, DriveSpec& spec, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      spec.path = Absolute(path);
-      spec.image = true;
-      spec.partition = 0;
+      mapping.path = Absolute(path);
+      mapping.image = true;
+      mapping.partition = 0;
       return true;
     }
     reason = "not a directory or a disk image file";
@@ -175,9 +175,9 @@ bool ParseDrive(std::string_view v, DriveSpec& spec, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      spec.path = Absolute(file);
-      spec.image = true;
-      spec.partition = n[0] - '0';
+      mapping.path = Absolute(file);
+      mapping.image = true;
+      mapping.partition = n[0] - '0';
       return true;
     }
   }
@@ -302,14 +302,14 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       const auto value = takeValue(shown);
       if (!value) return bad(std::string(arg), "missing value");
       if (name == "drive") {
-        DriveSpec spec{};
+        DriveSpec mapping{};
         std::string reason;
-        if (!ParseDrive(*value, spec, reason)) return bad(shown, reason);
+        if (!ParseDrive(*value, mapping, reason)) return bad(shown, reason);
         for (const auto& d : m.drives) {
-          if (d.letter == spec.letter) return bad(shown, std::string("drive ") + spec.letter + ": is given twice");
+          if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
         }
-        spec.shown = "--drive " + *value;
-        m.drives.push_back(std::move(spec));
+        mapping.shown = "--drive " + *value;
+        m.drives.push_back(std::move(mapping));
       } else if (name == "boot-drive") {
         if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
       } else if (name == "windows-version") {
