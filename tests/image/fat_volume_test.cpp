@@ -66,7 +66,7 @@ TEST_P(FatVolumeTest, FailedWriteLeavesTheImageAsItWas) {
     auto io = InMemory(bytes_);
     const long before = io->writeCount();
     std::string error;
-    auto volume = FatVolume::Open(*io, image_->spec().partition, error);
+    auto volume = FatVolume::Open(*io, image_->layout().partition, error);
     ASSERT_TRUE(volume) << error;
     ASSERT_TRUE(volume->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp).ok());
     const long writes = io->writeCount() - before;
@@ -74,7 +74,7 @@ TEST_P(FatVolumeTest, FailedWriteLeavesTheImageAsItWas) {
     for (long n = 0; n < writes; ++n) {
       SCOPED_TRACE(n);
       auto failing = InMemory(bytes_);
-      auto v = FatVolume::Open(*failing, image_->spec().partition, error);
+      auto v = FatVolume::Open(*failing, image_->layout().partition, error);
       failing->failAfterWrites(n);
       const Status s = v->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp);
       EXPECT_EQ(s.code, -dos::kDiskFull);

@@ -24,7 +24,7 @@ constexpr const char* kMsdos = "C:\\MSDOS.SYS";
 
 // The partition to ask for: the first slot is found without a number, a
 // later one is named.
-int OpenAs(const ImageSpec& spec) { return spec.partition == 1 ? 0 : spec.partition; }
+int OpenAs(const ImageSpec& layout) { return layout.partition == 1 ? 0 : layout.partition; }
 
 class ImageDriveTest : public ::testing::TestWithParam<ImageSpec> {
  protected:

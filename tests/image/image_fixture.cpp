@@ -53,28 +53,28 @@ static void MustRun(const std::string& command) {
   if (r.status != 0) throw std::runtime_error(command + " failed: " + r.output);
 }
 
-Image::Image(const ImageSpec& spec, const std::string& path) : spec_(spec), path_(path) {
+Image::Image(const ImageSpec& layout, const std::string& path) : spec_(layout), path_(path) {
   ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
   std::ostringstream mkfs;
-  mkfs << "mkfs.fat -F " << spec.fatBits << " -S " << spec.sectorSize << " -n TOVAKI95 ";
-  if (spec.clusterSectors) mkfs << "-s " << spec.clusterSectors << " ";
-  mkfs << spec.extraMkfs << " ";
-  if (spec.partition == 0) {
-    MustRun(mkfs.str() + "-C " + Quote(path) + " " + std::to_string(spec.volumeKiB));
+  mkfs << "mkfs.fat -F " << layout.fatBits << " -S " << layout.sectorSize << " -n TOVAKI95 ";
+  if (layout.clusterSectors) mkfs << "-s " << layout.clusterSectors << " ";
+  mkfs << layout.extraMkfs << " ";
+  if (layout.partition == 0) {
+    MustRun(mkfs.str() + "-C " + Quote(path) + " " + std::to_string(layout.volumeKiB));
     return;
   }
   // Slots before ours hold small Linux partitions, so "the first FAT
   // partition" and "partition N" are told apart.
-  const char* type = spec.fatBits == 12 ? "01" : spec.fatBits == 16 ? "0e" : "0c";
+  const char* type = layout.fatBits == 12 ? "01" : layout.fatBits == 16 ? "0e" : "0c";
   std::ostringstream table;
   uint64_t start = 2048;
-  for (int i = 1; i < spec.partition; ++i, start += 2048) table << "start=" << start << ", size=2048, type=83\\n";
-  table << "start=" << start << ", size=" << uint64_t{spec.volumeKiB} * 2 << ", type=" << type << "\\n";
+  for (int i = 1; i < layout.partition; ++i, start += 2048) table << "start=" << start << ", size=2048, type=83\\n";
+  table << "start=" << start << ", size=" << uint64_t{layout.volumeKiB} * 2 << ", type=" << type << "\\n";
   offset_ = start * 512;
-  const uint64_t total = offset_ + uint64_t{spec.volumeKiB} * 1024 + 1024 * 1024;
+  const uint64_t total = offset_ + uint64_t{layout.volumeKiB} * 1024 + 1024 * 1024;
   MustRun("truncate -s " + std::to_string(total) + " " + Quote(path));
   MustRun("printf '" + table.str() + "' | sfdisk -q " + Quote(path));
-  MustRun(mkfs.str() + "--offset " + std::to_string(start) + " " + Quote(path) + " " + std::to_string(spec.volumeKiB));
+  MustRun(mkfs.str() + "--offset " + std::to_string(start) + " " + Quote(path) + " " + std::to_string(layout.volumeKiB));
 }
 
 uint32_t Image::clusterBytes() const {

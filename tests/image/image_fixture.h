@@ -21,7 +21,7 @@ struct ImageSpec {
 };
 
 // Test names and messages show the label.
-inline void PrintTo(const ImageSpec& spec, std::ostream* os) { *os << spec.label; }
+inline void PrintTo(const ImageSpec& layout, std::ostream* os) { *os << layout.label; }
 
 // The image kinds that most tests run on.
 const std::vector<ImageSpec>& StandardImages();
@@ -29,9 +29,9 @@ const std::vector<ImageSpec>& StandardImages();
 // One image file; `mtools()` names its volume for mtools' -i.
 class Image {
  public:
-  Image(const ImageSpec& spec, const std::string& path);
+  Image(const ImageSpec& layout, const std::string& path);
   const std::string& path() const { return path_; }
-  const ImageSpec& spec() const { return spec_; }
+  const ImageSpec& layout() const { return spec_; }
   uint64_t volumeOffset() const { return offset_; }
   uint32_t clusterBytes() const;
   std::string mtools() const;
