@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAKI_TESTS=OFF -DTOVAKI_BENCH=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target tovaki
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAKI_TESTS=OFF -DTOVAKI_BENCH=OFF >/dev/null
+cmake --build build/app -j"$(nproc)" --target tovaki
 
 drive=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-sample-XXXXXX")
 cp -r sample/c/. "$drive/"
@@ -13,4 +13,4 @@ cp -r sample/c/. "$drive/"
 setfattr -n user.DOSATTRIB -v '"0x7"' "$drive/MSDOS.SYS" 2>/dev/null || true
 chmod a-w "$drive/MSDOS.SYS"
 echo "Sample drive C: is $drive"
-exec build/release/src/app/tovaki --drive "C=$drive" "$@"
+exec build/app/src/app/tovaki --drive "C=$drive" "$@"
