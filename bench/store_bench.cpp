@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "option_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr const char* kReadKeys[] = {"BootWin", "BootMulti", "BootGUI", "BootMenu", "Network",
-                                     "BootMenuDefault", "BootMenuDelay", "BootKeys", "BootDelay", "Logo",
-                                     "DrvSpace", "DblSpace", "DoubleBuffer", "BootWarn", "LoadTop"};
-constexpr const char* kWriteKeys[] = {"BootWin", "BootGUI", "BootMenu", "BootMenuDelay", "BootKeys",
-                                      "BootDelay", "Logo", "DrvSpace", "DblSpace", "DoubleBuffer",
-                                      "NetWork", "BootWarn", "LoadTop", "BootMenuDefault"};
+using benchkeys::kReadKeys;
+using benchkeys::kWriteKeys;
 
 std::string StockBytes() {
   std::ifstream in(TOVAKI_SAMPLE_MSDOS_SYS, std::ios::binary);

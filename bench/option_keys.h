@@ -1,0 +1,13 @@
+// The keys of one full load and one full save, in the dialog's order.
+#pragma once
+
+namespace benchkeys {
+
+inline constexpr const char* kReadKeys[] = {"BootWin", "BootMulti", "BootGUI", "BootMenu", "Network",
+                                            "BootMenuDefault", "BootMenuDelay", "BootKeys", "BootDelay", "Logo",
+                                            "DrvSpace", "DblSpace", "DoubleBuffer", "BootWarn", "LoadTop"};
+inline constexpr const char* kWriteKeys[] = {"BootWin", "BootGUI", "BootMenu", "BootMenuDelay", "BootKeys",
+                                             "BootDelay", "Logo", "DrvSpace", "DblSpace", "DoubleBuffer",
+                                             "NetWork", "BootWarn", "LoadTop", "BootMenuDefault"};
+
+}  // namespace benchkeys
