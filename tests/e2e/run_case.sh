@@ -43,6 +43,11 @@ pids+=($app)
 
 win=$(xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1)
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+# Keys go to the active window: wait until ours is, however busy the machine.
+for _ in $(seq 100); do
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+  sleep 0.1
+done
 sleep 0.5
 
 finish() {  # waits for the program to end and checks its exit code
