@@ -1,11 +1,8 @@
 // The command column: Save, Cancel, Help, Reboot.
 #include "Bootmenu.h"
+#include "own_enabled.h"
 #include "platform/win/help.h"
 #include "platform/win/restart.h"
-
-namespace {
-bool OwnEnabled(const QWidget* w) { return w->isEnabledTo(w->parentWidget()); }
-}  // namespace
 
 // A save that could not be written raises out of WriteIni before Close: the
 // application shows the error and the dialog stays open as it was.

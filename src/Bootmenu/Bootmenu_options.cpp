@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Bootmenu.h"
+#include "own_enabled.h"
 #include "bootopts/store.h"
 #include "platform/win/profile.h"
 
@@ -28,9 +29,6 @@ void CheckPair(uint16_t v, vcl::TRadioButton* on, vcl::TRadioButton* off) {
 }
 
 QString Flag(const vcl::TRadioButton* on) { return on->Checked() ? QStringLiteral("1") : QStringLiteral("0"); }
-
-// The control's own Enabled setting, whatever its parents are.
-bool OwnEnabled(const QWidget* w) { return w->isEnabledTo(w->parentWidget()); }
 
 }  // namespace
 
