@@ -2,76 +2,25 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <linux/msdos_fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "host_attr.h"
+#include "host_fd.h"
 
 namespace dos {
 
 namespace {
 
-constexpr const char* kDosAttribXattr = "user.DOSATTRIB";
-constexpr uint16_t kKeptInXattr = faHidden | faSysFile | faArchive;
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 
-// A file descriptor closed on every way out.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error shows here).
-  int close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
-
-int16_t Fail(int err, int16_t notFound = kFileNotFound) {
-  SetLastErrorReason(std::strerror(err));
-  switch (err) {
-    case ENOENT:
-      return static_cast<int16_t>(-notFound);
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return -kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return -kAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return -kDiskFull;
-    default:
-      return -kGeneralFailure;
-  }
-}
-
-int16_t FailWith(int16_t code, const char* reason) {
-  SetLastErrorReason(reason);
-  return static_cast<int16_t>(-code);
-}
+int16_t Fail(int err, int16_t notFound = kFileNotFound) { return HostFail(err, notFound); }
+int16_t FailWith(int16_t code, const char* reason) { return HostFailWith(code, reason); }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -81,87 +30,6 @@ bool SameName(std::string_view a, std::string_view b) {
     if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
-}
-
-bool OnVfat(const std::string& hostPath) {
-  struct statfs sfs {};
-  return ::statfs(hostPath.c_str(), &sfs) == 0 && sfs.f_type == MSDOS_SUPER_MAGIC;
-}
-
-// The hex number at the start of a user.DOSATTRIB value: Wine writes the
-// bare text "0x27", Samba the same text followed by a zero and a binary
-// part of its own.
-bool ParseDosAttrib(const char* value, ssize_t len, uint32_t& attr) {
-  if (len < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
-  uint32_t v = 0;
-  ssize_t i = 2;
-  for (; i < len && i < 10; ++i) {
-    const char c = value[i];
-    int digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
-    v = v * 16 + static_cast<uint32_t>(digit);
-  }
-  if (i == 2) return false;
-  attr = v;
-  return true;
-}
-
-// What user.DOSATTRIB of the file says: 1 found (attr set), 0 absent or
-// unreadable as attributes, -1 the file system keeps no user attributes.
-int ReadDosAttribXattr(const std::string& hostPath, uint32_t& attr) {
-  std::vector<char> buf(256);
-  ssize_t n = ::getxattr(hostPath.c_str(), kDosAttribXattr, buf.data(), buf.size());
-  if (n < 0 && errno == ERANGE) {
-    // A longer blob than Samba writes today; only its start matters.
-    const ssize_t size = ::getxattr(hostPath.c_str(), kDosAttribXattr, nullptr, 0);
-    if (size > 0) {
-      buf.resize(static_cast<size_t>(size));
-      n = ::getxattr(hostPath.c_str(), kDosAttribXattr, buf.data(), buf.size());
-    }
-  }
-  if (n >= 0) return ParseDosAttrib(buf.data(), n, attr) ? 1 : 0;
-  if (errno == ENOTSUP) return -1;
-  return 0;
-}
-
-// The FAT attribute byte of a file on a vfat mount, or -error.
-int32_t VfatGetAttr(const std::string& hostPath, bool isDir) {
-  Fd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | (isDir ? O_DIRECTORY : 0)));
-  if (fd.get() < 0) return Fail(errno);
-  uint32_t attr = 0;
-  if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attr) != 0) return Fail(errno);
-  return static_cast<int32_t>(attr & 0x3F);
-}
-
-int16_t VfatSetAttr(const std::string& hostPath, bool isDir, uint16_t attr) {
-  Fd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | (isDir ? O_DIRECTORY : 0)));
-  if (fd.get() < 0) return Fail(errno);
-  uint32_t value = attr & kSettable;
-  if (isDir) value |= ATTR_DIR;
-  if (::ioctl(fd.get(), FAT_IOCTL_SET_ATTRIBUTES, &value) != 0) return Fail(errno);
-  return 0;
-}
-
-// The DOS attribute word of an existing host file, or -error.
-int16_t HostAttr(const std::string& hostPath, const struct stat& st) {
-  const bool isDir = S_ISDIR(st.st_mode);
-  if (OnVfat(hostPath)) {
-    const int32_t a = VfatGetAttr(hostPath, isDir);
-    return static_cast<int16_t>(a);
-  }
-  uint16_t attr = isDir ? faDirectory : 0;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= faReadOnly;
-  uint32_t stored = 0;
-  if (ReadDosAttribXattr(hostPath, stored) == 1) {
-    attr |= static_cast<uint16_t>(stored & kKeptInXattr);
-  } else if (!isDir) {
-    // Nothing recorded: a file as every DOS copy leaves it.
-    attr |= faArchive;
-  }
-  return static_cast<int16_t>(attr);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -177,33 +45,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Extended attributes of the old file (DOS attributes, ACLs, labels) go
-// with its content to the new one; what cannot be copied is left behind.
-void CopyXattrs(const std::string& from, int toFd) {
-  ssize_t len = ::listxattr(from.c_str(), nullptr, 0);
-  if (len <= 0) return;
-  std::vector<char> names(static_cast<size_t>(len));
-  len = ::listxattr(from.c_str(), names.data(), names.size());
-  if (len <= 0) return;
-  std::vector<char> value;
-  for (ssize_t i = 0; i < len;) {
-    const char* name = names.data() + i;
-    i += static_cast<ssize_t>(std::strlen(name)) + 1;
-    const ssize_t vlen = ::getxattr(from.c_str(), name, nullptr, 0);
-    if (vlen < 0) continue;
-    value.resize(static_cast<size_t>(vlen) + 1);
-    const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-    if (got < 0) continue;
-    ::fsetxattr(toFd, name, value.data(), static_cast<size_t>(got), 0);
-  }
-}
-
-mode_t CurrentUmask() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
-
 std::string ParentOf(const std::string& hostPath) {
   const size_t slash = hostPath.rfind('/');
   return slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -214,21 +55,31 @@ void SyncDirectory(const std::string& dir) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+// The entry at hostPath (links followed) as a descriptor and its stat.
+int16_t OpenEntry(const std::string& hostPath, Fd& fd, struct stat& st) {
+  fd.reset(::open(hostPath.c_str(), O_PATH | O_CLOEXEC));
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return Fail(errno);
+  return 0;
+}
+
 class HostDirDrive final : public Drive {
  public:
   explicit HostDirDrive(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    Fd rootFd(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    attrs_ = AttrStoreFor(rootFd.get());
   }
 
   int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     Lookup l;
     if (const int16_t r = lookup(path, l); r != 0) return r;
     if (l.isRoot) return FailWith(kFileNotFound, "No such file or directory");
+    Fd fd;
     struct stat st {};
-    if (::stat(l.host.c_str(), &st) != 0) return Fail(errno);
+    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
     // A host directory has no volume label.
     if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
-    const int16_t attr = HostAttr(l.host, st);
+    const int16_t attr = attrs_->get(fd.get(), st);
     if (attr < 0) return attr;
     // Hidden, system and directory entries show only when the mask admits them.
     if (static_cast<uint16_t>(attr) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
@@ -247,9 +98,10 @@ class HostDirDrive final : public Drive {
     Lookup l;
     if (const int16_t r = lookup(path, l); r != 0) return r;
     if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
+    Fd fd;
     struct stat st {};
-    if (::stat(l.host.c_str(), &st) != 0) return Fail(errno);
-    return HostAttr(l.host, st);
+    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
+    return attrs_->get(fd.get(), st);
   }
 
   int16_t setAttr(std::string_view path, uint16_t attr) override {
@@ -258,41 +110,10 @@ class HostDirDrive final : public Drive {
     Lookup l;
     if (const int16_t r = lookup(path, l); r != 0) return r;
     if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
+    Fd fd;
     struct stat st {};
-    if (::stat(l.host.c_str(), &st) != 0) return Fail(errno);
-    const bool isDir = S_ISDIR(st.st_mode);
-    if (OnVfat(l.host)) return VfatSetAttr(l.host, isDir, attr);
-
-    const int16_t current = HostAttr(l.host, st);
-    if (current < 0) return current;
-    const uint16_t wanted = static_cast<uint16_t>(attr | (isDir ? faDirectory : 0));
-    if (static_cast<uint16_t>(current) == wanted) return 0;
-
-    const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
-    const bool makeReadOnly = (attr & faReadOnly) && (st.st_mode & writeBits);
-    const bool makeWritable = !(attr & faReadOnly) && !(st.st_mode & writeBits);
-    // Write permission first when it is being given, last when it is being
-    // taken: changing user.DOSATTRIB needs it.
-    if (makeWritable && ::chmod(l.host.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return Fail(errno);
-
-    int16_t result = 0;
-    if ((static_cast<uint16_t>(current) & kKeptInXattr) != (attr & kKeptInXattr)) {
-      char text[16];
-      const int len = std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(wanted));
-      if (::setxattr(l.host.c_str(), kDosAttribXattr, text, static_cast<size_t>(len), 0) != 0) {
-        if (errno == ENOTSUP) {
-          // Such a file system reads as archive only; that much is no loss.
-          if (attr & (faHidden | faSysFile)) {
-            result = FailWith(kAccessDenied,
-                              "the host file system cannot keep the hidden and system attributes");
-          }
-        } else {
-          result = Fail(errno);
-        }
-      }
-    }
-    if (makeReadOnly && ::chmod(l.host.c_str(), st.st_mode & 07777 & ~writeBits) != 0) return Fail(errno);
-    return result;
+    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
+    return attrs_->set(fd.get(), st, attr);
   }
 
   int16_t readFile(std::string_view path, std::string& bytes) override {
@@ -328,6 +149,7 @@ class HostDirDrive final : public Drive {
     if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
 
     std::string target = l.host;
+    Fd oldFd;
     struct stat old {};
     bool exists = false;
     if (l.exists) {
@@ -340,7 +162,7 @@ class HostDirDrive final : public Drive {
         target = real;
         std::free(real);
       }
-      if (::stat(target.c_str(), &old) != 0) return Fail(errno);
+      if (const int16_t r = OpenEntry(target, oldFd, old); r != 0) return r;
       if (!S_ISREG(old.st_mode)) {
         return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? "Is a directory" : "not a regular file");
       }
@@ -348,13 +170,9 @@ class HostDirDrive final : public Drive {
       // Replacing goes round the old file's own permissions; ask them as
       // writing it in place would: DOS refuses to write a read-only file,
       // and a file that this user may not write is not theirs to replace.
-      bool readOnly = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-      if (OnVfat(target)) {
-        const int32_t fat = VfatGetAttr(target, false);
-        if (fat < 0) return static_cast<int16_t>(fat);
-        readOnly = (fat & faReadOnly) != 0;
-      }
-      if (readOnly) return FailWith(kAccessDenied, "the file is read-only");
+      const int16_t attr = attrs_->get(oldFd.get(), old);
+      if (attr < 0) return attr;
+      if (attr & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
       if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
     }
 
@@ -378,17 +196,13 @@ class HostDirDrive final : public Drive {
           [[maybe_unused]] int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
         }
       }
-      CopyXattrs(target, fd.get());
-      if (OnVfat(dir)) {
-        const int32_t fat = VfatGetAttr(target, false);
-        if (fat >= 0) {
-          uint32_t value = static_cast<uint32_t>(fat) & kSettable;
-          ::ioctl(fd.get(), FAT_IOCTL_SET_ATTRIBUTES, &value);
-        }
+      if (const int16_t r = attrs_->carryOver(oldFd.get(), old, fd.get()); r != 0) {
+        ::unlink(temp.c_str());
+        return r;
       }
-      if (::fchmod(fd.get(), old.st_mode & 07777) != 0 && !OnVfat(dir)) return abandon(errno);
-    } else if (!OnVfat(dir)) {
-      if (::fchmod(fd.get(), 0666 & ~CurrentUmask()) != 0) return abandon(errno);
+    } else if (const int16_t r = attrs_->initNew(fd.get()); r != 0) {
+      ::unlink(temp.c_str());
+      return r;
     }
     if (::fsync(fd.get()) != 0) return abandon(errno);
     if (fd.close() != 0) return abandon(errno);
@@ -488,6 +302,7 @@ class HostDirDrive final : public Drive {
   }
 
   std::string root_;
+  std::unique_ptr<HostAttrStore> attrs_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace dos {
 // DOS attributes: on a vfat mount the volume's own attribute byte; elsewhere
 // read-only is the absence of write permission and hidden, system and
 // archive are kept in the extended attribute user.DOSATTRIB ("0x27"), as
-// Wine and Samba keep them.
+// Wine and Samba keep them (host_attr.h).
 std::unique_ptr<Drive> OpenHostDirectory(const std::string& root);
 
 }  // namespace dos
