@@ -112,12 +112,79 @@ TEST_F(HostOptions, QtOptionsStayForQt) {
   EXPECT_EQ(win::GetVersion(), 4u);
 }
 
-TEST_F(HostOptions, OnlyDriveCDefaultsToTheCurrentDirectory) {
+TEST_F(HostOptions, CurrentDirectoryOnlyWhenNoDriveIsGiven) {
   const Outcome o = Configure({"--drive", "D=" + d_, "--boot-drive=D:"});
   ASSERT_EQ(o.exit, std::nullopt) << o.err;
-  ASSERT_NE(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(dos::DriveAt('C'), nullptr);
   EXPECT_EQ(dos::DriveAt('D')->describe(), d_);
   EXPECT_EQ(dos::GetBootDrive(), 4);
+  // Nothing is read from the current directory by surprise.
+  dos::SearchRec rec;
+  EXPECT_LT(dos::FindFile("C:\\*.*", dos::faAnyFile, rec), 0);
+}
+
+// A lone PATH is drive C:; --ask-drive asks only for a boot drive not given.
+struct PathCase {
+  std::vector<std::string> args;  // "@C", "@D" stand for the fixture's folders
+  std::string c;                   // what C: is ("" not mapped)
+  std::string d;
+  char ask;                        // the drive to ask for, or 0
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << ' ';
+}
+
+class PathArgument : public HostOptions, public ::testing::WithParamInterface<PathCase> {
+ protected:
+  std::string expand(const std::string& s) const {
+    if (s.rfind("@C", 0) == 0) return c_ + s.substr(2);
+    if (s.rfind("@D", 0) == 0) return d_ + s.substr(2);
+    if (s.rfind("D=@D", 0) == 0) return "D=" + d_;
+    return s;
+  }
+};
+
+TEST_P(PathArgument, MapsDriveCOrAsks) {
+  std::vector<std::string> args;
+  for (const auto& a : GetParam().args) args.push_back(expand(a));
+  const Outcome o = Configure(args);
+  ASSERT_EQ(o.exit, std::nullopt) << o.err;
+  EXPECT_EQ(o.err, "");
+  for (auto [letter, want] : {std::pair{'C', GetParam().c}, std::pair{'D', GetParam().d}}) {
+    if (want.empty()) {
+      EXPECT_EQ(dos::DriveAt(letter), nullptr) << letter;
+    } else {
+      ASSERT_NE(dos::DriveAt(letter), nullptr) << letter;
+      EXPECT_EQ(dos::DriveAt(letter)->describe(), expand(want)) << letter;
+    }
+  }
+  EXPECT_EQ(host::DriveToAsk().value_or('\0'), GetParam().ask);
+  EXPECT_EQ(o.argvAfter, std::vector<std::string>{"tovaki"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathArgument,
+    ::testing::Values(PathCase{{"@C"}, "@C", "", 0},
+                      PathCase{{"@C", "--drive", "D=@D"}, "@C", "@D", 0},
+                      PathCase{{"--", "@D"}, "@D", "", 0},
+                      PathCase{{"--ask-drive", "@C"}, "@C", "", 0},
+                      PathCase{{"--ask-drive"}, "", "", 'C'},
+                      PathCase{{"--ask-drive", "--drive", "D=@D"}, "", "@D", 'C'},
+                      PathCase{{"--ask-drive", "--drive", "D=@D", "--boot-drive", "D"}, "", "@D", 0},
+                      PathCase{{"--ask-drive", "--boot-drive", "E"}, "", "", 'E'}));
+
+TEST_F(HostOptions, PathStartingWithADashAfterTheEndOfOptions) {
+  const std::string dashed = dir_.file("-c");
+  ASSERT_EQ(::mkdir(dashed.c_str(), 0755), 0);
+  ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
+  const Outcome o = Configure({"--", "-c"});
+  ASSERT_EQ(o.exit, std::nullopt) << o.err;
+  EXPECT_EQ(dos::DriveAt('C')->describe(), dashed);
+  const Outcome without = Configure({"-c"});
+  EXPECT_EQ(without.exit, 2);
+  EXPECT_EQ(without.err, "tovaki: -c: unknown option (see --help)\n");
+  ASSERT_EQ(::chdir("/"), 0);
 }
 
 TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
@@ -125,9 +192,13 @@ TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
   EXPECT_EQ(help.exit, 0);
   EXPECT_EQ(help.err, "");
   for (const char* must : {"--drive X=PATH", "--boot-drive X", "--windows-version M.N", "--restart-command CMD",
-                           "virsh reset win95", "--drive C=win95.img", "disk.img@1", "--help", "--version"}) {
+                           "--ask-drive", "[PATH]", "virsh start win95", "--drive C=win95.img", "disk.img@1",
+                           "--help", "--version"}) {
     EXPECT_NE(help.out.find(must), std::string::npos) << must;
   }
+  // Restarting starts a powered-off machine; resetting a running one
+  // would lose what it has not written.
+  EXPECT_EQ(help.out.find("reset"), std::string::npos);
   const Outcome version = Configure({"--version"});
   EXPECT_EQ(version.exit, 0);
   EXPECT_EQ(version.out, "tovaki 1.0.0\n");
@@ -174,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{{"--frobnicate"}, "tovaki: --frobnicate: unknown option (see --help)"},
         BadCase{{"-drive", "C=@C"}, "tovaki: -drive: unknown option (see --help)"},
-        BadCase{{"stray"}, "tovaki: stray: unexpected argument (the program takes only options)"},
+        BadCase{{"stray"}, "tovaki: stray: No such file or directory"},
+        BadCase{{"-"}, "tovaki: -: unknown option (see --help)"},
+        BadCase{{"@C", "--drive", "C=@D"}, "tovaki: --drive C=@D: drive C: is given twice"},
+        BadCase{{"--drive=C=@C", "@D"}, "tovaki: @D: drive C: is given twice"},
+        BadCase{{"@C", "@D"}, "tovaki: @D: unexpected argument (only one PATH, drive C:, may be given)"},
+        BadCase{{"@F@7"}, "tovaki: @F@7: the partition after @ must be 1 to 4"},
+        BadCase{{"--ask-drive=yes"}, "tovaki: --ask-drive=yes: takes no value"},
         BadCase{{"--drive", "C=@C", "--drive"}, "tovaki: --drive: missing value"},
         BadCase{{"--drive", "C"}, "tovaki: --drive C: expected X=PATH"},
         BadCase{{"--drive", "1=@C"}, "tovaki: --drive 1=@C: the drive must be a letter A to Z"},

@@ -24,14 +24,18 @@ namespace host {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tovaki [OPTION]... [QT OPTION]...\n"
+    "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
     "Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).\n"
     "\n"
     "The Windows 95 machine:\n"
+    "  PATH                      the same as --drive C=PATH\n"
     "  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a\n"
     "                            mounted FAT volume) or the disk image file PATH; PATH@N is\n"
     "                            partition N (1 to 4) of a whole-disk image; repeatable\n"
-    "                            (default: C: is the current directory)\n"
+    "                            (default: with no drive given at all, C: is the current\n"
+    "                            directory; a drive not given is not ready)\n"
+    "  --ask-drive               when the boot drive is not given, ask for it in a window\n"
+    "                            that offers the drives opened lately\n"
     "  --boot-drive X            the drive Windows booted from (default: C)\n"
     "  --windows-version M.N     the Windows version reported, major and minor as numbers\n"
     "                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below\n"
@@ -39,14 +43,16 @@ constexpr const char* kUsage =
     "  --restart-command CMD     what restarting the machine runs, split into words as a\n"
     "                            shell would and run without a shell; exit status 0 means\n"
     "                            the machine is restarting (default: none, no restart)\n"
+    "  --                        what follows is the PATH, even when it starts with -\n"
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
     "An option that takes a value also takes the form --option=VALUE.\n"
     "\n"
     "Examples:\n"
-    "  tovaki --drive C=/mnt/win95\n"
+    "  tovaki /mnt/win95\n"
     "  tovaki --drive C=win95.img\n"
-    "  tovaki --drive C=disk.img@1 --restart-command \"virsh reset win95\"\n"
+    "  tovaki --drive C=disk.img@1 --restart-command \"virsh start win95\"\n"
+    "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are accepted as well.\n";
@@ -77,6 +83,7 @@ struct DriveSpec {
 
 struct Machine {
   std::vector<DriveSpec> drives;
+  bool askDrive = false;
   char bootLetter = 'C';
   uint8_t major = 3;
   uint8_t minor = 95;
@@ -185,7 +192,35 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
   return false;
 }
 
+// Opens what mapping names and puts it in the drive table.
+bool Mount(const DriveSpec& mapping, std::string& reason) {
+  std::unique_ptr<dos::Drive> drive;
+  if (mapping.image) {
+    std::string error;
+    drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
+    if (!drive) {
+      reason = error.empty() ? "not a usable disk image" : error;
+      return false;
+    }
+  } else {
+    drive = dos::OpenHostDirectory(mapping.path);
+  }
+  dos::MountDrive(mapping.letter, std::move(drive));
+  return true;
+}
+
+// The boot drive, when --ask-drive wants it chosen before the dialog.
+std::optional<char> g_driveToAsk;
+
 }  // namespace
+
+bool MapDrive(char letter, const std::string& path, std::string& reason) {
+  DriveSpec mapping{};
+  if (!ParseDrive(std::string(1, letter) + "=" + path, mapping, reason)) return false;
+  return Mount(mapping, reason);
+}
+
+std::optional<char> DriveToAsk() { return g_driveToAsk; }
 
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason) {
   words.clear();
@@ -245,6 +280,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
 }
 
 void ResetMachine() {
+  g_driveToAsk.reset();
   dos::UnmountAllDrives();
   dos::SetBootDrive('C');
   win::SetReportedVersion(3, 95);
@@ -261,11 +297,38 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     return 2;
   };
 
+  // A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
+  // over a folder or an image file this way).
+  bool pathGiven = false;
+  auto addDrive = [&](const std::string& value, const std::string& shown) -> std::optional<int> {
+    DriveSpec mapping{};
+    std::string reason;
+    if (!ParseDrive(value, mapping, reason)) return bad(shown, reason);
+    for (const auto& d : m.drives) {
+      if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
+    }
+    mapping.shown = shown;
+    m.drives.push_back(std::move(mapping));
+    return std::nullopt;
+  };
+  auto addPath = [&](const std::string& path) -> std::optional<int> {
+    if (pathGiven) return bad(path, "unexpected argument (only one PATH, drive C:, may be given)");
+    pathGiven = true;
+    return addDrive("C=" + path, path);
+  };
+
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      return bad(std::string(arg), "unexpected argument (the program takes only options)");
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (auto rc = addPath(std::string(arg))) return rc;
+      continue;
     }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg.size() < 2) return bad(std::string(arg), "unknown option (see --help)");
     // "--name=value", "--name value", and Qt's "-name value".
     std::string_view body = arg.substr(arg[1] == '-' ? 2 : 1);
     const bool doubleDash = arg[1] == '-';
@@ -302,14 +365,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       const auto value = takeValue(shown);
       if (!value) return bad(std::string(arg), "missing value");
       if (name == "drive") {
-        DriveSpec mapping{};
-        std::string reason;
-        if (!ParseDrive(*value, mapping, reason)) return bad(shown, reason);
-        for (const auto& d : m.drives) {
-          if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
-        }
-        mapping.shown = "--drive " + *value;
-        m.drives.push_back(std::move(mapping));
+        if (auto rc = addDrive(*value, shown)) return rc;
       } else if (name == "boot-drive") {
         if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
       } else if (name == "windows-version") {
@@ -321,6 +377,11 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
         if (!SplitCommandWords(*value, m.restart, reason)) return bad(shown, reason);
         m.restartGiven = true;
       }
+      continue;
+    }
+    if (doubleDash && name == "ask-drive") {
+      if (inlineValue) return bad(std::string(arg), "takes no value");
+      m.askDrive = true;
       continue;
     }
     const auto isOneOf = [&](const auto& list) {
@@ -346,23 +407,21 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
 
   // Every option is sound: now set up the machine.
   dos::UnmountAllDrives();
-  bool haveC = false;
+  g_driveToAsk.reset();
+  bool haveBoot = false;
   for (const auto& d : m.drives) {
-    std::unique_ptr<dos::Drive> drive;
-    if (d.image) {
-      std::string error;
-      drive = dos::OpenImageDrive(d.path, d.partition, error, d.letter);
-      if (!drive) {
-        dos::UnmountAllDrives();
-        return bad(d.shown, error.empty() ? "not a usable disk image" : error);
-      }
-    } else {
-      drive = dos::OpenHostDirectory(d.path);
+    std::string reason;
+    if (!Mount(d, reason)) {
+      dos::UnmountAllDrives();
+      return bad(d.shown, reason);
     }
-    haveC = haveC || d.letter == 'C';
-    dos::MountDrive(d.letter, std::move(drive));
+    haveBoot = haveBoot || d.letter == m.bootLetter;
   }
-  if (!haveC) {
+  if (m.askDrive && !haveBoot) {
+    g_driveToAsk = m.bootLetter;
+  } else if (m.drives.empty()) {
+    // Only a bare start works on the current directory: once any drive is
+    // named, nothing is read from or written to it by surprise.
     std::error_code ec;
     const auto cwd = std::filesystem::current_path(ec);
     dos::MountDrive('C', dos::OpenHostDirectory(ec ? std::string(".") : cwd.string()));

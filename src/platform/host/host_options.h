@@ -10,11 +10,21 @@
 
 namespace host {
 
-// Reads and removes the host's options from argv (Qt's own options stay).
+// Reads and removes the host's options from argv (Qt's own options stay); a
+// lone PATH is drive C:.
 // Sets up the machine and returns nullopt to go on; returns the exit code
 // when the program is to end now (0 after --help or --version, 2 after a bad
 // option, with one line on standard error).
 std::optional<int> ConfigureMachine(int& argc, char** argv);
+
+// After ConfigureMachine: the boot drive's letter when --ask-drive was given
+// and the boot drive was not, so that the user chooses it (drive_chooser.h);
+// nullopt otherwise.
+std::optional<char> DriveToAsk();
+
+// Maps drive letter to PATH as "--drive X=PATH" does (a folder, an image
+// file, FILE@N). False, with reason for the user, when PATH is not usable.
+bool MapDrive(char letter, const std::string& path, std::string& reason);
 
 // Splits text into words as a POSIX shell does (blanks separate; single
 // quotes, double quotes and backslashes quote), without any expansion.
