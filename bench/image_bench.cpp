@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The cost of one full load and one full save of the boot options on a
 // sparse FAT32 disk image, at several image sizes: neither may grow with
 // the image (a load reads no whole FAT; a save writes only the sectors it

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The INI model alone, without any file: parsing and writing back the stock
 // MSDOS.SYS and a 1 MB file, and the fourteen writes of a save.
 #include <benchmark/benchmark.h>

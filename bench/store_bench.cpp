@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The cost of one full load (15 profile reads) and one full save (14
 // profile writes) inside one access, on the stock MSDOS.SYS and on a 1 MB
 // file, with the file opens, reads and writes that each makes.

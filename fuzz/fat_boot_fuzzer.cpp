@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The first sectors of an image: boot sector, partition table, and the
 // volume they lead to.
 #include <cstddef>

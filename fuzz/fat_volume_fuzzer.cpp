@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Whole volumes: the input is a list of chunks (offset as 4 bytes little
 // endian, length as 2, then the bytes) laid into an otherwise zero image,
 // so a seed holds only the sectors mkfs.fat and mtools wrote.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // libFuzzer target for the INI model: any bytes parse and write back
 // unchanged, and a write chosen by the input's first byte changes one place,
 // reads back, and is not repeated by the same write again.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+
 """Writes the fuzzers' seed corpus from images made by mkfs.fat and mtools.
 
 Run from anywhere: python3 fuzz/make_corpus.py. Needs dosfstools, mtools.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
 # Installs the Debian 12 packages that building, running and testing need,
 # when any of them is missing.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
 # Builds Tovaki and opens the dialog on a copy of the sample Windows 95
 # drive, so the checkout stays as it is. Extra arguments go to tovaki.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
 # Builds everything and runs every test: a warning-free optimised build, the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
 # targets built with clang for a short run, and the benchmarks once.

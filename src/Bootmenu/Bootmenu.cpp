@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The dialog's construction and the rules that tie its controls together.
 // The generated form names its root after the form, MultPageDlg; read it
 // before the global of that name is declared.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The configuration dialog: one window with the command column, four option
 // pages and the tabs that switch them. The controls are built from
 // Bootmenu.ui; the handlers below hold everything the dialog does.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The command column: Save, Cancel, Help, Reboot.
 #include "Bootmenu.h"
 #include "own_enabled.h"

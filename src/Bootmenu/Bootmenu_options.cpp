@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Loading the dialog from the options file and saving it back.
 #include <QStringEncoder>
 #include <array>

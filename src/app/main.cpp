@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Start-up: the application under its title and help file, the one dialog,
 // the run until it closes.
 #include <QApplication>

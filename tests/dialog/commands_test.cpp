@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Save, Cancel, Help and Reboot, by mouse and by key, with the boxes they
 // show answered as a user would.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A save that cannot reach the disk is reported, and nothing is lost: the
 // dialog stays open as it was and the file as it was.
 #include <gtest/gtest.h>

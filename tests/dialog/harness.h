@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The machine and the dialog as the program meets them, for the dialog's
 // tests: drive C: is a fresh host directory holding the options file, and
 // the dialog is created the way start-up creates it.

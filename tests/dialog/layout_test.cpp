@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The form as built from its layout, before anything is loaded into it:
 // every control's class, parent, place, texts, help context, tab order,
 // font and initial state, at the design screen of 120 pixels per inch.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // What the dialog shows for what the options file holds, and which rules
 // the load runs on the way.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The rules between the controls, through mouse clicks and keys on the
 // shown dialog: which handler runs, and what is enabled and checked after.
 #include <gtest/gtest.h>

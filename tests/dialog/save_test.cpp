@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // What Save leaves in the options file, byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

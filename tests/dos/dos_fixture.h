@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A machine whose drive C: is a fresh temporary directory, and small
 // helpers for the host side of its files.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The platform host's command line: which drives, boot drive and version
 // the machine gets, and the one clear line for every bad option.
 #include <fcntl.h>

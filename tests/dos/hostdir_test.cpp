@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // DOS services over a host directory: names, attributes, errors, and the
 // whole-file replace that must never lose the old file.
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // DOS paths at the door: normalising, refusing what is no DOS path, and
 // drives that are not mapped.
 #include <gtest/gtest.h>

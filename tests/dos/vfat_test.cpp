@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A FAT volume mounted by Linux: the attribute byte itself, through the
 // kernel's FAT ioctls, as mtools then reads it from the unmounted image.
 #include <sys/stat.h>

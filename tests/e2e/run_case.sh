@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
 # Drives the real program in a real X server with a window manager, the way a
 # person would: keys through xdotool, results read from the drive's files.
 # Usage: run_case.sh TOVAKI SAMPLE_DIR OUT_DIR CASE

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The dialog with the real help viewer and the real help file: the Help
 // button opens the contents, F1 the topic of the focused control; and the
 // restart request, refused or agreed, through the Reboot button.

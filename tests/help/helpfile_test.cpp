@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The help file format: what a good file gives, what a malformed one is
 // refused for, and the rich text a topic becomes.
 #include <gtest/gtest.h>

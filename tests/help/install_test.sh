@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
 # Installs the build into a fresh prefix (not the configured one, so the
 # program must find its data beside itself) and checks what lands where;
 # then runs the installed program from another folder: --help, and, when
@@ -23,7 +26,7 @@ env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$work/install.log" 
 
 [ -x "$prefix/bin/tovaki" ] || fail "no program in bin/"
 cmp -s "$src/help/TOVAKI.HLP" "$prefix/share/tovaki/TOVAKI.HLP" || fail "help file not in share/tovaki/"
-desktop="$prefix/share/applications/tovaki.desktop"
+desktop="$prefix/share/applications/org.tovaki.Tovaki.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 [ -f "$desktop" ] || fail "no desktop entry in share/applications/"
 [ -f "$icon" ] || fail "no icon in share/icons/hicolor/scalable/apps/"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The help file that ships: it reads, it has a topic for every help context
 // of the dialog, each about its own option, in Japanese and English, and
 // the contents leads to every topic.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The restart request: the command really runs, without a shell, with no
 // input; status 0 ends the program at once with exit code 0, anything else
 // returns 0 so the dialog can say it cannot restart.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // WinHelp and its viewer through real files and the real window: where the
 // file is found, what is refused, what the window shows and how it is
 // reused, and following links with the mouse.

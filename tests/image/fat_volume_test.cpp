@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The volume code over an image held in memory: what a failed write leaves
 // behind, how little a load reads, and the FAT32 variants mtools does not
 // make.

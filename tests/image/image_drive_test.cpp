@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The DOS services on real images made by mkfs.fat and filled by mtools:
 // what DOS would answer, and what the image holds afterwards.
 #include <fcntl.h>

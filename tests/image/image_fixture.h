@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Real FAT disk images for the tests, made with mkfs.fat (and sfdisk for a
 // partitioned disk), filled and checked with mtools and fsck.fat.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A load and a save of the boot options through the store and the profile
 // functions, with drive C: a disk image.
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The INI model in memory: what reads find, and the whole file, byte for
 // byte, after each write.
 #include <gtest/gtest.h>

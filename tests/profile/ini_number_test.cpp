@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // How value texts read as numbers: one row per kind of text a hand-edited
 // file can hold.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Random and hostile input: parsing never loses a byte, and a write changes
 // one place of the file only.
 #include <gtest/gtest.h>

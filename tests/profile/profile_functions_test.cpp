@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The profile functions over real files: a temporary host directory is
 // drive C:, and every file is checked byte for byte on the host.
 #include <gtest/gtest.h>

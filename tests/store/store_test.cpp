@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The options store on real files: which file it locates, the attribute
 // guard around every access, and a write that fails.
 #include <sys/stat.h>

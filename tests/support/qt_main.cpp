@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Test entry: a real QApplication (offscreen unless told otherwise) with the
 // class library's application object, then GoogleTest.
 #include <gtest/gtest.h>

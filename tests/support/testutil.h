@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Small helpers shared by the tests: temporary folders, whole-file bytes,
 // and running a step without root's power over file permissions.
 #pragma once

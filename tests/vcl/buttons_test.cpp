@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Bitmap buttons: glyphs by kind, where glyph and caption are painted, the
 // Help kind's context lookup, presses by mouse and keyboard.
 #include <QAccessible>

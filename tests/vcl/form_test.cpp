@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The form and the application object: frame, first show, closing and the
 // run, creation under the error box, hints, the substitute face.
 #include <QAccessible>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Form-level keys: Tab order, arrows, Enter and Esc, F1, and where the
 // focus goes when the notebook turns a page.
 #include "platform/win/help.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Radio buttons: the group is the parent, handlers run exactly when a
 // button becomes checked, only the checked button is a tab stop.
 #include <QAccessible>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Scaling the layout from the design screen (120 pixels per inch).
 #include <QFontInfo>
 #include <QFontMetrics>

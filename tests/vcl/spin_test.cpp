@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Spin edits: text as typed, Value read from it, the typing filter, the
 // arrows and their auto-repeat, the change event.
 #include <QClipboard>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A small form in the shape of the real dialog: a button column, a tab set
 // and a notebook of two pages with radio groups, built in code with the
 // same properties a layout gives.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // DOS services of the machine whose drives Tovaki edits.
 //
 // Every call takes a DOS path ("C:\MSDOS.SYS": drive letter, colon,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // One medium behind a drive letter. Each kind of medium (host directory,
 // mounted FAT volume, disk image) is a Drive of its own; dos.cpp resolves
 // the letter and hands the rest of the path on.

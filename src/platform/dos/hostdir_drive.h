@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // A drive that is a directory of the host: a copied Windows 95 drive, or a
 // FAT volume that Linux has mounted.
 #pragma once

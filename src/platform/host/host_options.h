@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Options of the platform host, taken before the program starts: which
 // host directory or disk image each drive letter is, the boot drive, the
 // Windows version reported, the restart command.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Help context and hint, shared by every control of the class library.
 // A control's hint is its tool tip and its accessible description; its
 // caption is its accessible name.

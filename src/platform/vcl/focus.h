@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Keyboard navigation of a form. A control's place among the children of
 // its parent is its dynamic property "tabOrder" (0 first); children without
 // one (labels) are not in the order. A notebook's pages follow their page

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // On-disk layout of FAT volumes: the boot sector's parameter block, the MBR
 // partition table and 32-byte directory entries. Pure functions over byte
 // buffers, so they are tested in memory and fuzzed; no I/O here.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // One FAT12/16/32 volume inside a disk image: its root directory, reading a
 // file whole and replacing it whole without ever leaving it torn.
 #pragma once

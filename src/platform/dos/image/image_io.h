@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Byte access to a disk image, behind a narrow interface so the FAT code
 // runs the same over a file and over memory (tests, fuzzing).
 #pragma once

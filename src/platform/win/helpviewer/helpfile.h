@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The help file: topics by context number, in a line-based UTF-8 text
 // format of our own that reads well in a diff.
 //

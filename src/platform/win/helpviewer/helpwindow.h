@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // The help viewer's window: one topic at a time, links between topics,
 // back and forward through the topics seen.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Where help files are found: by name without regard to case, in a list of
 // folders tried in order.
 #pragma once

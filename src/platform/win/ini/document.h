@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // An initialisation file as a list of lines, each kept with its own bytes,
 // so that writing it back reproduces every line a change did not touch.
 //

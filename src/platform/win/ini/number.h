@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // How an entry's value text reads as a number from 0 to 65535.
 #pragma once
 
