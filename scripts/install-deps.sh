@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
   dosfstools mtools fdisk attr util-linux
   desktop-file-utils libxml2-utils
+  xclip
 )
 
 missing=()

@@ -111,6 +111,32 @@ case "$case" in
     [ -e "$work/restarted marker" ] || fail "the restart command did not run"
     grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Reboot did not save first"
     attributes_back ;;
+  typing-off)
+    # BootDelay takes no typing: its context menu, chosen with a real right
+    # click, must not edit it either (Paste, then Cut, then Delete).
+    xclip -quiet -selection clipboard <<<"abc" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.3
+    xdotool mousemove --window "$win" "${TAB_X[3]}" 346 click 1
+    sleep 0.3
+    field=(83 284)   # inside BootDelay: group at 29,235 on the page, field at 29,29 in it
+    xdotool mousemove --window "$win" "${field[@]}" click 1
+    menu() {  # selects the whole text, opens the context menu, then the given keys
+      xdotool key ctrl+a
+      xdotool mousemove --window "$win" "${field[@]}" click 3
+      sleep 0.4
+      xdotool key "$@"
+      sleep 0.3
+    }
+    menu p Escape                 # Paste by its mnemonic
+    import -window "$win" "$out/typing-off.png"
+    menu t Escape                 # Cut by its mnemonic
+    menu Up Up Return             # Delete, the entry above Select All
+    xdotool mousemove --window "$win" 547 32 click 1   # Save
+    finish
+    grep -q $'^BootDelay=2\r$' "$drive/MSDOS.SYS" ||
+      fail "BootDelay edited through its menu: $(grep -a BootDelay= "$drive/MSDOS.SYS" | tr -d '\r')"
+    attributes_back ;;
   *) fail "unknown case" ;;
 esac
 echo "PASS [$case]"

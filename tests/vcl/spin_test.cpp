@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <algorithm>
 #include <QToolButton>
 #include <climits>
 
@@ -200,27 +202,52 @@ TEST(SpinEdit, TypingOffRefusesPasteCutUndoAndInputMethod) {
   EXPECT_EQ(s.edit()->cursorPosition(), 0);
 }
 
-TEST(SpinEdit, TypingOffContextMenuOffersNoEditing) {
+// Every entry of the field's own context menu, chosen in turn, and a drop
+// of text leave the text of a field whose typing is off as it was.
+TEST(SpinEdit, TypingOffContextMenuAndDropsEditNothing) {
   Spin s(false);
-  s.edit()->selectAll();
-  QGuiApplication::clipboard()->setText(QStringLiteral("7"));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), s.edit()->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(s.edit(), &menuEvent);
-  QMenu* menu = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
-  ASSERT_NE(menu, nullptr);
-  for (QAction* a : menu->actions()) {
-    const QString name = a->objectName();
-    if (name == QLatin1String("edit-paste") || name == QLatin1String("edit-cut") ||
-        name == QLatin1String("edit-delete")) {
-      EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+  s.spin->SetValue(25);
+  QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+  QStringList offered;
+  for (int round = 0; round < 8; ++round) {
+    s.edit()->setFocus(Qt::MouseFocusReason);
+    s.edit()->selectAll();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), s.edit()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(s.edit(), &menuEvent);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> entries;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isEnabled()) entries.append(a);
+    if (round >= entries.size()) {
+      menu->close();
+      break;
     }
-    if (name == QLatin1String("edit-copy")) {
-      EXPECT_TRUE(a->isEnabled());
-    }
+    offered.append(entries[round]->text());
+    entries[round]->trigger();
+    menu->close();
+    EXPECT_EQ(s.spin->Text(), QStringLiteral("25")) << "after " << entries[round]->text().toStdString();
   }
-  menu->close();
+  EXPECT_FALSE(offered.isEmpty());
+  EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [](const QString& t) { return t.contains(u"Copy"); }))
+      << "copying stays";
+
+  QMimeData mime;
+  mime.setText(QStringLiteral("7"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(s.edit(), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(s.edit(), &drop);
+  EXPECT_EQ(s.spin->Text(), QStringLiteral("25")) << "after a drop";
+  QInputMethodEvent preedit(QStringLiteral("8"), {});
+  QApplication::sendEvent(s.edit(), &preedit);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("8"));
+  QApplication::sendEvent(s.edit(), &commit);
+  EXPECT_EQ(s.spin->Text(), QStringLiteral("25")) << "after an input method";
+  EXPECT_FALSE(s.edit()->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST(SpinEdit, InputMethodCommitPassesTheFilter) {

@@ -3,13 +3,14 @@
 
 #include "spin.h"
 
-#include <QContextMenuEvent>
+#include <QApplication>
+#include <QBasicTimer>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
+#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <limits>
@@ -97,13 +98,6 @@ class SpinText : public QLineEdit {
         }
       }
     }
-    if (typingOff) {
-      // Navigation, selection and copying only: read-only for this key.
-      setReadOnly(true);
-      QLineEdit::keyPressEvent(e);
-      setReadOnly(false);
-      return;
-    }
     QLineEdit::keyPressEvent(e);
   }
 
@@ -111,7 +105,8 @@ class SpinText : public QLineEdit {
     const QString commit = e->commitString();
     bool ok = true;
     for (QChar c : commit) ok = ok && SpinEditAccepts(c, owner_->EditorEnabled());
-    if (!ok || (!owner_->EditorEnabled() && !e->preeditString().isEmpty())) {
+    // A read-only field still lets a composition replace the selection.
+    if (!ok || !owner_->EditorEnabled()) {
       if (!commit.isEmpty()) Beep();
       e->accept();
       return;
@@ -119,32 +114,26 @@ class SpinText : public QLineEdit {
     QLineEdit::inputMethodEvent(e);
   }
 
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    // The middle button pastes the selection on X11: a paste like any other.
-    if (e->button() == Qt::MiddleButton && !owner_->EditorEnabled()) {
-      e->accept();
-      return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
+  // With typing off the field is read-only, which hides Qt's caret; the
+  // caret still shows and moves, as in any edit field.
+  void paintEvent(QPaintEvent* e) override {
+    QLineEdit::paintEvent(e);
+    if (!isReadOnly() || !hasFocus() || !caretOn_ || hasSelectedText()) return;
+    QPainter p(this);
+    const QRect c = cursorRect();
+    p.fillRect(QRect(c.center().x(), c.top(), 1, c.height()), palette().text());
   }
 
-  void contextMenuEvent(QContextMenuEvent* e) override {
-    QMenu* menu = createStandardContextMenu();
-    if (!owner_->EditorEnabled()) {
-      for (QAction* a : menu->actions()) {
-        const QString name = a->objectName();
-        if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
-            name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo") ||
-            name == QLatin1String("edit-redo"))
-          a->setEnabled(false);
-      }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
+  void timerEvent(QTimerEvent* e) override {
+    if (e->timerId() != blink_.timerId()) return QLineEdit::timerEvent(e);
+    caretOn_ = !caretOn_;
+    update();
   }
 
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
+    caretOn_ = true;
+    if (const int flash = QApplication::cursorFlashTime(); flash > 0) blink_.start(flash / 2, this);
     switch (e->reason()) {
       case Qt::MouseFocusReason:
       case Qt::PopupFocusReason:
@@ -158,12 +147,15 @@ class SpinText : public QLineEdit {
 
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
+    blink_.stop();
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
       owner_->ApplyLimits();
   }
 
  private:
   TSpinEdit* owner_;
+  QBasicTimer blink_;
+  bool caretOn_ = true;
 };
 
 QToolButton* MakeArrow(TSpinEdit* owner, Qt::ArrowType arrow) {
@@ -233,7 +225,10 @@ void TSpinEdit::ApplyLimits() {
 
 void TSpinEdit::SetEditorEnabled(bool on) {
   editorEnabled_ = on;
-  edit_->setAcceptDrops(on);
+  // Read-only, every way of editing is closed at once: typing, paste, cut,
+  // undo and redo by key or context menu, drops, the middle-button paste,
+  // input methods. Code and the arrows still set the text.
+  edit_->setReadOnly(!on);
 }
 
 void TSpinEdit::SetHint(const QString& hint) {
