@@ -93,23 +93,26 @@ TEST_F(LoadTest, NoOptionsFileShowsEveryDefaultWithSaveDisabled) {
 TEST_F(LoadTest, SaveFollowsBootMulti) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{}, "Save=off"}, {{"BootMulti=0"}, "Save=off"}, {{"BootMulti=1"}, "Save=on"}, {{"BootMulti=2"}, "Save=on"},
-      {{"BootMulti=65535"}, "Save=on"}};
+      {{"BootMulti=65535"}, "Save=on"}, {{"BootMulti=yes"}, "Save=off"}, {{"BootMulti=65536"}, "Save=off"}};
   for (const auto& [options, save] : cases) {
     SCOPED_TRACE(save);
     EXPECT_EQ(Describe(*Load(options)), Expect({save}));
   }
 }
 
-// Every plain flag: missing reads as its default, exactly 1 as on, every
-// other number as off.
+// Every plain flag: missing or empty reads as its default, exactly 1 as on,
+// every other number as off. Words read 0 and numbers wrap round in 16 bits,
+// as the platform's profile read takes them.
 TEST_F(LoadTest, PlainFlags) {
   const std::pair<const char*, const char*> flags[] = {
       {"BootGUI", "1"}, {"BootMenu", "1"}, {"BootKeys", "1"}, {"Logo", "1"}, {"DrvSpace", "1"},
       {"DblSpace", "1"}, {"DoubleBuffer", "0"}, {"BootWarn", "1"}, {"LoadTop", "1"}};
-  const std::pair<const char*, const char*> values[] = {{"0", "0"}, {"1", "1"}, {"2", "0"}, {"65535", "0"}};
+  const std::pair<const char*, const char*> values[] = {{"0", "0"}, {"1", "1"}, {"2", "0"}, {"65535", "0"},
+                                                        {"no", "0"}, {"65537", "1"}, {"-65535", "1"}};
   for (const auto& [key, def] : flags) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Describe(*Load({"BootMulti=1"})), Expect({std::string(key) + "=" + def}));
+    EXPECT_EQ(Describe(*Load({"BootMulti=1", std::string(key) + "="})), Expect({std::string(key) + "=" + def}));
     for (const auto& [value, shown] : values) {
       SCOPED_TRACE(value);
       EXPECT_EQ(Describe(*Load({"BootMulti=1", std::string(key) + "=" + value})), Expect({std::string(key) + "=" + shown}));
@@ -212,6 +215,8 @@ TEST_F(LoadTest, Delays) {
       {"BootMenuDelay=007", "BootMenuDelay=7", 0},      {"BootDelay=2", "BootDelay=2", 0},
       {"BootDelay=5", "BootDelay=5", 1},                 {"BootDelay=0", "BootDelay=0", 1},
       {"BootDelay=65535", "BootDelay=65535", 1},
+      // What the program itself writes when the menu delay is stepped below 0.
+      {"BootMenuDelay=-1", "BootMenuDelay=65535", 0},   {"BootMenuDelay=65566", "BootMenuDelay=30", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

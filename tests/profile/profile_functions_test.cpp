@@ -76,11 +76,11 @@ TEST_F(ProfileFunctions, ReadsTheStockFile) {
 
 TEST_F(ProfileFunctions, ValuesThatAreNotPlainNumbers) {
   Put("[Options]\r\nBootMenuDelay=-1\r\nBootDelay=\r\nLogo=2 ; off\r\nBootWarn=yes\r\nBootKeys=99999\r\n");
-  EXPECT_EQ(GetPrivateProfileInt("Options", "BootMenuDelay", 30, kFile), 0);
-  EXPECT_EQ(GetPrivateProfileInt("Options", "BootDelay", 2, kFile), 2);
+  EXPECT_EQ(GetPrivateProfileInt("Options", "BootMenuDelay", 30, kFile), 65535);
+  EXPECT_EQ(GetPrivateProfileInt("Options", "BootDelay", 2, kFile), 2);  // empty: the default
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 1, kFile), 2);
-  EXPECT_EQ(GetPrivateProfileInt("Options", "BootWarn", 1, kFile), 1);
-  EXPECT_EQ(GetPrivateProfileInt("Options", "BootKeys", 1, kFile), 65535);
+  EXPECT_EQ(GetPrivateProfileInt("Options", "BootWarn", 1, kFile), 0);
+  EXPECT_EQ(GetPrivateProfileInt("Options", "BootKeys", 1, kFile), 99999 % 65536);
 }
 
 TEST_F(ProfileFunctions, MissingFileReadsDefaultsAndTheFirstFlushCreatesIt) {

@@ -19,7 +19,7 @@
 namespace win {
 
 // The number that the entry key of section holds, or def when the file,
-// section or entry is missing or the value holds no number (ini/number.h).
+// section or entry is missing or the value is empty (ini/number.h).
 // 16-bit unsigned, as the program sees it; def is returned as its low 16 bits.
 uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 

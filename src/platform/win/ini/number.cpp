@@ -5,24 +5,29 @@
 
 namespace win::ini {
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
 uint16_t ReadNumber(std::string_view value, uint16_t def) {
-  constexpr uint32_t kMax = 65535;
   size_t i = 0;
-  while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == '\r')) ++i;
+  while (i < value.size() && IsBlank(value[i])) ++i;
+  if (i == value.size()) return def;
   bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+  if (value[i] == '+' || value[i] == '-') {
     negative = value[i] == '-';
     ++i;
   }
-  const size_t firstDigit = i;
+  // Unsigned arithmetic wraps round modulo 2^32 for any number of digits,
+  // as the platform's conversion does, without overflowing.
   uint32_t n = 0;
   for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    // Saturates instead of overflowing, for any number of digits.
-    if (n <= kMax) n = n * 10 + static_cast<uint32_t>(value[i] - '0');
+    n = n * 10u + static_cast<uint32_t>(value[i] - '0');
   }
-  if (i == firstDigit) return def;
-  if (negative) return 0;
-  return static_cast<uint16_t>(n > kMax ? kMax : n);
+  if (negative) n = 0u - n;
+  return static_cast<uint16_t>(n & 0xFFFFu);
 }
 
 }  // namespace win::ini
