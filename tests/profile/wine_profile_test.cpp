@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // Cross-check of the profile read against the platform's own, as Wine
 // provides it: a tiny Windows program built with MinGW reads every key of
 // one file with GetPrivateProfileIntA, and each result, cut to 16 bits,
