@@ -4,11 +4,13 @@
 // The platform host's command line: which drives, boot drive and version
 // the machine gets, and the one clear line for every bad option.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -202,9 +204,22 @@ TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
   // Restarting starts a powered-off machine; resetting a running one
   // would lose what it has not written.
   EXPECT_EQ(help.out.find("reset"), std::string::npos);
+  const Outcome shortHelp = Configure({"-h"});
+  EXPECT_EQ(shortHelp.exit, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
   const Outcome version = Configure({"--version"});
   EXPECT_EQ(version.exit, 0);
-  EXPECT_EQ(version.out, "tovaki 1.0.0\n");
+  EXPECT_EQ(version.err, "");
+  // GNU's layout: name and version, copyright, licence, no warranty.
+  EXPECT_EQ(version.out,
+            "tovaki 1.0.0\n"
+            "Copyright (C) 2026 The Tovaki authors\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  const Outcome bad = Configure({"-h=x"});
+  EXPECT_EQ(bad.exit, 2);
+  EXPECT_EQ(bad.err, "tovaki: -h=x: unknown option (see --help)\n");
 }
 
 struct BadCase {
@@ -335,15 +350,16 @@ class TovakiBinary : public ::testing::Test {
 #endif
     if (::access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary_;
   }
-  // Exit status, standard output, standard error.
-  std::tuple<int, std::string, std::string> run(const std::string& args) const {
+  // Exit status, standard output, standard error; stdoutTo, when given, is
+  // the shell's redirection of standard output instead of a file.
+  std::tuple<int, std::string, std::string> run(const std::string& args, const std::string& stdoutTo = {}) const {
     testutil::TempDir dir;
     const std::string out = dir.file("out");
     const std::string err = dir.file("err");
     const std::string rc =
-        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quote(binary_) + " " + args + " >" +
-                    Quote(out) + " 2>" + Quote(err) + " </dev/null; echo $?");
-    return {std::stoi(rc), testutil::ReadBytes(out), testutil::ReadBytes(err)};
+        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quote(binary_) + " " + args + " " +
+                    (stdoutTo.empty() ? ">" + Quote(out) : stdoutTo) + " 2>" + Quote(err) + " </dev/null; echo $?");
+    return {std::stoi(rc), stdoutTo.empty() ? testutil::ReadBytes(out) : std::string(), testutil::ReadBytes(err)};
   }
   std::string binary_;
 };
@@ -358,7 +374,8 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
   {
     const auto [rc, out, err] = run("--version");
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(out, "tovaki 1.0.0\n");
+    EXPECT_EQ(out.substr(0, out.find('\n')), "tovaki 1.0.0");
+    EXPECT_NE(out.find("There is NO WARRANTY"), std::string::npos) << out;
   }
   {
     const auto [rc, out, err] = run("--windows-version 3.1.1");
@@ -371,6 +388,54 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
     const auto [rc, out, err] = run("-platform offscreen --drive Q=/no/such/dir");
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(err, "tovaki: --drive Q=/no/such/dir: No such file or directory\n");
+  }
+}
+
+// Help and version that never reached their reader are failures: status 1
+// and the reason on standard error, or death by SIGPIPE, which a shell also
+// sees as failure.
+TEST_F(TovakiBinary, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    {
+      const auto [rc, out, err] = run(option, ">/dev/full");
+      EXPECT_EQ(rc, 1);
+      EXPECT_EQ(err, "tovaki: write error: No space left on device\n");
+    }
+    {
+      const auto [rc, out, err] = run(option, ">&-");
+      EXPECT_EQ(rc, 1);
+      EXPECT_EQ(err, "tovaki: write error: Bad file descriptor\n");
+    }
+    for (const bool ignorePipe : {false, true}) {
+      SCOPED_TRACE(ignorePipe ? "SIGPIPE ignored" : "SIGPIPE as is");
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      ::close(fds[0]);  // nobody will read
+      testutil::TempDir dir;
+      const std::string errFile = dir.file("err");
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::dup2(fds[1], 1);
+        const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(errFd, 2);
+        ::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
+        ::execl(binary_.c_str(), binary_.c_str(), option, static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      ::close(fds[1]);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      if (ignorePipe) {
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(testutil::ReadBytes(errFile), "tovaki: write error: Broken pipe\n");
+      } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+      }
+    }
   }
 }
 

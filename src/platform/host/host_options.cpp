@@ -47,7 +47,7 @@ constexpr const char* kUsage =
     "                            shell would and run without a shell; exit status 0 means\n"
     "                            the machine is restarting (default: none, no restart)\n"
     "  --                        what follows is the PATH, even when it starts with -\n"
-    "  --help                    show this help and exit\n"
+    "  -h, --help                show this help and exit\n"
     "  --version                 show the version and exit\n"
     "An option that takes a value also takes the form --option=VALUE.\n"
     "\n"
@@ -59,6 +59,23 @@ constexpr const char* kUsage =
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are accepted as well.\n";
+
+constexpr const char* kVersion =
+    "tovaki " TOVAKI_VERSION "\n"
+    "Copyright (C) 2026 The Tovaki authors\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// --help and --version succeed only when their text got out: a full disk or
+// a pipe nobody reads is a failure the caller must see, not silence.
+int PrintAndEnd(const char* text) {
+  errno = 0;
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "tovaki: write error: %s\n", error ? std::strerror(error) : "unknown");
+  return 1;
+}
 
 // Qt's options, so that they pass untouched: those that take a value, then
 // those that do not. Qt accepts them with one dash or two.
@@ -352,15 +369,10 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       return std::string(argv[i]);
     };
 
+    if (arg == "-h") return PrintAndEnd(kUsage);
     if (doubleDash && (name == "help" || name == "version")) {
       if (inlineValue) return bad(std::string(arg), "takes no value");
-      if (name == "help") {
-        std::fputs(kUsage, stdout);
-      } else {
-        std::printf("tovaki %s\n", TOVAKI_VERSION);
-      }
-      std::fflush(stdout);
-      return 0;
+      return PrintAndEnd(name == "help" ? kUsage : kVersion);
     }
     if (doubleDash && (name == "drive" || name == "boot-drive" || name == "windows-version" ||
                        name == "restart-command")) {

@@ -16,8 +16,9 @@ namespace host {
 // Reads and removes the host's options from argv (Qt's own options stay); a
 // lone PATH is drive C:.
 // Sets up the machine and returns nullopt to go on; returns the exit code
-// when the program is to end now (0 after --help or --version, 2 after a bad
-// option, with one line on standard error).
+// when the program is to end now (0 after -h, --help or --version, 1 when
+// their text could not be written, 2 after a bad option, with one line on
+// standard error).
 std::optional<int> ConfigureMachine(int& argc, char** argv);
 
 // After ConfigureMachine: the boot drive's letter when --ask-drive was given
