@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <map>
 
 #include "fat_volume.h"
 
@@ -106,9 +107,11 @@ class ImageDrive final : public Drive {
 
   void endAccess() override {
     if (depth_ == 0 || --depth_ > 0) return;
+    if (locked_) writeHeldAttributes();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
     state_ = 0;
+    heldAttr_.clear();
   }
 
   int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -117,7 +120,7 @@ class ImageDrive final : public Drive {
       if (const int16_t r = rootName(path, true, pattern); r != 0) return r;
       fat::RootEntry e;
       if (const int16_t r = Report(volume_->find(pattern, attrMask, e)); r != 0) return r;
-      rec.attr = e.attr();
+      rec.attr = attrOf(e);
       rec.size = e.size();
       rec.name = fat::DisplayName(e.name());
       return 0;
@@ -128,7 +131,7 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> int16_t {
       fat::RootEntry e;
       if (const int16_t r = lookUp(path, e); r != 0) return r;
-      return e.attr();
+      return attrOf(e);
     });
   }
 
@@ -142,8 +145,11 @@ class ImageDrive final : public Drive {
       if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, "that attribute cannot be set");
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
       if (!io_.writable()) return Failed(kAccessDenied, "the disk image is read-only");
-      if (wanted == e.attr()) return 0;
-      return Report(volume_->setAttr(e, wanted));
+      // Held until the access ends: a replace needs no attribute lifted,
+      // so the entry never carries the access's archive-only state, and a
+      // process killed in the middle leaves the file its own attributes.
+      heldAttr_[e.name()] = wanted;
+      return 0;
     });
   }
 
@@ -178,6 +184,23 @@ class ImageDrive final : public Drive {
     return r;
   }
 
+  // The attribute byte as this access sees it.
+  uint8_t attrOf(const fat::RootEntry& e) const {
+    const auto held = heldAttr_.find(e.name());
+    return held == heldAttr_.end() ? e.attr() : held->second;
+  }
+
+  // The attributes set during the access reach the image at its end, one
+  // directory sector write each where they differ from the entry's. A
+  // failure leaves the entry as it is, with its own attributes.
+  void writeHeldAttributes() {
+    for (const auto& [name, attr] : heldAttr_) {
+      fat::RootEntry e;
+      if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) continue;
+      volume_->setAttr(e, attr);
+    }
+  }
+
   static int16_t rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
     if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, "path not found");
     path.remove_prefix(1);
@@ -203,6 +226,7 @@ class ImageDrive final : public Drive {
   bool locked_ = false;
   int16_t state_ = 0;  // result of the current access's start, and why
   std::string stateReason_;
+  std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
 
 }  // namespace
