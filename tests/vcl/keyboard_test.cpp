@@ -246,4 +246,51 @@ TEST_F(Keyboard, PageChangeMovesTheFocusOnlyFromInsideTheNotebook) {
   EXPECT_EQ(FocusedName(), "R3");
 }
 
+// Ctrl+Tab and Ctrl+Page Down forwards, Ctrl+Shift+Tab (as X11 sends it,
+// Backtab, and as Tab with Shift) and Ctrl+Page Up backwards, wrapping; each
+// step is a click on the tab: one run of its handler, the focus moved as
+// the page change moves it.
+TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesAsAClickWould) {
+  form->TabSet->SetTabs({QStringLiteral("Startup"), QStringLiteral("Menu"), QStringLiteral("More")});
+  form->calls.count.clear();
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int tab;
+  };
+  const Step steps[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, 1},
+      {Qt::Key_PageDown, Qt::ControlModifier, 2},
+      {Qt::Key_Tab, Qt::ControlModifier, 0},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+      {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+      {Qt::Key_PageUp, Qt::ControlModifier, 0},
+      {Qt::Key_PageUp, Qt::ControlModifier, 2},
+  };
+  int runs = 0;
+  for (const Step& step : steps) {
+    Key(form.get(), step.key, step.mods);
+    EXPECT_EQ(form->TabSet->TabIndex(), step.tab) << step.key;
+    EXPECT_EQ(form->calls["TabSet"], ++runs);
+    EXPECT_EQ(FocusedName(), "OKBtn") << "the button column keeps the focus";
+  }
+  // From inside the notebook, even from the field of a spin edit: the focus
+  // goes to the new page as on a click.
+  Key(form.get(), Qt::Key_PageUp, Qt::ControlModifier);
+  ASSERT_EQ(form->Notebook->PageIndex(), 1);
+  form->Wait->setFocus(Qt::MouseFocusReason);
+  Key(form.get(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(form->Notebook->PageIndex(), 0);
+  EXPECT_EQ(FocusedName(), "R1");
+  Key(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(FocusedName(), "B1");
+  // Page Up and Down alone, or with Shift, turn nothing.
+  for (auto mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    Key(form.get(), Qt::Key_PageDown, mods);
+    EXPECT_EQ(form->TabSet->TabIndex(), 1);
+  }
+  // The tab set is never a Tab stop.
+  for (const std::string& name : Walk(Qt::Key_Tab, 12)) EXPECT_NE(name, "TabSet");
+}
+
 }  // namespace

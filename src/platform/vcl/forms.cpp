@@ -14,6 +14,7 @@
 #include "focus.h"
 #include "spin.h"
 #include "stdctrls.h"
+#include "tabs.h"
 
 namespace vcl {
 
@@ -26,6 +27,13 @@ bool Usable(const QWidget* w, const QWidget* form) {
 TBitBtn* FindKind(const TForm* form, TBitBtnKind kind) {
   for (TBitBtn* b : form->findChildren<TBitBtn*>())
     if (b->Kind() == kind && b->window() == form) return b;
+  return nullptr;
+}
+
+// The tab set of the form's page strip, if it has one that is in use.
+TTabSet* PageTabs(const TForm* form) {
+  for (TTabSet* t : form->findChildren<TTabSet*>())
+    if (t->window() == form && t->isEnabled() && t->isVisibleTo(form) && t->count() > 1) return t;
   return nullptr;
 }
 
@@ -170,6 +178,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool TForm::switchPage(bool forward) {
+  TTabSet* tabs = PageTabs(this);
+  if (!tabs) return false;
+  const int n = tabs->count();
+  const int at = tabs->TabIndex();
+  const int next = at < 0 ? (forward ? 0 : n - 1) : ((at + (forward ? 1 : -1)) % n + n) % n;
+  // Exactly what a click on that tab does: its handler turns the page.
+  tabs->SetTabIndex(next);
+  return true;
+}
+
 bool TForm::handleKey(QWidget* focus, QKeyEvent* event) {
   const Qt::KeyboardModifiers mods =
       event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -180,8 +199,15 @@ bool TForm::handleKey(QWidget* focus, QKeyEvent* event) {
       const int ctx = FindHelpContext(focus);
       return ctx != 0 && Application && Application->HelpContext(ctx);
     }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (mods != Qt::ControlModifier) return false;
+      return switchPage(key == Qt::Key_PageDown);
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
+      // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, as in any tabbed dialog.
+      if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return switchPage(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
       if (mods & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) return false;
       const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
       if (QWidget* next = NextTabStop(this, focus == this ? nullptr : focus, forward))

@@ -36,7 +36,9 @@ void SetScreenPixelsPerInch(int ppi);
 // never with Shift, Ctrl or Alt held; F1 asks for help by the help context
 // of the focused control or its nearest parent that has one. Tab, Shift+Tab
 // and the arrow keys move the focus by the controls' "tabOrder" numbers
-// (focus.h).
+// (focus.h). Ctrl+Tab and Ctrl+Page Down select the next tab of the form's
+// tab set, Ctrl+Shift+Tab and Ctrl+Page Up the previous one, wrapping
+// round, as a click on that tab would.
 //
 // Fonts of the layout are face names (the face "System" stands for the
 // Japanese gothic face installed) and the dynamic property "fontHeight" on
@@ -95,6 +97,7 @@ class TForm : public QWidget {
 
  private:
   bool handleKey(QWidget* receiver, QKeyEvent* event);
+  bool switchPage(bool forward);
   void centreOnScreen();
 
   int helpContext_ = 0;
