@@ -24,10 +24,12 @@ void TMultPageDlg::HelpBtnClick(QObject*) {
 // The settings are written before the question, so a "no" keeps them.
 void TMultPageDlg::BitBtn1Click(QObject*) {
   if (OwnEnabled(OKBtn)) WriteIni();
-  const int answer = vcl::MessageDlg(QStringLiteral("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,
+  const int answer = vcl::MessageDlg(tr("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,
                                      vcl::mbOK | vcl::mbCancel, 0);
   if (answer == vcl::mrCancel) return;
   if (win::ExitWindows(win::EW_REBOOTSYSTEM, 0) == 0) {
-    vcl::Application->MessageBox("再起動できません", "Warning", 0x10);
+    const QByteArray text = tr("再起動できません").toUtf8();
+    const QByteArray caption = tr("Warning").toUtf8();
+    vcl::Application->MessageBox(text.constData(), caption.constData(), 0x10);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "store.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <exception>
 
@@ -27,10 +28,13 @@ void CopyPath(const char* path) {
 }
 
 std::string WriteErrorMessage(const std::string& reason) {
-  std::string message = "Could not save ";
-  message += OptionsFileName;
+  std::string file = OptionsFileName;
   const std::string place = dos::HostPlace(OptionsFileName);
-  if (!place.empty()) message += " (" + place + ")";
+  if (!place.empty()) file += " (" + place + ")";
+  // The path goes in as bytes: a host path need not be UTF-8.
+  const std::string format = QCoreApplication::translate("bootopts", "Could not save %1").toStdString();
+  const size_t at = format.find("%1");
+  std::string message = at == std::string::npos ? format + " " + file : format.substr(0, at) + file + format.substr(at + 2);
   if (!reason.empty()) message += ": " + reason;
   return message;
 }

@@ -6,6 +6,7 @@
 
 #include "forms.h"
 #include "platform/win/help.h"
+#include "platform/win/language.h"
 #include "platform/win/msgbox.h"
 
 namespace vcl {
@@ -17,6 +18,8 @@ TApplication::TApplication() {
   // The layout's face; this one shows every Japanese caption, half-width
   // katakana and full-width signs included.
   QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
+  // The texts in the user's language, before any form reads them.
+  win::InstallUiTranslation();
   // The run ends when the main form closes, not when the last window does.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 }

@@ -3,6 +3,7 @@
 
 #include "events.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 #include "forms.h"
@@ -17,7 +18,7 @@ void Dispatch(const TNotifyEvent& handler, QObject* sender) {
     if (Application) Application->ShowException(error);
   } catch (...) {
     // Anything else must not unwind through Qt's event dispatch either.
-    if (Application) Application->ShowException(std::runtime_error("Unknown error"));
+    if (Application) Application->ShowException(std::runtime_error(QCoreApplication::translate("vcl", "Unknown error").toStdString()));
   }
 }
 

@@ -3,6 +3,7 @@
 //
 // The class library's message dialog.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -28,10 +29,10 @@ class MessageForm : public TForm {
 
 QString CaptionOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QStringLiteral("警告");
-    case TMsgDlgType::mtError: return QStringLiteral("エラー");
-    case TMsgDlgType::mtInformation: return QStringLiteral("情報");
-    case TMsgDlgType::mtConfirmation: return QStringLiteral("確認");
+    case TMsgDlgType::mtWarning: return QCoreApplication::translate("MessageDlg", "警告");
+    case TMsgDlgType::mtError: return QCoreApplication::translate("MessageDlg", "エラー");
+    case TMsgDlgType::mtInformation: return QCoreApplication::translate("MessageDlg", "情報");
+    case TMsgDlgType::mtConfirmation: return QCoreApplication::translate("MessageDlg", "確認");
   }
   return QString();
 }
@@ -85,15 +86,16 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int help
 
   struct Choice {
     unsigned bit;
-    const char16_t* caption;
+    const char* caption;
     TBitBtnKind kind;
   };
-  const Choice choices[] = {{mbOK, u"OK", TBitBtnKind::bkOK}, {mbCancel, u"ｷｬﾝｾﾙ", TBitBtnKind::bkCancel}};
+  const Choice choices[] = {{mbOK, QT_TRANSLATE_NOOP("MessageDlg", "OK"), TBitBtnKind::bkOK},
+                            {mbCancel, QT_TRANSLATE_NOOP("MessageDlg", "ｷｬﾝｾﾙ"), TBitBtnKind::bkCancel}};
   QList<TBitBtn*> row;
   for (const Choice& c : choices) {
     if (!(buttons & c.bit)) continue;
     auto* b = new TBitBtn(&form);
-    b->setText(QString::fromUtf16(c.caption));
+    b->setText(QCoreApplication::translate("MessageDlg", c.caption));
     b->SetKind(c.kind);
     b->setProperty("tabOrder", static_cast<int>(row.size()));
     row.append(b);

@@ -22,9 +22,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("TovakiHelpViewer"));
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
-  contentsButton_ = new QPushButton(QStringLiteral("目次 / Contents"), this);
-  backButton_ = new QPushButton(QStringLiteral("← 戻る / Back"), this);
-  forwardButton_ = new QPushButton(QStringLiteral("進む / Forward →"), this);
+  contentsButton_ = new QPushButton(tr("目次 / Contents"), this);
+  backButton_ = new QPushButton(tr("← 戻る / Back"), this);
+  forwardButton_ = new QPushButton(tr("進む / Forward →"), this);
   for (QPushButton* button : {contentsButton_, backButton_, forwardButton_}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
