@@ -158,11 +158,21 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << "attributes " << c.b
 
 class Guard : public Store, public ::testing::WithParamInterface<GuardCase> {};
 
+std::string DosAttribOf(const std::string& path) {
+  char value[64];
+  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+// On a host folder the archive-only state of an access is what DOS calls
+// see; the file on the disk keeps its own attributes all the while, so a
+// program killed during the access leaves them as they were.
 TEST_P(Guard, ArchiveOnlyDuringTheAccessAndTheOwnAttributesAfter) {
   const GuardCase& p = GetParam();
   const std::string file = c_ + "/MSDOS.SYS";
   testutil::WriteBytes(file, kStock);
   MarkDos(file, p.before);
+  const std::string dosAttrib = DosAttribOf(file);
   locate();
   ASSERT_STREQ(OptionsFileName, "C:\\MSDOS.SYS");
 
@@ -170,7 +180,8 @@ TEST_P(Guard, ArchiveOnlyDuringTheAccessAndTheOwnAttributesAfter) {
     BeginOptionsAccess();
     EXPECT_EQ(SavedAttributes, p.before);
     EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x20);
-    EXPECT_NE(ModeOf(file) & 0200, 0u) << "writable during the access";
+    EXPECT_EQ(ModeOf(file), p.modeBefore) << "the disk keeps the file's own mode during the access";
+    EXPECT_EQ(DosAttribOf(file), dosAttrib) << "and its own user.DOSATTRIB";
     if (save) {
       EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName));
     } else {

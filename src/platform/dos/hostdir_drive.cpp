@@ -5,16 +5,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <vector>
 
 #include "host_attr.h"
 #include "host_fd.h"
+#include "host_path.h"
 
 namespace dos {
 
@@ -48,178 +55,210 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-std::string ParentOf(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
+// Which names are ours: ".tovaki-" and six letters or digits.
+constexpr std::string_view kTempPrefix = ".tovaki-";
+constexpr size_t kTempNameLength = 14;
+
+bool IsOurTempName(std::string_view name) {
+  return name.size() == kTempNameLength && name.substr(0, kTempPrefix.size()) == kTempPrefix;
 }
 
-void SyncDirectory(const std::string& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
+std::string NewTempName() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kTempNameLength - kTempPrefix.size()] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr));
+    for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string name(kTempPrefix);
+  for (unsigned char r : random) name += kChars[r % (sizeof kChars - 1)];
+  return name;
 }
 
-// The entry at hostPath (links followed) as a descriptor and its stat.
-int16_t OpenEntry(const std::string& hostPath, Fd& fd, struct stat& st) {
-  fd.reset(::open(hostPath.c_str(), O_PATH | O_CLOEXEC));
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return Fail(errno);
-  return 0;
+bool HasCapability(int cap) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[cap / 32].effective & (1u << (cap % 32))) != 0;
+}
+
+// Whether this process may change the mode of a file like st (as the
+// owner, or with the capability that lets root do it).
+bool MayChangeMode(const struct stat& st) { return ::geteuid() == st.st_uid || HasCapability(CAP_FOWNER); }
+
+// Temporary files of ours that nobody holds: a save killed before its
+// rename leaves one. The writer holds a lock on its file until the rename.
+void RemoveStaleTemps(int dirFd) {
+  Fd listing(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.ok()) return;
+  DIR* d = ::fdopendir(listing.get());
+  if (!d) return;
+  listing.release();
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsOurTempName(e->d_name)) continue;
+    Fd f(::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!f.ok() || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(f.get(), LOCK_EX | LOCK_NB) == 0) stale.emplace_back(e->d_name);
+  }
+  for (const std::string& name : stale) ::unlinkat(::dirfd(d), name.c_str(), 0);
+  ::closedir(d);
+}
+
+constexpr const char* kOutsideReason = "the name leads outside the drive";
+constexpr const char* kReplacedReason = "the drive folder was replaced or removed";
+
+// Errors of a name opened beneath the root: one that leads outside is as
+// missing as one that is not there.
+int16_t FailOpen(int err, int16_t notFound = kFileNotFound) {
+  if (err == EXDEV) return FailWith(notFound, kOutsideReason);
+  return Fail(err, notFound);
 }
 
 class HostDirDrive final : public Drive {
  public:
   explicit HostDirDrive(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-    Fd rootFd(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    attrs_ = AttrStoreFor(rootFd.get());
+    // The folder named now is the drive for the whole run; every name is
+    // resolved beneath this descriptor.
+    rootFd_.reset(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd_.ok() || ::fstat(rootFd_.get(), &rootSt_) != 0) {
+      rootError_ = std::strerror(errno);
+      rootFd_.reset();
+    }
+    attrs_ = AttrStoreFor(rootFd_.get());
+  }
+
+  // One access holds an advisory lock on the drive folder, so that two
+  // programs never interleave their steps; a call outside an access is an
+  // access of its own.
+  int16_t beginAccess() override {
+    if (depth_++ > 0) {
+      if (state_ != 0) SetLastErrorReason(stateReason_);
+      return state_;
+    }
+    state_ = openAccess();
+    if (state_ != 0) stateReason_ = LastErrorReason();
+    return state_;
+  }
+
+  void endAccess() override {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (state_ == 0) commitPending();
+    pending_.clear();
+    lock_.reset();
+    state_ = 0;
   }
 
   int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
-    Lookup l;
-    if (const int16_t r = lookup(path, l); r != 0) return r;
-    if (l.isRoot) return FailWith(kFileNotFound, "No such file or directory");
-    Fd fd;
-    struct stat st {};
-    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
-    // A host directory has no volume label.
-    if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
-    const int16_t attr = attrs_->get(fd.get(), st);
-    if (attr < 0) return attr;
-    // Hidden, system and directory entries show only when the mask admits them.
-    if (static_cast<uint16_t>(attr) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
-      return FailWith(kFileNotFound, "No such file or directory");
-    }
-    rec.attr = static_cast<uint8_t>(attr);
-    rec.size = S_ISDIR(st.st_mode) ? 0
-               : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
-                                                              : static_cast<uint32_t>(st.st_size);
-    rec.name.clear();
-    for (char c : l.name) rec.name += Upper(c);
-    return 0;
+    return withAccess([&]() -> int16_t {
+      Lookup l;
+      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (l.isRoot) return FailWith(kFileNotFound, "No such file or directory");
+      Fd fd;
+      struct stat st {};
+      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      // A host directory has no volume label.
+      if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
+      const int16_t attr = attrOf(l.rel, fd.get(), st);
+      if (attr < 0) return attr;
+      // Hidden, system and directory entries show only when the mask admits them.
+      if (static_cast<uint16_t>(attr) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
+        return FailWith(kFileNotFound, "No such file or directory");
+      }
+      rec.attr = static_cast<uint8_t>(attr);
+      rec.size = S_ISDIR(st.st_mode) ? 0
+                 : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
+                                                                : static_cast<uint32_t>(st.st_size);
+      rec.name.clear();
+      for (char c : l.name) rec.name += Upper(c);
+      return 0;
+    });
   }
 
   int16_t getAttr(std::string_view path) override {
-    Lookup l;
-    if (const int16_t r = lookup(path, l); r != 0) return r;
-    if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
-    Fd fd;
-    struct stat st {};
-    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
-    return attrs_->get(fd.get(), st);
+    return withAccess([&]() -> int16_t {
+      Lookup l;
+      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
+      Fd fd;
+      struct stat st {};
+      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      return attrOf(l.rel, fd.get(), st);
+    });
   }
 
   int16_t setAttr(std::string_view path, uint16_t attr) override {
-    // DOS refuses to make an entry a directory or a volume label this way.
-    if (attr & ~kSettable) return FailWith(kAccessDenied, "these attributes cannot be set");
-    Lookup l;
-    if (const int16_t r = lookup(path, l); r != 0) return r;
-    if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
-    Fd fd;
-    struct stat st {};
-    if (const int16_t r = OpenEntry(l.host, fd, st); r != 0) return r;
-    return attrs_->set(fd.get(), st, attr);
+    // Inside an access the change is kept here and reaches the file when
+    // the access ends, and only if the attributes then differ from the
+    // file's own: lifting them for the access and putting them back writes
+    // nothing, so a program killed in between leaves them as they were.
+    const bool defer = depth_ > 0;
+    return withAccess([&]() -> int16_t {
+      // DOS refuses to make an entry a directory or a volume label this way.
+      if (attr & ~kSettable) return FailWith(kAccessDenied, "these attributes cannot be set");
+      Lookup l;
+      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
+      Fd fd;
+      struct stat st {};
+      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      if (defer) {
+        pending_[l.rel] = static_cast<uint16_t>(attr | (S_ISDIR(st.st_mode) ? faDirectory : 0));
+        return 0;
+      }
+      return attrs_->set(fd.get(), st, attr);
+    });
   }
 
   int16_t readFile(std::string_view path, std::string& bytes) override {
-    Lookup l;
-    if (const int16_t r = lookup(path, l); r != 0) return r;
-    if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
-    NoteFileOpen();
-    Fd fd(::open(l.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return Fail(errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Fail(errno);
-    // A device or a pipe under the name would never end.
-    if (!S_ISREG(st.st_mode)) return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file");
-    std::string out;
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Fail(errno);
+    return withAccess([&]() -> int16_t {
+      Lookup l;
+      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
+      NoteFileOpen();
+      Fd fd(OpenBeneath(rootFd_.get(), l.rel, O_RDONLY | O_NOCTTY | O_NONBLOCK));
+      if (!fd.ok()) return FailOpen(errno);
+      struct stat st {};
+      if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+      // A device or a pipe under the name would never end.
+      if (!S_ISREG(st.st_mode)) {
+        return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file");
       }
-      if (n == 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    bytes = std::move(out);
-    return 0;
+      std::string out;
+      out.reserve(static_cast<size_t>(st.st_size));
+      char buf[65536];
+      for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          return Fail(errno);
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+      }
+      bytes = std::move(out);
+      return 0;
+    });
   }
 
   int16_t replaceFile(std::string_view path, std::string_view bytes) override {
-    Lookup l;
-    if (const int16_t r = lookup(path, l, /*mayBeMissing=*/true); r != 0) return r;
-    if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
-
-    std::string target = l.host;
-    Fd oldFd;
-    struct stat old {};
-    bool exists = false;
-    if (l.exists) {
-      struct stat lst {};
-      if (::lstat(target.c_str(), &lst) != 0) return Fail(errno);
-      if (S_ISLNK(lst.st_mode)) {
-        // Replace the file the link points at and keep the link.
-        char* real = ::realpath(target.c_str(), nullptr);
-        if (!real) return Fail(errno);
-        target = real;
-        std::free(real);
-      }
-      if (const int16_t r = OpenEntry(target, oldFd, old); r != 0) return r;
-      if (!S_ISREG(old.st_mode)) {
-        return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? "Is a directory" : "not a regular file");
-      }
-      exists = true;
-      // Replacing goes round the old file's own permissions; ask them as
-      // writing it in place would: DOS refuses to write a read-only file,
-      // and a file that this user may not write is not theirs to replace.
-      const int16_t attr = attrs_->get(oldFd.get(), old);
-      if (attr < 0) return attr;
-      if (attr & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
-      if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
-    }
-
-    const std::string dir = ParentOf(target);
-    std::string temp = dir + "/.tovaki-XXXXXX";
-    NoteFileOpen();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return Fail(errno, kPathNotFound);
-
-    auto abandon = [&](int err) {
-      const int16_t code = Fail(err);
-      ::unlink(temp.c_str());
-      return code;
-    };
-    if (!WriteAll(fd.get(), bytes)) return abandon(errno);
-    if (exists) {
-      struct stat mine {};
-      if (::fstat(fd.get(), &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
-        // Only root may give a file away; anyone else keeps it as their own.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-          [[maybe_unused]] int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
-        }
-      }
-      if (const int16_t r = attrs_->carryOver(oldFd.get(), old, fd.get()); r != 0) {
-        ::unlink(temp.c_str());
-        return r;
-      }
-    } else if (const int16_t r = attrs_->initNew(fd.get()); r != 0) {
-      ::unlink(temp.c_str());
-      return r;
-    }
-    if (::fsync(fd.get()) != 0) return abandon(errno);
-    if (fd.close() != 0) return abandon(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno);
-    SyncDirectory(dir);
-    SetLastErrorReason("");
-    return 0;
+    return withAccess([&]() -> int16_t {
+      Lookup l;
+      if (const int16_t r = lookup(path, l, /*mayBeMissing=*/true); r != 0) return r;
+      if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
+      Target t;
+      if (const int16_t r = resolveTarget(l, t); r != 0) return r;
+      return replaceIn(t, l.rel, bytes);
+    });
   }
 
   std::string describe() const override { return root_; }
 
   std::string hostPlace(std::string_view path) const override {
     Lookup l;
-    if (lookup(path, l, true) == 0) return l.host;
+    if (rootFd_.ok() && lookup(path, l, true) == 0) return l.rel.empty() ? root_ : root_ + "/" + l.rel;
     std::string out = root_;
     for (char c : path) out += c == '\\' ? '/' : c;
     return out;
@@ -227,27 +266,195 @@ class HostDirDrive final : public Drive {
 
  private:
   struct Lookup {
-    std::string host;  // host path of the entry (or where it would be made)
+    std::string rel;   // host path of the entry below the root (or where it would be made)
     std::string name;  // its real name, or the DOS name when it is missing
     bool exists = false;
     bool isRoot = false;
   };
 
-  // Finds an entry of hostDir named name without regard to letter case. An
-  // entry of exactly that name wins over others that differ in case only.
-  static int16_t findEntry(const std::string& hostDir, std::string_view name, std::string& real) {
-    std::string exact = hostDir;
-    exact += '/';
-    exact.append(name);
+  // The file a replace writes: its directory and name, links followed.
+  struct Target {
+    Fd dir;
+    std::string name;
+    bool exists = false;
+  };
+
+  template <typename Op>
+  int16_t withAccess(Op op) {
+    const bool own = depth_ == 0;
+    int16_t r = own ? beginAccess() : state_;
+    if (r != 0 && !own) SetLastErrorReason(stateReason_);
+    if (r == 0) r = op();
+    if (own) endAccess();
+    return r;
+  }
+
+  int16_t openAccess() {
+    if (!rootFd_.ok()) return FailWith(kNotReady, rootError_.c_str());
+    // The folder named at start must still be the one we hold.
+    struct stat now {};
+    if (::stat(root_.c_str(), &now) != 0 || now.st_dev != rootSt_.st_dev || now.st_ino != rootSt_.st_ino) {
+      return FailWith(kNotReady, kReplacedReason);
+    }
+    Fd lock(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!lock.ok()) {
+      const std::string reason = std::string("the drive folder cannot be locked: ") + std::strerror(errno);
+      return FailWith(kNotReady, reason.c_str());
+    }
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return FailWith(kNotReady, kFolderInUseReason);
+      const std::string reason = std::string("the drive folder cannot be locked: ") + std::strerror(errno);
+      return FailWith(kNotReady, reason.c_str());
+    }
+    lock_ = std::move(lock);
+    RemoveStaleTemps(rootFd_.get());
+    SetLastErrorReason("");
+    return 0;
+  }
+
+  // What the access has set for rel, or what the file keeps.
+  int16_t attrOf(const std::string& rel, int fd, const struct stat& st) const {
+    if (const auto it = pending_.find(rel); it != pending_.end()) return static_cast<int16_t>(it->second);
+    return attrs_->get(fd, st);
+  }
+
+  void commitPending() {
+    for (const auto& [rel, attr] : pending_) {
+      Fd fd;
+      struct stat st {};
+      if (openEntry(rel, fd, st) != 0) continue;
+      const int16_t now = attrs_->get(fd.get(), st);
+      if (now >= 0 && static_cast<uint16_t>(now) == attr) continue;
+      attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
+    }
+  }
+
+  int16_t openEntry(const std::string& rel, Fd& fd, struct stat& st) const {
+    fd.reset(OpenBeneath(rootFd_.get(), rel, O_PATH));
+    if (!fd.ok()) return FailOpen(errno);
+    if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+    return 0;
+  }
+
+  // Follows the links of the entry l (each resolved beneath the root) to
+  // the file that is to be written, or to where a missing one is made.
+  int16_t resolveTarget(const Lookup& l, Target& t) const {
+    std::string rel = l.rel;
+    for (int hops = 0; hops <= 40; ++hops) {
+      const size_t slash = rel.rfind('/');
+      const std::string dirRel = slash == std::string::npos ? std::string() : rel.substr(0, slash);
+      t.name = slash == std::string::npos ? rel : rel.substr(slash + 1);
+      t.dir.reset(OpenBeneath(rootFd_.get(), dirRel, O_RDONLY | O_DIRECTORY));
+      if (!t.dir.ok() && errno == EACCES) t.dir.reset(OpenBeneath(rootFd_.get(), dirRel, O_PATH | O_DIRECTORY));
+      // A link's target that leaves the drive is as missing as the file.
+      if (!t.dir.ok()) return FailOpen(errno, hops > 0 && errno == EXDEV ? kFileNotFound : kPathNotFound);
+      struct stat lst {};
+      if (::fstatat(t.dir.get(), t.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+        // A link to nothing is not followed into a new file.
+        if (errno == ENOENT && hops == 0) {
+          t.exists = false;
+          return 0;
+        }
+        return Fail(errno);
+      }
+      if (!S_ISLNK(lst.st_mode)) {
+        t.exists = true;
+        return 0;
+      }
+      // Replace the file the link points at and keep the link.
+      std::vector<char> buf(PATH_MAX);
+      const ssize_t n = ::readlinkat(t.dir.get(), t.name.c_str(), buf.data(), buf.size());
+      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return Fail(n < 0 ? errno : ENAMETOOLONG);
+      const std::string to(buf.data(), static_cast<size_t>(n));
+      if (to.front() == '/') return FailWith(kFileNotFound, kOutsideReason);
+      rel = dirRel.empty() ? to : dirRel + "/" + to;
+    }
+    return Fail(ELOOP);
+  }
+
+  int16_t replaceIn(Target& t, const std::string& dosRel, std::string_view bytes) {
+    const int dir = t.dir.get();
+    Fd oldFd;
+    struct stat old {};
+    if (t.exists) {
+      oldFd.reset(::openat(dir, t.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0) return Fail(errno);
+      if (!S_ISREG(old.st_mode)) {
+        return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? "Is a directory" : "not a regular file");
+      }
+      // Replacing goes round the old file's own permissions; ask them as
+      // writing it in place would: DOS refuses to write a read-only file,
+      // and a file that this user may not write is not theirs to replace.
+      // Write permission that the access lifted only here counts as given
+      // when this user could give it.
+      const int16_t attr = attrOf(dosRel, oldFd.get(), old);
+      if (attr < 0) return attr;
+      if (attr & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
+      const bool lifted = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 && MayChangeMode(old);
+      if (!lifted && ::faccessat(dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        return Fail(errno);
+      }
+    }
+    RemoveStaleTemps(dir);
+
+    std::string temp;
+    Fd fd;
+    NoteFileOpen();
+    for (int tries = 0; tries < 100 && !fd.ok(); ++tries) {
+      temp = NewTempName();
+      fd.reset(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!fd.ok() && errno != EEXIST) break;
+    }
+    if (!fd.ok()) return Fail(errno, kPathNotFound);
+    // Held until the rename: a file of ours that nobody holds is stale.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+
+    auto abandon = [&](int16_t code) {
+      ::unlinkat(dir, temp.c_str(), 0);
+      return code;
+    };
+    if (!WriteAll(fd.get(), bytes)) return abandon(Fail(errno));
+    if (t.exists) {
+      struct stat mine {};
+      if (::fstat(fd.get(), &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
+        // Only root may give a file away; anyone else keeps it as their own.
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+          [[maybe_unused]] int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+        }
+      }
+      // The new file has the old one's attributes before it takes its
+      // place, so no moment leaves the name with fewer.
+      if (const int16_t r = attrs_->carryOver(oldFd.get(), old, fd.get()); r != 0) return abandon(r);
+    } else if (const int16_t r = attrs_->initNew(fd.get()); r != 0) {
+      return abandon(r);
+    }
+    if (::fsync(fd.get()) != 0) return abandon(Fail(errno));
+    if (::renameat(dir, temp.c_str(), dir, t.name.c_str()) != 0) return abandon(Fail(errno));
+    ::fsync(dir);
+    if (fd.close() != 0) return Fail(errno);
+    SetLastErrorReason("");
+    return 0;
+  }
+
+  // Finds an entry of the directory dirRel named name without regard to
+  // letter case. An entry of exactly that name wins over others that
+  // differ in case only.
+  int16_t findEntry(const std::string& dirRel, std::string_view name, std::string& real) const {
+    Fd dir(OpenBeneath(rootFd_.get(), dirRel, O_PATH | O_DIRECTORY));
+    if (!dir.ok()) return FailOpen(errno, kPathNotFound);
+    const std::string exact(name);
     struct stat st {};
-    if (::lstat(exact.c_str(), &st) == 0) {
-      real = std::string(name);
+    if (::fstatat(dir.get(), exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      real = exact;
       return 0;
     }
-    DIR* d = ::opendir(hostDir.c_str());
+    Fd listing(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing.ok()) return Fail(errno, kPathNotFound);
+    DIR* d = ::fdopendir(listing.get());
     if (!d) return Fail(errno, kPathNotFound);
+    listing.release();
     int16_t result = -kFileNotFound;
-    errno = 0;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view entry(e->d_name);
       if (entry == "." || entry == "..") continue;
@@ -266,7 +473,6 @@ class HostDirDrive final : public Drive {
   // non-directory component on the way: -3.
   int16_t lookup(std::string_view path, Lookup& out, bool mayBeMissing = false) const {
     out = Lookup{};
-    out.host = root_;
     if (path.empty() || path == "\\") {
       out.isRoot = true;
       out.exists = true;
@@ -279,33 +485,39 @@ class HostDirDrive final : public Drive {
       const std::string_view comp = path.substr(pos, end - pos);
       const bool last = end == path.size();
       std::string real;
-      const int16_t r = findEntry(out.host, comp, real);
+      const int16_t r = findEntry(out.rel, comp, real);
       if (r == -kFileNotFound) {
         if (!last) return FailWith(kPathNotFound, "No such file or directory");
-        out.host += '/';
-        out.host.append(comp);
+        if (!out.rel.empty()) out.rel += '/';
+        out.rel.append(comp);
         out.name = std::string(comp);
         if (mayBeMissing) return 0;
         return FailWith(kFileNotFound, "No such file or directory");
       }
       if (r != 0) return r;
-      out.host += '/';
-      out.host += real;
+      if (!out.rel.empty()) out.rel += '/';
+      out.rel += real;
       out.name = real;
       if (last) {
         out.exists = true;
         return 0;
       }
-      struct stat st {};
-      if (::stat(out.host.c_str(), &st) != 0) return Fail(errno, kPathNotFound);
-      if (!S_ISDIR(st.st_mode)) return FailWith(kPathNotFound, "Not a directory");
       pos = end + 1;
     }
     return FailWith(kPathNotFound, "No such file or directory");
   }
 
   std::string root_;
+  Fd rootFd_;
+  struct stat rootSt_ {};
+  std::string rootError_;
   std::unique_ptr<HostAttrStore> attrs_;
+
+  int depth_ = 0;
+  int16_t state_ = 0;
+  std::string stateReason_;
+  Fd lock_;
+  std::map<std::string, uint16_t> pending_;  // attributes set during the access
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ namespace dos {
 // read-only is the absence of write permission and hidden, system and
 // archive are kept in the extended attribute user.DOSATTRIB ("0x27"), as
 // Wine and Samba keep them (host_attr.h).
+// Why every call fails while another program holds the folder's lock.
+inline constexpr const char* kFolderInUseReason = "the drive folder is in use by another program";
+
 std::unique_ptr<Drive> OpenHostDirectory(const std::string& root);
 
 }  // namespace dos
