@@ -4,13 +4,16 @@
 // The options store on real files: which file it locates, the attribute
 // guard around every access, and a write that fails.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "bootopts/store.h"
@@ -386,6 +389,81 @@ TEST_F(Store, TheGuardObjectEndsTheAccessOnEveryWayOut) {
   }
   EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
   EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=1"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- other programs, other folders
+
+// Two programs saving into one host folder at once: their accesses never
+// interleave, so one complete save wins and the attributes stay.
+TEST_F(Store, TwoProgramsSavingAtOnceLeaveOneCompleteSaveAndTheAttributes) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x07);
+  locate();
+  auto saver = [](const char* value) {
+    int saved = 0;
+    for (int i = 0; i < 200; ++i) {
+      BeginOptionsAccess();
+      // Attributes read in the middle of the other's access would be put
+      // back for good.
+      if (SavedAttributes >= 0 && SavedAttributes != 0x07) return 255;
+      win::WritePrivateProfileString("Options", "BootGUI", value, OptionsFileName);
+      win::WritePrivateProfileString("Options", "Logo", value, OptionsFileName);
+      try {
+        EndOptionsAccess();
+        ++saved;
+      } catch (const bootopts::OptionsWriteError&) {
+        // The other program held the folder; this save is refused whole.
+      }
+    }
+    return std::min(saved, 254);
+  };
+  pid_t pids[2];
+  const char* values[2] = {"0", "1"};
+  for (int i = 0; i < 2; ++i) {
+    pids[i] = ::fork();
+    ASSERT_GE(pids[i], 0);
+    if (pids[i] == 0) _exit(saver(values[i]));
+  }
+  int saved = 0;
+  for (const pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 255) << "one program read the attributes the other had lifted";
+    saved += WEXITSTATUS(status);
+  }
+  EXPECT_GE(saved, 1);
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
+  EXPECT_EQ(ModeOf(file), 0444u);
+  const std::string after = testutil::ReadBytes(file);
+  const bool zero = after.find("BootGUI=0\r\n") != std::string::npos;
+  EXPECT_NE(after.find(zero ? "Logo=0\r\n" : "Logo=1\r\n"), std::string::npos) << after;
+  EXPECT_NE(after.find(";The following lines"), std::string::npos) << after;
+  EXPECT_EQ(after.find(".tovaki-"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(c_)) {
+    EXPECT_EQ(entry.path().filename(), "MSDOS.SYS");
+  }
+}
+
+TEST_F(Store, ASaveIntoAFolderReplacedSinceTheLoadFailsAndSaysSo) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  locate();
+  BeginOptionsAccess();
+  EndOptionsAccess();
+  ASSERT_EQ(::rename(c_.c_str(), dir_.file("old-c").c_str()), 0);
+  ASSERT_EQ(::mkdir(c_.c_str(), 0777), 0);
+  BeginOptionsAccess();
+  win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
+  try {
+    EndOptionsAccess();
+    ADD_FAILURE() << "the save reported success";
+  } catch (const bootopts::OptionsWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("the drive folder was replaced or removed"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(testutil::ReadBytes(dir_.file("old-c/MSDOS.SYS")), kStock);
+  EXPECT_FALSE(testutil::Exists(c_ + "/MSDOS.SYS"));
 }
 
 TEST_F(Store, ResetStoreStateZeroesEverything) {
