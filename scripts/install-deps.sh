@@ -15,6 +15,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
   dosfstools mtools fdisk attr util-linux
+  libnbd-dev libnbd0 qemu-utils qemu-system-x86
   desktop-file-utils libxml2-utils
   xclip
 )

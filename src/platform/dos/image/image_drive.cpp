@@ -7,13 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "fat_volume.h"
+#include "nbd_image_io.h"
+#include "qemu_tools.h"
+#include "vm_format.h"
 
 namespace dos {
 
@@ -65,11 +70,15 @@ int16_t Report(const Status& s) {
   return s.code;
 }
 
+// A raw image is read and written in place; any other format through a
+// server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
-  ImageDrive(std::string name, int fd, bool writable, int partition, std::string& error)
-      : name_(std::move(name)), fd_(fd), io_(fd, writable) {
-    volume_ = FatVolume::Open(io_, partition, error);
+  ImageDrive(std::string name, int fd, bool writable, int partition, std::string& error,
+             std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "")
+      : name_(std::move(name)), fd_(fd), io_(fd, writable), nbd_(std::move(nbd)), format_(std::move(format)) {
+    volume_ = FatVolume::Open(io(), partition, error);
+    if (nbd_) nbd_->disconnect();
   }
   ~ImageDrive() override { ::close(fd_); }
   ImageDrive(const ImageDrive&) = delete;
@@ -82,6 +91,12 @@ class ImageDrive final : public Drive {
     if (depth_++ > 0) {
       if (state_ != 0) SetLastErrorReason(stateReason_);
       return state_;
+    }
+    if (nbd_) {
+      if (const int16_t r = startServer(); r != 0) return state_ = r;
+      const Status s = volume_->refresh();
+      stateReason_ = s.reason;
+      return state_ = Report(s);
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -107,7 +122,8 @@ class ImageDrive final : public Drive {
 
   void endAccess() override {
     if (depth_ == 0 || --depth_ > 0) return;
-    if (locked_) writeHeldAttributes();
+    if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
+    if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
     state_ = 0;
@@ -144,7 +160,7 @@ class ImageDrive final : public Drive {
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
       if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, "that attribute cannot be set");
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io_.writable()) return Failed(kAccessDenied, "the disk image is read-only");
+      if (!io().writable()) return Failed(kAccessDenied, "the disk image is read-only");
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
@@ -172,6 +188,20 @@ class ImageDrive final : public Drive {
   std::string describe() const override { return name_; }
 
  private:
+  fat::ImageIo& io() { return nbd_ ? static_cast<fat::ImageIo&>(*nbd_) : io_; }
+
+  // QEMU takes its own locks as the server opens the image; a lock someone
+  // else holds is seen first, so no server starts against a running machine.
+  int16_t startServer() {
+    std::string reason;
+    bool lockRefused = false;
+    if (LockedByOther(fd_) || nbd_->connect(reason, lockRefused) != 0) {
+      stateReason_ = reason.empty() || lockRefused ? std::string(kImageInUseReason) : format_ + " image: " + reason;
+      return Failed(kNotReady, stateReason_);
+    }
+    return 0;
+  }
+
   // A call outside an access is an access of its own, so the image is
   // never read or written without the lock.
   template <typename Op>
@@ -221,6 +251,8 @@ class ImageDrive final : public Drive {
   std::string name_;
   int fd_;
   fat::FileImageIo io_;
+  std::unique_ptr<fat::NbdImageIo> nbd_;
+  std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
   int depth_ = 0;
   bool locked_ = false;
@@ -228,6 +260,51 @@ class ImageDrive final : public Drive {
   std::string stateReason_;
   std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
+
+fat::FormatProbe ProbeFormat(int fd, uint64_t size) {
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatHeadBytes)));
+  std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatTailBytes)));
+  fat::FileImageIo file(fd, false);
+  if (file.read(0, head) != 0 || file.read(size - tail.size(), tail) != 0) return {};
+  return fat::DetectVmFormat(head, tail);
+}
+
+// A served image is checked by QEMU before anything reads it, and opened
+// once to find its FAT volume. An image in use by another program is only
+// looked at (read-only, shared), as a raw one is read without its lock.
+std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, bool writable,
+                                            const fat::FormatProbe& probe, std::string& error, bool& inUse) {
+  const std::string format = fat::VmFormatName(probe.format);
+  if (!probe.refusal.empty()) {
+    error = probe.refusal;
+    return nullptr;
+  }
+  if (fat::FindQemuTool("qemu-nbd").empty()) {
+    error = "a " + format + " image is opened with qemu-nbd: install the package " + fat::kQemuToolsPackage;
+    return nullptr;
+  }
+  std::string reason;
+  bool lockRefused = false;
+  inUse = LockedByOther(fd);
+  if (!inUse && fat::CheckImage(path, probe.format, reason, lockRefused) != 0) {
+    if (!lockRefused) {
+      error = format + " image: " + reason;
+      return nullptr;
+    }
+    inUse = true;
+  }
+  auto nbd = std::make_unique<fat::NbdImageIo>(path, probe.format, writable);
+  int err = nbd->connect(reason, lockRefused, inUse);
+  if (err != 0 && lockRefused && !inUse) {
+    inUse = true;
+    err = nbd->connect(reason, lockRefused, true);
+  }
+  if (err != 0) {
+    error = format + " image: " + reason;
+    return nullptr;
+  }
+  return nbd;
+}
 
 }  // namespace
 
@@ -253,9 +330,22 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     return nullptr;
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
-  auto drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error);
+  const fat::FormatProbe probe = ProbeFormat(fd, static_cast<uint64_t>(st.st_size));
+  std::unique_ptr<ImageDrive> drive;
+  bool inUse = false;
+  if (probe.format == fat::VmFormat::Raw) {
+    drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error);
+  } else {
+    auto nbd = OpenServed(path, fd, writable, probe, error, inUse);
+    if (!nbd) {
+      ::close(fd);
+      return nullptr;
+    }
+    drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error, std::move(nbd),
+                                         fat::VmFormatName(probe.format));
+  }
   if (!drive->opened()) return nullptr;
-  if (drive->inUse()) {
+  if (inUse || drive->inUse()) {
     std::cerr << "tovaki: ";
     if (letter) std::cerr << letter << ": ";
     std::cerr << path << ": " << kImageInUseReason << '\n';

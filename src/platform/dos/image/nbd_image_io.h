@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+// A virtual machine disk image reached through QEMU's block layer: qemu-nbd
+// serves it on a private socket (systemd-style socket activation, started
+// by libnbd), so no format is parsed or written here. One connection is
+// one server: connect() starts it, disconnect() ends it and with it QEMU's
+// locks on the image.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "image_io.h"
+#include "vm_format.h"
+
+struct nbd_handle;
+
+namespace dos::fat {
+
+class NbdImageIo final : public ImageIo {
+ public:
+  NbdImageIo(std::string path, VmFormat format, bool writable);
+  ~NbdImageIo() override;
+  NbdImageIo(const NbdImageIo&) = delete;
+  NbdImageIo& operator=(const NbdImageIo&) = delete;
+
+  // 0, or an errno value with reason (the server's own words, one line).
+  // lockRefused: QEMU's image lock was refused, someone else has it open.
+  // lookOnly opens the image read-only even while another program holds
+  // it (QEMU's --force-share): to look, never to write.
+  int connect(std::string& reason, bool& lockRefused, bool lookOnly = false);
+  // Asks the server to finish (it flushes as it closes) and waits for it.
+  void disconnect();
+  bool connected() const { return h_ != nullptr; }
+
+  // Outside a connection every call fails with ENOTCONN.
+  int read(uint64_t offset, std::span<uint8_t> out) override;
+  int write(uint64_t offset, std::span<const uint8_t> in) override;
+  // The server allocates as it writes; it cannot promise room beforehand.
+  int reserve(uint64_t, uint64_t) override { return 0; }
+  int sync() override;  // an NBD flush: the server syncs the image file
+  uint64_t size() const override { return size_; }
+  bool writable() const override { return writable_ && !serverReadOnly_; }
+
+ private:
+  std::string path_;
+  VmFormat format_;
+  bool writable_;
+  nbd_handle* h_ = nullptr;
+  int serverErr_ = -1;  // the read end of the server's standard error
+  uint64_t size_ = 0;
+  bool serverReadOnly_ = false;
+};
+
+}  // namespace dos::fat

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+#include "vm_format.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "fat_layout.h"
+
+namespace dos::fat {
+
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+
+bool HasAt(Bytes b, size_t at, std::string_view magic) {
+  if (b.size() < at + magic.size()) return false;
+  return std::equal(magic.begin(), magic.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char m, uint8_t c) { return static_cast<uint8_t>(m) == c; });
+}
+
+uint32_t Be32(Bytes b, size_t at) {
+  return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
+         (static_cast<uint32_t>(b[at + 2]) << 8) | static_cast<uint32_t>(b[at + 3]);
+}
+
+uint64_t Le64(Bytes b, size_t at) {
+  return static_cast<uint64_t>(Le32(b, at)) | (static_cast<uint64_t>(Le32(b, at + 4)) << 32);
+}
+
+bool Contains(Bytes b, std::string_view text) {
+  const auto it = std::search(b.begin(), b.end(), text.begin(), text.end(),
+                              [](uint8_t c, char t) { return c == static_cast<uint8_t>(t); });
+  return it != b.end();
+}
+
+// VDI header (VirtualBox, version 1.1): the signature follows a 64-byte
+// text; image type 4 is a differencing image, which also names its parent
+// by UUID.
+namespace vdi {
+constexpr size_t kSignature = 64;  // 0xBEDA107F, little-endian
+constexpr uint32_t kSignatureValue = 0xBEDA107F;
+constexpr size_t kImageType = 76;
+constexpr uint32_t kTypeDifferencing = 4;
+constexpr size_t kParentUuid = 440;  // 16 bytes
+}  // namespace vdi
+
+// VHD footer (the last 512 bytes; a dynamic disk also keeps a copy at the
+// start): cookie "conectix", disk type big-endian at 60.
+namespace vhd {
+constexpr size_t kDiskType = 60;
+constexpr uint32_t kTypeDifferencing = 4;
+}  // namespace vhd
+
+// VMDK sparse extent header: "KDMV", flags at 8 (bit 16: compressed
+// grains, as only stream-optimised disks have), then the embedded
+// descriptor's sector offset and size at 28 and 36.
+namespace vmdk {
+constexpr size_t kFlags = 8;
+constexpr uint32_t kCompressedGrains = 1u << 16;
+constexpr size_t kDescriptorOffset = 28;
+constexpr size_t kDescriptorSize = 36;
+}  // namespace vmdk
+
+FormatProbe Vdi(Bytes head) {
+  FormatProbe p{VmFormat::Vdi, {}};
+  const bool differencing =
+      (head.size() >= vdi::kImageType + 4 && Le32(head, vdi::kImageType) == vdi::kTypeDifferencing) ||
+      (head.size() >= vdi::kParentUuid + 16 &&
+       std::any_of(head.begin() + vdi::kParentUuid, head.begin() + vdi::kParentUuid + 16,
+                   [](uint8_t c) { return c != 0; }));
+  if (differencing)
+    p.refusal = "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first";
+  return p;
+}
+
+FormatProbe Vhd(Bytes footer) {
+  FormatProbe p{VmFormat::Vhd, {}};
+  if (footer.size() >= vhd::kDiskType + 4 && Be32(footer, vhd::kDiskType) == vhd::kTypeDifferencing)
+    p.refusal = "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first";
+  return p;
+}
+
+FormatProbe Vmdk(Bytes head) {
+  FormatProbe p{VmFormat::Vmdk, {}};
+  bool stream = false;
+  if (HasAt(head, 0, "KDMV") && head.size() >= vmdk::kDescriptorSize + 8) {
+    stream = (Le32(head, vmdk::kFlags) & vmdk::kCompressedGrains) != 0;
+    const uint64_t at = Le64(head, vmdk::kDescriptorOffset) * 512;
+    const uint64_t size = Le64(head, vmdk::kDescriptorSize) * 512;
+    if (at > 0 && at < head.size()) {
+      const Bytes descriptor = head.subspan(static_cast<size_t>(at),
+                                            static_cast<size_t>(std::min<uint64_t>(size, head.size() - at)));
+      stream = stream || Contains(descriptor, "streamOptimized");
+    }
+  } else {
+    stream = Contains(head, "streamOptimized");  // a descriptor file
+  }
+  if (stream)
+    p.refusal = "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first";
+  return p;
+}
+
+}  // namespace
+
+FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
+  if (HasAt(head, 0, "QFI\xfb")) return {VmFormat::Qcow2, {}};
+  if (HasAt(head, 0, "vhdxfile")) return {VmFormat::Vhdx, {}};
+  if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue) return Vdi(head);
+  if (HasAt(head, 0, "KDMV") || HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) return Vmdk(head);
+  // The footer at the end is the one that counts; a dynamic disk's copy at
+  // the start finds a file whose end was cut off.
+  if (tail.size() >= 512 && HasAt(tail, tail.size() - 512, "conectix")) return Vhd(tail.subspan(tail.size() - 512));
+  if (HasAt(head, 0, "conectix")) return Vhd(head);
+  return {VmFormat::Raw, {}};
+}
+
+const char* VmFormatName(VmFormat format) {
+  switch (format) {
+    case VmFormat::Raw: return "raw";
+    case VmFormat::Qcow2: return "qcow2";
+    case VmFormat::Vdi: return "VDI";
+    case VmFormat::Vhd: return "VHD";
+    case VmFormat::Vhdx: return "VHDX";
+    case VmFormat::Vmdk: return "VMDK";
+  }
+  return "raw";
+}
+
+const char* QemuDriverName(VmFormat format) {
+  switch (format) {
+    case VmFormat::Raw: return "raw";
+    case VmFormat::Qcow2: return "qcow2";
+    case VmFormat::Vdi: return "vdi";
+    case VmFormat::Vhd: return "vpc";
+    case VmFormat::Vhdx: return "vhdx";
+    case VmFormat::Vmdk: return "vmdk";
+  }
+  return "raw";
+}
+
+}  // namespace dos::fat
