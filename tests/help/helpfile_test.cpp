@@ -148,7 +148,7 @@ TEST(HelpFileTest, RendersEscapedTextListsAndTopicLinks) {
   const HelpFile file = Parse(
       "@help T\n@contents Contents <all>\n- [[12000]]\n@topic 12000 Page Menu\n"
       "A & B <i>not markup</i> `x<y`\n- one\n- two [[contents|back]]\n\nafter\n| a < b\n");
-  const QString html = win::helpviewer::TopicHtml(file, *file.Find(12000));
+  const QString html = win::helpviewer::TopicHtml(file, *file.Find(12000), {});
   EXPECT_TRUE(html.contains(QStringLiteral("<h2>Page Menu</h2>")));
   EXPECT_TRUE(html.contains(QStringLiteral("A &amp; B &lt;i&gt;not markup&lt;/i&gt; <code>x&lt;y</code>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<ul>\n<li>one</li>\n<li>two <a href=\"topic:contents\">back</a></li>\n</ul>\n<p>after</p>")));
@@ -156,7 +156,7 @@ TEST(HelpFileTest, RendersEscapedTextListsAndTopicLinks) {
   // Every topic but the contents ends in a link back to it.
   EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"topic:contents\">Contents &lt;all&gt;</a></p>\n</body>")));
 
-  const QString contents = win::helpviewer::TopicHtml(file, file.contents);
+  const QString contents = win::helpviewer::TopicHtml(file, file.contents, {});
   EXPECT_TRUE(contents.contains(QStringLiteral("<a href=\"topic:12000\">Page Menu</a>")));
   EXPECT_FALSE(contents.contains(QStringLiteral("<hr>")));
 
@@ -166,6 +166,78 @@ TEST(HelpFileTest, RendersEscapedTextListsAndTopicLinks) {
   EXPECT_EQ(TopicOfUrl(QUrl(QStringLiteral("topic:contents"))), Link(std::optional<uint32_t>()));
   EXPECT_FALSE(TopicOfUrl(QUrl(QStringLiteral("https://example.com/"))).has_value());
   EXPECT_FALSE(TopicOfUrl(QUrl(QStringLiteral("topic:x"))).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// A topic in two languages: titles, blocks and a heading tagged, a list
+// for both.
+const char kTwoLanguages[] =
+    "@help [ja] ヘルプ [en] Help\n"
+    "@contents [ja] 目次 [en] Contents\n"
+    "@lang ja\n説明。\n\n@lang en\nAbout.\n\n@lang\n== [ja] ページ [en] Pages\n- [[12000]]\n"
+    "@topic 12000 [ja] メニュー [en] Menu\n"
+    "@lang ja 日本語\n本文 [[contents]]。\n== 小見出し\n"
+    "@lang en English\nText, see [[12000]].\n";
+
+TEST(HelpFileTest, TitlesBlocksAndTextTaggedByLanguage) {
+  const HelpFile file = Parse(kTwoLanguages);
+  EXPECT_EQ(file.languages, QStringList({QStringLiteral("ja"), QStringLiteral("en")}));
+  EXPECT_EQ(file.title, QStringLiteral("ヘルプ / Help"));
+  const win::helpviewer::Topic& menu = *file.Find(12000);
+  ASSERT_EQ(menu.titles.size(), 2u);
+  EXPECT_EQ(menu.titles[0].language, QStringLiteral("ja"));
+  EXPECT_EQ(menu.titles[1].text, QStringLiteral("Menu"));
+  ASSERT_EQ(menu.blocks.size(), 5u);  // heading, text, sub-heading; heading, text
+  EXPECT_TRUE(menu.blocks[0].languageHeading);
+  EXPECT_EQ(menu.blocks[2].language, QStringLiteral("ja"));
+  EXPECT_EQ(menu.blocks[4].language, QStringLiteral("en"));
+
+  using win::helpviewer::ShownLanguages;
+  using win::helpviewer::TopicHtml;
+  const QStringList english = ShownLanguages(file, QStringLiteral("en"));
+  EXPECT_EQ(english, QStringList{QStringLiteral("en")});
+  EXPECT_EQ(ShownLanguages(file, QStringLiteral("de")), english) << "English for a language the file lacks";
+  const QStringList japanese = ShownLanguages(file, QStringLiteral("ja"));
+  EXPECT_EQ(japanese, QStringList({QStringLiteral("ja"), QStringLiteral("en")}));
+
+  const QString en = TopicHtml(file, menu, english);
+  EXPECT_TRUE(en.contains(QStringLiteral("<h2>Menu</h2>")));
+  EXPECT_TRUE(en.contains(QStringLiteral("<p>Text, see <a href=\"topic:12000\">Menu</a>.</p>")));
+  EXPECT_TRUE(en.contains(QStringLiteral("<a href=\"topic:contents\">Contents</a></p>\n</body>")));
+  EXPECT_FALSE(en.contains(QStringLiteral("English"))) << "no language heading over one language";
+  EXPECT_FALSE(en.contains(QStringLiteral("本文")));
+  const QString enContents = TopicHtml(file, file.contents, english);
+  EXPECT_TRUE(enContents.contains(QStringLiteral("<h3>Pages</h3>")));
+  EXPECT_TRUE(enContents.contains(QStringLiteral("<p>About.</p>")));
+  EXPECT_FALSE(enContents.contains(QStringLiteral("説明")));
+
+  const QString ja = TopicHtml(file, menu, japanese);
+  EXPECT_TRUE(ja.contains(QStringLiteral("<h2>メニュー / Menu</h2>")));
+  const qsizetype jaAt = ja.indexOf(QStringLiteral("<h3>日本語</h3>\n<p>本文 <a href=\"topic:contents\">目次 / Contents</a>。</p>"));
+  const qsizetype enAt = ja.indexOf(QStringLiteral("<h3>English</h3>\n<p>Text, see"));
+  EXPECT_GE(jaAt, 0);
+  EXPECT_GT(enAt, jaAt) << "the Japanese first";
+  EXPECT_TRUE(TopicHtml(file, file.contents, japanese).contains(QStringLiteral("<h3>ページ / Pages</h3>")));
+}
+
+TEST(HelpFileTest, BadLanguageTagsAreRefused) {
+  const struct {
+    const char* what;
+    const char* text;
+    int line;
+  } cases[] = {
+      {"@lang outside a topic", "@help T\n@lang ja\n@contents C\n", 2},
+      {"a language that is no code", "@help T\n@contents C\n@lang Japanese\n", 3},
+      {"an empty title part", "@help T\n@contents [ja] 目次 [en]\n", 2},
+  };
+  for (const auto& c : cases) {
+    const auto result = ParseHelpFile(QByteArray(c.text));
+    EXPECT_FALSE(result.file) << c.what;
+    EXPECT_EQ(result.errorLine, c.line) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <set>
 
+#include "i18n/japanese.h"
 #include "platform/win/helpviewer/helpfile.h"
+#include "platform/win/helpviewer/render.h"
 #include "support/testutil.h"
 
 namespace {
@@ -96,6 +98,38 @@ TEST(ShippedHelpTest, EveryTopicIsInBothLanguagesAndReachedFromTheContents) {
     EXPECT_TRUE(topic.title.contains(QStringLiteral(" / "))) << "title in both languages: " << *topic.context;
     EXPECT_TRUE(linked.count(*topic.context)) << "not in the contents: " << *topic.context;
   }
+}
+
+// Tagged by language: English readers see English only, Japanese readers
+// the Japanese first.
+TEST(ShippedHelpTest, EveryTopicTaggedByLanguageTheEnglishWithoutJapanese) {
+  const HelpFile file = ShippedFile();
+  const QString ja = QStringLiteral("ja"), en = QStringLiteral("en");
+  EXPECT_EQ(file.languages, QStringList({ja, en}));
+  std::vector<const Topic*> all{&file.contents};
+  for (const Topic& topic : file.topics) all.push_back(&topic);
+  const QStringList english = win::helpviewer::ShownLanguages(file, en);
+  for (const Topic* topic : all) {
+    const std::string name = topic->context ? std::to_string(*topic->context) : "contents";
+    ASSERT_EQ(topic->titles.size(), 2u) << name;
+    EXPECT_EQ(topic->titles[0].language, ja) << name;
+    EXPECT_EQ(topic->titles[1].language, en) << name;
+    EXPECT_FALSE(i18ntest::HasJapanese(topic->titles[1].text)) << name;
+    int firstJa = -1, firstEn = -1, lastJa = -1;
+    for (int i = 0; i < static_cast<int>(topic->blocks.size()); ++i) {
+      const auto& block = topic->blocks[static_cast<size_t>(i)];
+      if (block.language == ja) {
+        if (firstJa < 0) firstJa = i;
+        lastJa = i;
+      }
+      if (block.language == en && firstEn < 0) firstEn = i;
+    }
+    EXPECT_GE(firstJa, 0) << name << " has no Japanese";
+    EXPECT_GT(firstEn, lastJa) << name << ": the Japanese first, then the English";
+    const QString html = win::helpviewer::TopicHtml(file, *topic, english);
+    EXPECT_FALSE(i18ntest::HasJapanese(html)) << name << " in English:\n" << html.toStdString();
+  }
+  EXPECT_EQ(win::helpviewer::TitleIn(file.titles, english), QStringLiteral("Tovaki Help"));
 }
 
 }  // namespace

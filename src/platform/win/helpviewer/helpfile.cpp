@@ -3,10 +3,13 @@
 
 #include "helpfile.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <set>
 #include <utility>
+
+#include "platform/win/language.h"
 
 namespace win::helpviewer {
 
@@ -18,6 +21,31 @@ const Topic* HelpFile::Find(uint32_t context) const {
 
 const Topic* HelpFile::Target(std::optional<uint32_t> context) const {
   return context ? Find(*context) : &contents;
+}
+
+QStringList ShownLanguages(const HelpFile& file, const QString& ui) {
+  if (ui == QString::fromUtf16(kSourceLanguage)) {
+    QStringList all{ui};
+    for (const QString& language : file.languages)
+      if (language != ui) all.append(language);
+    return all;
+  }
+  if (file.languages.contains(ui)) return {ui};
+  const QString fallback = QString::fromUtf16(kFallbackLanguage);
+  if (file.languages.contains(fallback)) return {fallback};
+  return file.languages;
+}
+
+QString TitleIn(const std::vector<TitleText>& titles, const QStringList& shown) {
+  QStringList parts;
+  for (const TitleText& t : titles)
+    if (t.language.isEmpty()) parts.append(t.text);
+  for (const QString& language : shown)
+    for (const TitleText& t : titles)
+      if (t.language == language) parts.append(t.text);
+  if (parts.isEmpty())
+    for (const TitleText& t : titles) parts.append(t.text);
+  return parts.join(QStringLiteral(" / "));
 }
 
 namespace {
@@ -37,6 +65,12 @@ std::optional<uint32_t> ParseNumber(QStringView text) {
   }
   if (value == 0 || value > UINT32_MAX) return std::nullopt;
   return static_cast<uint32_t>(value);
+}
+
+// A language tag: "[ja] " at the start of a text or after a blank.
+const QRegularExpression& LanguageTag() {
+  static const QRegularExpression tag(QStringLiteral("(?:^|(?<=\\s))\\[([a-z]{2,3})\\](?:\\s+|$)"));
+  return tag;
 }
 
 struct PendingLink {
@@ -121,7 +155,8 @@ class Parser {
     if (word == u"@help") {
       if (haveTitle_) return Fail(lineNo_, QStringLiteral("@help must come first, once"));
       if (rest.isEmpty()) return Fail(lineNo_, QStringLiteral("@help without a title"));
-      file_.title = rest;
+      file_.titles = Titles(rest);
+      file_.title = Joined(file_.titles);
       haveTitle_ = true;
       return;
     }
@@ -131,8 +166,10 @@ class Parser {
       if (haveContents_) return Fail(lineNo_, QStringLiteral("a second @contents"));
       if (rest.isEmpty()) return Fail(lineNo_, QStringLiteral("topic without a title"));
       haveContents_ = true;
-      file_.contents.title = rest;
+      file_.contents.titles = Titles(rest);
+      file_.contents.title = Joined(file_.contents.titles);
       topic_ = &file_.contents;
+      language_.clear();
       return;
     }
     if (word == u"@topic") {
@@ -143,10 +180,29 @@ class Parser {
       if (title.isEmpty()) return Fail(lineNo_, QStringLiteral("topic without a title"));
       if (!numbers_.insert(*number).second) return Fail(lineNo_, QStringLiteral("context number %1 used twice").arg(*number));
       // Pointers into topics last only until the next push: keep an index.
-      file_.topics.push_back(Topic{number, title, {}});
+      std::vector<TitleText> titles = Titles(title);
+      file_.topics.push_back(Topic{number, Joined(titles), {}, std::move(titles)});
       topic_ = nullptr;
       topicIndex_ = file_.topics.size() - 1;
       inTopics_ = true;
+      language_.clear();
+      return;
+    }
+    if (word == u"@lang") {
+      if (!CurrentTopic()) return Fail(lineNo_, QStringLiteral("@lang outside a topic"));
+      const qsizetype gap = rest.indexOf(u' ');
+      const QString language = rest.left(gap < 0 ? rest.size() : gap);
+      const QString name = gap < 0 ? QString() : rest.mid(gap + 1).trimmed();
+      if (!language.isEmpty() && !LanguageTag().match(u'[' + language + u']').hasMatch())
+        return Fail(lineNo_, QStringLiteral("bad language %1").arg(language));
+      language_ = language;
+      UseLanguage(language);
+      if (!name.isEmpty()) {
+        StartBlock(Block::Kind::Heading);
+        block_->spans.push_back(Span{Span::Kind::Text, name, std::nullopt});
+        block_->languageHeading = true;
+        EndBlock();
+      }
       return;
     }
     Fail(lineNo_, QStringLiteral("unknown directive %1").arg(word));
@@ -160,8 +216,41 @@ class Parser {
 
   void StartBlock(Block::Kind kind) {
     Topic* topic = CurrentTopic();
-    topic->blocks.push_back(Block{kind, {}});
+    topic->blocks.push_back(Block{kind, {}, language_});
     block_ = &topic->blocks.back();
+    spanLanguage_.clear();
+  }
+
+  void UseLanguage(const QString& language) {
+    if (!language.isEmpty() && !file_.languages.contains(language)) file_.languages.append(language);
+  }
+
+  // "[ja] 目次 [en] Contents" as its parts; text without tags is one part
+  // for every language.
+  std::vector<TitleText> Titles(const QString& text) {
+    std::vector<TitleText> titles;
+    QRegularExpressionMatchIterator it = LanguageTag().globalMatch(text);
+    if (!it.hasNext()) return {TitleText{QString(), text}};
+    qsizetype pos = 0;
+    QString language;
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      const QString before = text.mid(pos, m.capturedStart() - pos).trimmed();
+      if (!before.isEmpty() || pos > 0) titles.push_back(TitleText{language, before});
+      language = m.captured(1);
+      UseLanguage(language);
+      pos = m.capturedEnd();
+    }
+    titles.push_back(TitleText{language, text.mid(pos).trimmed()});
+    for (const TitleText& t : titles)
+      if (t.text.isEmpty()) Fail(lineNo_, QStringLiteral("empty title"));
+    return titles;
+  }
+
+  static QString Joined(const std::vector<TitleText>& titles) {
+    QStringList parts;
+    for (const TitleText& t : titles) parts.append(t.text);
+    return parts.join(QStringLiteral(" / "));
   }
   void EndBlock() { block_ = nullptr; }
 
@@ -173,16 +262,25 @@ class Parser {
       const QString& last = spans.back().text;
       const bool wideBefore = !last.isEmpty() && last.back().unicode() >= 0x2E80;
       const bool wideAfter = text.front().unicode() >= 0x2E80;
-      if (!wideBefore && !wideAfter) spans.push_back(Span{Span::Kind::Text, QStringLiteral(" "), std::nullopt});
+      if (!wideBefore && !wideAfter) spans.push_back(Span{Span::Kind::Text, QStringLiteral(" "), std::nullopt, spanLanguage_});
     }
     qsizetype pos = 0;
     QString plain;
     auto flush = [&] {
-      if (!plain.isEmpty()) spans.push_back(Span{Span::Kind::Text, plain, std::nullopt});
+      if (!plain.isEmpty()) spans.push_back(Span{Span::Kind::Text, plain, std::nullopt, spanLanguage_});
       plain.clear();
     };
     while (pos < text.size()) {
-      if (text.mid(pos, 2) == u"[[") {
+      const QRegularExpressionMatch tag =
+          LanguageTag().match(text, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      if (text[pos] == u'[' && tag.hasMatch()) {
+        QString kept = plain.trimmed();
+        plain = kept;
+        flush();
+        spanLanguage_ = tag.captured(1);
+        UseLanguage(spanLanguage_);
+        pos = tag.capturedEnd();
+      } else if (text.mid(pos, 2) == u"[[") {
         const qsizetype end = text.indexOf(QStringLiteral("]]"), pos + 2);
         if (end < 0) return Fail(lineNo_, QStringLiteral("unclosed [["));
         const QString inner = text.mid(pos + 2, end - pos - 2);
@@ -196,14 +294,14 @@ class Parser {
           if (!target) return Fail(lineNo_, QStringLiteral("bad link target"));
         }
         flush();
-        spans.push_back(Span{Span::Kind::Link, label, target});
+        spans.push_back(Span{Span::Kind::Link, label, target, spanLanguage_});
         links_.push_back(PendingLink{lineNo_, target});
         pos = end + 2;
       } else if (text[pos] == u'`') {
         const qsizetype end = text.indexOf(u'`', pos + 1);
         if (end < 0) return Fail(lineNo_, QStringLiteral("unclosed `"));
         flush();
-        spans.push_back(Span{Span::Kind::Code, text.mid(pos + 1, end - pos - 1), std::nullopt});
+        spans.push_back(Span{Span::Kind::Code, text.mid(pos + 1, end - pos - 1), std::nullopt, spanLanguage_});
         pos = end + 1;
       } else {
         plain += text[pos];
@@ -220,6 +318,8 @@ class Parser {
   bool inTopics_ = false;
   size_t topicIndex_ = 0;
   Block* block_ = nullptr;
+  QString language_;      // of the blocks that follow (@lang)
+  QString spanLanguage_;  // of the text that follows in this block ([LANG])
   std::set<uint32_t> numbers_;
   std::vector<PendingLink> links_;
   int lineNo_ = 0;

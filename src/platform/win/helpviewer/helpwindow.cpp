@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/language.h"
 #include "render.h"
 
 namespace win::helpviewer {
@@ -85,7 +86,7 @@ void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> fi
 QString HelpWindow::CurrentTitle() const {
   if (!file_) return {};
   const Topic* topic = file_->Target(current_);
-  return topic ? topic->title : QString();
+  return topic ? TitleIn(topic->titles, ShownLanguages(*file_, UiLanguage())) : QString();
 }
 
 void HelpWindow::Go(std::optional<uint32_t> context) {
@@ -101,8 +102,9 @@ void HelpWindow::Display(std::optional<uint32_t> context) {
   const Topic* topic = file_->Target(context);
   if (!topic) return;
   current_ = context;
-  browser_->setHtml(TopicHtml(*file_, *topic));
-  setWindowTitle(file_->title + QStringLiteral(" - ") + topic->title);
+  const QStringList shown = ShownLanguages(*file_, UiLanguage());
+  browser_->setHtml(TopicHtml(*file_, *topic, shown));
+  setWindowTitle(TitleIn(file_->titles, shown) + QStringLiteral(" - ") + TitleIn(topic->titles, shown));
   backButton_->setEnabled(position_ > 0);
   forwardButton_->setEnabled(position_ + 1 < history_.size());
 }

@@ -27,15 +27,25 @@ std::optional<std::optional<uint32_t>> TopicOfUrl(const QUrl& url) {
 
 namespace {
 
-QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans) {
+bool Shown(const QString& language, const QStringList& shown) {
+  return language.isEmpty() || shown.contains(language);
+}
+
+QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans, const QStringList& shown) {
   QString html;
+  QString lastLanguage;
   for (const Span& span : spans) {
+    if (!Shown(span.language, shown)) continue;
+    // Two languages side by side, as the titles are.
+    if (!span.language.isEmpty() && !lastLanguage.isEmpty() && span.language != lastLanguage)
+      html += QStringLiteral(" / ");
+    if (!span.language.isEmpty()) lastLanguage = span.language;
     switch (span.kind) {
       case Span::Kind::Text: html += span.text.toHtmlEscaped(); break;
       case Span::Kind::Code: html += QStringLiteral("<code>") + span.text.toHtmlEscaped() + QStringLiteral("</code>"); break;
       case Span::Kind::Link: {
         const Topic* target = file.Target(span.target);
-        const QString label = !span.text.isEmpty() ? span.text : target ? target->title : QString();
+        const QString label = !span.text.isEmpty() ? span.text : target ? TitleIn(target->titles, shown) : QString();
         html += QStringLiteral("<a href=\"%1\">%2</a>").arg(TopicUrl(span.target).toString(), label.toHtmlEscaped());
         break;
       }
@@ -46,14 +56,16 @@ QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans) {
 
 }  // namespace
 
-QString TopicHtml(const HelpFile& file, const Topic& topic) {
-  QString html = QStringLiteral("<html><body><h2>%1</h2>\n").arg(topic.title.toHtmlEscaped());
+QString TopicHtml(const HelpFile& file, const Topic& topic, const QStringList& shown) {
+  QString html = QStringLiteral("<html><body><h2>%1</h2>\n").arg(TitleIn(topic.titles, shown).toHtmlEscaped());
   bool inList = false;
   for (const Block& block : topic.blocks) {
+    if (!Shown(block.language, shown)) continue;
+    if (block.languageHeading && shown.size() < 2) continue;
     if (block.kind == Block::Kind::Item && !inList) html += QStringLiteral("<ul>\n");
     if (block.kind != Block::Kind::Item && inList) html += QStringLiteral("</ul>\n");
     inList = block.kind == Block::Kind::Item;
-    const QString body = SpansHtml(file, block.spans);
+    const QString body = SpansHtml(file, block.spans, shown);
     switch (block.kind) {
       case Block::Kind::Paragraph: html += QStringLiteral("<p>%1</p>\n").arg(body); break;
       case Block::Kind::Heading: html += QStringLiteral("<h3>%1</h3>\n").arg(body); break;
@@ -64,7 +76,7 @@ QString TopicHtml(const HelpFile& file, const Topic& topic) {
   if (inList) html += QStringLiteral("</ul>\n");
   if (topic.context) {
     html += QStringLiteral("<hr><p><a href=\"%1\">%2</a></p>\n")
-                .arg(TopicUrl(std::nullopt).toString(), file.contents.title.toHtmlEscaped());
+                .arg(TopicUrl(std::nullopt).toString(), TitleIn(file.contents.titles, shown).toHtmlEscaped());
   }
   html += QStringLiteral("</body></html>");
   return html;

@@ -14,8 +14,9 @@
 namespace win::helpviewer {
 
 // The topic's title, its blocks and, except on the contents, a link back to
-// the contents. Links are "topic:NUMBER" and "topic:contents".
-QString TopicHtml(const HelpFile& file, const Topic& topic);
+// the contents, in the languages shown (see ShownLanguages). Links are
+// "topic:NUMBER" and "topic:contents".
+QString TopicHtml(const HelpFile& file, const Topic& topic, const QStringList& shown);
 
 QUrl TopicUrl(std::optional<uint32_t> context);
 // The topic a link names: outer none when it is no topic link; inner none
