@@ -30,6 +30,7 @@ desktop="$prefix/share/applications/org.tovaki.Tovaki.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 [ -f "$desktop" ] || fail "no desktop entry in share/applications/"
 [ -f "$icon" ] || fail "no icon in share/icons/hicolor/scalable/apps/"
+[ -f "$prefix/share/metainfo/org.tovaki.Tovaki.metainfo.xml" ] || fail "no AppStream metainfo in share/metainfo/"
 grep -qx 'Exec=tovaki' "$desktop" || fail "the desktop entry does not start tovaki"
 grep -qx 'Icon=tovaki' "$desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
