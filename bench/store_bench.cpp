@@ -36,12 +36,13 @@ std::string StockBytes() {
   return ss.str();
 }
 
-// The stock file grown to 1 MB with comment lines after its sections, as a
-// file that other tools have filled with notes.
+// The stock file grown to nearly 1 MB (the largest options file read) with
+// comment lines after its sections, as a file that other tools have filled
+// with notes.
 std::string LargeBytes() {
   std::string bytes = StockBytes();
   const std::string line = ";" + std::string(69, 'x') + "\r\n";
-  while (bytes.size() < (1u << 20)) bytes += line;
+  while (bytes.size() + line.size() < (1u << 20) - 1024) bytes += line;
   return bytes;
 }
 

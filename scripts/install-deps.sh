@@ -18,6 +18,7 @@ packages=(
   libnbd-dev libnbd0 qemu-utils qemu-system-x86
   desktop-file-utils libxml2-utils appstream
   xclip
+  qemu-system-x86 python3
 )
 
 missing=()

@@ -36,6 +36,15 @@ QString Flag(const vcl::TRadioButton* on) { return on->Checked() ? QStringLitera
 }  // namespace
 
 void TMultPageDlg::FormCreate(QObject*) {
+  // A load cut short by an error leaves values that were never read: Save
+  // must not write them over the file.
+  struct SaveOffUnlessLoaded {
+    QWidget* ok;
+    bool loaded = false;
+    ~SaveOffUnlessLoaded() {
+      if (!loaded) ok->setEnabled(false);
+    }
+  } saveOff{OKBtn};
   bootopts::DetectIbmDos(*IsIBM);
   TabSet->SetTabs(Notebook->Pages());
   bootopts::LocateOptionsFile(*IsIBM);
@@ -80,6 +89,7 @@ void TMultPageDlg::FormCreate(QObject*) {
   CheckPair(ReadOption("LoadTop", 1), LoadTop1, LoadTop0);
 
   access.End();
+  saveOff.loaded = true;
 }
 
 void TMultPageDlg::WriteIni() {

@@ -2,10 +2,11 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Start-up: the application under its title and help file, the one dialog,
-// the run until it closes.
+// a word when its file could not be read, the run until it closes.
 #include <QApplication>
 
 #include "Bootmenu/Bootmenu.h"
+#include "app/startup.h"
 #include "platform/host/host_options.h"
 #include "platform/vcl/forms.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   vcl::Application->SetTitle(QStringLiteral("Tovaki"));
   vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
   vcl::Application->CreateForm(MultPageDlg);
+  app::ReportUnreadOptions();
   vcl::Application->Run();
   return 0;
 }

@@ -286,6 +286,22 @@ TEST_F(DriveC, WhatIsNoRegularFileIsNotReadOrReplaced) {
   EXPECT_EQ(dos::ReadWholeFile("C:\\", bytes), -dos::kAccessDenied);
 }
 
+TEST_F(DriveC, FileAboveTheSizeLimitIsRefusedUnread) {
+  const auto limit = static_cast<off_t>(dos::kMaxWholeFileSize);
+  testutil::WriteBytes(host("MSDOS.SYS"), "[Options]\r\n");
+  std::string bytes;
+  ASSERT_EQ(::truncate(host("MSDOS.SYS").c_str(), limit), 0);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), 0);
+  EXPECT_EQ(bytes.size(), dos::kMaxWholeFileSize);
+  for (const off_t size : {limit + 1, off_t{1} << 30}) {  // sparse, as an attacker would make it
+    ASSERT_EQ(::truncate(host("MSDOS.SYS").c_str(), size), 0);
+    bytes = "stale";
+    EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), -dos::kInsufficientMemory);
+    EXPECT_EQ(dos::LastErrorReason(), "the file is " + std::to_string(size) + " bytes, larger than the 1048576 bytes an options file may have");
+    EXPECT_EQ(bytes, "stale");
+  }
+}
+
 TEST_F(DriveC, AccessDeniedForAnOrdinaryUser) {
   testutil::WriteBytes(host("SECRET.SYS"), "x");
   ::chmod(host("SECRET.SYS").c_str(), 0000);

@@ -38,9 +38,35 @@ setfattr -n user.DOSATTRIB -v '"0x7"' "$drive/MSDOS.SYS"
 chmod a-w "$drive/MSDOS.SYS"
 cp "$drive/MSDOS.SYS" "$work/before.sys"
 
-extra=()
-[ "$case" = reboot ] && extra=(--restart-command "touch '$work/restarted marker'")
-QT_QPA_PLATFORM=xcb "$tovaki" --drive "C=$drive" "${extra[@]}" >"$work/stdout" 2>"$work/stderr" &
+args=(--drive "C=$drive")
+prefix=()
+case "$case" in
+  reboot) args+=(--restart-command "touch '$work/restarted marker'") ;;
+  unreadable)
+    # As an ordinary user meets it: root's power over permissions dropped.
+    chmod 000 "$drive/MSDOS.SYS"
+    [ "$(id -u)" -eq 0 ] && prefix=(setpriv --inh-caps=-all --bounding-set=-all) ;;
+  in-use)
+    # A virtual machine holds the image, as a running one does.
+    img="$work/win95.img"
+    truncate -s 16M "$img" && mkfs.fat -F 16 "$img" >/dev/null
+    MTOOLS_SKIP_CHECK=1 mcopy -i "$img" "$work/before.sys" ::MSDOS.SYS
+    cp "$img" "$work/before.img"
+    qemu-system-i386 -nodefaults -display none -S -drive "file=$img,format=raw,if=ide" >"$work/qemu.log" 2>&1 &
+    pids+=($!)
+    held() {  # some process holds a lock on the image, as QEMU does once it runs
+      python3 - "$img" <<'PY'
+import fcntl, struct, sys
+with open(sys.argv[1], "rb") as f:
+    probe = struct.pack("hh4xqqi4x", fcntl.F_WRLCK, 0, 0, 0, 0)
+    sys.exit(0 if struct.unpack("hh4xqqi4x", fcntl.fcntl(f, fcntl.F_OFD_GETLK, probe))[0] != fcntl.F_UNLCK else 1)
+PY
+    }
+    for _ in $(seq 100); do held && break; sleep 0.1; done
+    held || fail "qemu holds no lock on the image: $(cat "$work/qemu.log")"
+    args=(--drive "C=$img") ;;
+esac
+QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" "${args[@]}" >"$work/stdout" 2>"$work/stderr" &
 app=$!
 pids+=($app)
 
@@ -137,6 +163,31 @@ case "$case" in
     grep -q $'^BootDelay=2\r$' "$drive/MSDOS.SYS" ||
       fail "BootDelay edited through its menu: $(grep -a BootDelay= "$drive/MSDOS.SYS" | tr -d '\r')"
     attributes_back ;;
+  unreadable|in-use)
+    # The warning comes first, alone, before the dialog is used.
+    geo=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+    [ "$geo" != 603x359 ] || fail "the dialog opened without a word"
+    xdotool key Return
+    dlg=""
+    for _ in $(seq 100); do
+      for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
+        [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" = 603x359 ] && dlg=$w
+      done
+      [ -n "$dlg" ] && break
+      sleep 0.1
+    done
+    [ -n "$dlg" ] || fail "the dialog did not follow the warning"
+    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
+    sleep 0.3
+    xdotool key Escape
+    finish
+    if [ "$case" = in-use ]; then
+      grep -q 'the disk image is in use by another program' "$work/stderr" || fail "no line on standard error"
+      cmp -s "$work/before.img" "$img" || fail "the image changed"
+    else
+      chmod 444 "$drive/MSDOS.SYS"
+      unchanged
+    fi ;;
   *) fail "unknown case" ;;
 esac
 echo "PASS [$case]"

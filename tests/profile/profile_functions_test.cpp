@@ -233,10 +233,10 @@ TEST_F(ProfileFunctions, SaveOfTheStockFile) {
 }
 
 TEST_F(ProfileFunctions, LargeFileWithLongLines) {
-  // A megabyte of comment lines, a 200 000-byte line in another section, and
-  // the section in the middle.
+  // Nearly a megabyte of comment lines (just under the largest file read), a
+  // 200 000-byte line in another section, and the section in the middle.
   std::string head = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nLong=" + std::string(200000, 'L') + "\r\n";
-  for (int i = 0; head.size() < (1u << 20); ++i) head += ";" + std::string(69, 'x') + std::to_string(i) + "\r\n";
+  for (int i = 0; head.size() < (1u << 20) - 1024; ++i) head += ";" + std::string(69, 'x') + std::to_string(i) + "\r\n";
   const std::string section = "[Options]\r\nnetwork = 0\r\nBootMulti=1\r\n";
   const std::string tail = ";\r\n;The following lines are required for compatibility with other programs.\r\n";
   Put(head + section + tail);

@@ -81,6 +81,12 @@ void SetBootDrive(char letter) {
 }
 
 void SetLastErrorReason(std::string reason) { g_lastReason = std::move(reason); }
+
+int16_t RefuseTooLarge(uint64_t size) {
+  SetLastErrorReason("the file is " + std::to_string(size) + " bytes, larger than the " +
+                     std::to_string(kMaxWholeFileSize) + " bytes an options file may have");
+  return -kInsufficientMemory;
+}
 const std::string& LastErrorReason() { return g_lastReason; }
 
 void NoteFileOpen() { ++g_counters.opens; }
@@ -169,7 +175,15 @@ int16_t ReadWholeFile(const char* path, std::string& bytes) {
   Drive* drive = Resolve(path, rest, error);
   if (!drive) return error;
   ++g_counters.reads;
-  return drive->readFile(rest, bytes);
+  const int16_t rc = drive->readFile(rest, bytes);
+  // Every drive refuses before reading; this keeps one that does not from
+  // handing on what it read.
+  if (rc == 0 && bytes.size() > kMaxWholeFileSize) {
+    const uint64_t size = bytes.size();
+    std::string().swap(bytes);
+    return RefuseTooLarge(size);
+  }
+  return rc;
 }
 
 int16_t ReplaceWholeFile(const char* path, std::string_view bytes) {

@@ -19,6 +19,7 @@ namespace dos {
 inline constexpr int16_t kFileNotFound = 2;
 inline constexpr int16_t kPathNotFound = 3;
 inline constexpr int16_t kAccessDenied = 5;
+inline constexpr int16_t kInsufficientMemory = 8;
 inline constexpr int16_t kInvalidDrive = 15;
 inline constexpr int16_t kNotReady = 21;
 inline constexpr int16_t kWriteFault = 29;
@@ -54,6 +55,10 @@ int16_t SetFileAttr(const char* path, uint16_t attr);
 // Not DOS services: whole-file transfer for the profile functions, so one
 // access reads the file once and writes it once.
 // 0 with the file's bytes, or -error (-kFileNotFound for a missing file).
+// A file larger than kMaxWholeFileSize is refused unread with
+// -kInsufficientMemory: no options file comes near it (the stock MSDOS.SYS
+// is under 2 KB), and reading a huge one would take seconds and gigabytes.
+inline constexpr uint64_t kMaxWholeFileSize = uint64_t{1} << 20;
 int16_t ReadWholeFile(const char* path, std::string& bytes);
 // Replaces the file's content as one step (a new file is created with
 // archive only): either the new bytes are all there or the old file is

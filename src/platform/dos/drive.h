@@ -49,6 +49,10 @@ void SetBootDrive(char letter);
 
 // Used by drives to explain a failure to the user.
 void SetLastErrorReason(std::string reason);
+// What a drive's readFile returns for a file of size bytes above
+// kMaxWholeFileSize, before reading any of it: -kInsufficientMemory, with
+// the size in the reason.
+int16_t RefuseTooLarge(uint64_t size);
 // Used by drives each time they open a file for its bytes (IoCounters).
 void NoteFileOpen();
 

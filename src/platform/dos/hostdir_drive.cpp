@@ -226,6 +226,7 @@ class HostDirDrive final : public Drive {
       if (!S_ISREG(st.st_mode)) {
         return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file");
       }
+      if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileSize) return RefuseTooLarge(static_cast<uint64_t>(st.st_size));
       std::string out;
       out.reserve(static_cast<size_t>(st.st_size));
       char buf[65536];
@@ -237,6 +238,8 @@ class HostDirDrive final : public Drive {
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read stops at the limit too.
+        if (out.size() > kMaxWholeFileSize) return RefuseTooLarge(out.size());
       }
       bytes = std::move(out);
       return 0;

@@ -4,6 +4,7 @@
 #include "profile.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "ini/document.h"
@@ -28,6 +29,7 @@ struct Buffered {
 
 std::map<std::string, Buffered> g_files;
 std::string g_reason;
+std::optional<UnreadFile> g_unread;
 
 // One key per file however the caller spells its path.
 std::string Normalise(const char* file) {
@@ -63,9 +65,13 @@ Buffered& Load(const char* file) {
   const int16_t rc = dos::ReadWholeFile(file, bytes);
   if (rc == 0) {
     b.doc = ini::Document::Parse(bytes);
+    g_unread.reset();
   } else if (rc != -dos::kFileNotFound) {
     b.readError = rc;
     b.readReason = Reason(rc);
+    g_unread = UnreadFile{file, b.readReason};
+  } else {
+    g_unread.reset();
   }
   return g_files.emplace(std::move(key), std::move(b)).first->second;
 }
@@ -136,5 +142,7 @@ void DiscardPrivateProfile(const char* file) {
 }
 
 const std::string& ProfileErrorReason() { return g_reason; }
+
+const std::optional<UnreadFile>& LastUnreadFile() { return g_unread; }
 
 }  // namespace win

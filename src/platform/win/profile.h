@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace win {
@@ -45,5 +46,16 @@ void DiscardPrivateProfile(const char* file);
 // Why the latest call failed, for the user ("Access denied"); empty after a
 // call that succeeded.
 const std::string& ProfileErrorReason();
+
+// A file that exists but could not be read, and why.
+struct UnreadFile {
+  std::string file;    // as the caller named it ("C:\MSDOS.SYS")
+  std::string reason;  // "the disk image is in use by another program"
+};
+// The outcome of the latest reading of a file from its drive: the file and
+// the reason when it exists but could not be read; nullopt after a read
+// that succeeded or found no file. Kept so that start-up can tell the user
+// why every value shows its default.
+const std::optional<UnreadFile>& LastUnreadFile();
 
 }  // namespace win

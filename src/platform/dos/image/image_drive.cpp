@@ -173,6 +173,7 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> int16_t {
       fat::RootEntry e;
       if (const int16_t r = lookUp(path, e); r != 0) return r;
+      if (e.size() > kMaxWholeFileSize) return RefuseTooLarge(e.size());
       return Report(volume_->readFile(e, bytes));
     });
   }

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
+#include "platform/vcl/forms.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/profile.h"
+
+namespace app {
+
+void ReportUnreadOptions() {
+  // Without this the dialog would show defaults that are not the
+  // machine's, and a desktop user would never learn why.
+  const auto& unread = win::LastUnreadFile();
+  if (!unread || !vcl::Application) return;
+  char letter = 0;
+  std::string rest;
+  const dos::Drive* drive = dos::SplitDosPath(unread->file, letter, rest) ? dos::DriveAt(letter) : nullptr;
+  const QString driveName = drive ? QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter),
+                                                                    QString::fromStdString(drive->describe()))
+                                  : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
+  const QString text =
+      QCoreApplication::translate("Tovaki",
+                                  "Could not read %1 on drive %2: %3.\n\n"
+                                  "The dialog shows the default settings, and Save is off.")
+          .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+  vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
+                               win::MB_OK | win::MB_ICONWARNING);
+}
+
+}  // namespace app

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// Start-up's word to the user when the options file cannot be read, with the
+// dialog created as start-up creates it, on real drives.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <new>
+
+#include "app/startup.h"
+#include "dialog/harness.h"
+#include "image/image_fixture.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/image/image_drive.h"
+#include "platform/win/profile.h"
+
+namespace {
+
+using dialogtest::MsdosSys;
+
+class Startup : public ::testing::Test {
+ protected:
+  void TearDown() override { dialogtest::CloseDialog(); }
+
+  // Creates the dialog, then runs the start-up step; the boxes it showed.
+  std::vector<dialogtest::SeenBox> start() {
+    dlg_ = dialogtest::OpenDialog(false);
+    return dialogtest::AnswerModals([] { app::ReportUnreadOptions(); }, {Qt::Key_Return});
+  }
+
+  dialogtest::Machine machine_;
+  TMultPageDlg* dlg_ = nullptr;
+};
+
+TEST_F(Startup, ReadableOrMissingFileSaysNothing) {
+  EXPECT_TRUE(start().empty());  // no MSDOS.SYS: not a Windows 95 drive, as before
+  EXPECT_FALSE(dlg_->OKBtn->isEnabled());
+  machine_.Write(MsdosSys({"BootMulti=1"}));
+  EXPECT_TRUE(start().empty());
+  EXPECT_TRUE(dlg_->OKBtn->isEnabled());
+}
+
+TEST_F(Startup, TooLargeFileIsRefusedUnreadWithDefaultsSaveOffAndABox) {
+  // A sparse 1 GiB MSDOS.SYS that would enable Save if it were read.
+  const std::string head = MsdosSys({"BootMulti=1", "BootGUI=0", "Logo=0"});
+  machine_.Write(head);
+  constexpr off_t kGiB = off_t{1} << 30;
+  ASSERT_EQ(::truncate(machine_.file().c_str(), kGiB), 0);
+
+  const auto boxes = start();
+  EXPECT_FALSE(dlg_->OKBtn->isEnabled());
+  EXPECT_TRUE(dlg_->BootGUI1->Checked());
+  EXPECT_TRUE(dlg_->Logo1->Checked());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Tovaki"));
+  for (const QString& part : {QStringLiteral("C:\\MSDOS.SYS"), QString::fromStdString(machine_.root()),
+                              QStringLiteral("1073741824 bytes"), QStringLiteral("Save is off")}) {
+    EXPECT_TRUE(boxes[0].text.contains(part)) << boxes[0].text.toStdString();
+  }
+  // Nothing was read in or written back dense.
+  struct stat st {};
+  ASSERT_EQ(::stat(machine_.file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, kGiB);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20);
+  std::string start(head.size(), '\0');
+  const int fd = ::open(machine_.file().c_str(), O_RDONLY);
+  ASSERT_EQ(::read(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+  ::close(fd);
+  EXPECT_EQ(start, head);
+}
+
+TEST_F(Startup, BoxHasTheWarningIcon) {
+  machine_.Write(MsdosSys({"BootMulti=1"}));
+  ASSERT_EQ(::truncate(machine_.file().c_str(), (off_t{1} << 20) + 1), 0);
+  dlg_ = dialogtest::OpenDialog(false);
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      icon = box->icon();
+      box->accept();
+    }
+  });
+  app::ReportUnreadOptions();
+  EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
+  testutil::TempDir dir;
+  imagetest::Image image(imagetest::StandardImages().front(), dir.file("win95.img"));
+  imagetest::PopulateWin95(image, MsdosSys({"BootMulti=1"}));
+  // The kind of lock QEMU holds on a disk it runs.
+  const int other = ::open(image.path().c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  std::string error;
+  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::MountDrive('C', std::move(drive));
+
+  const auto boxes = start();
+  ::close(other);
+  EXPECT_FALSE(dlg_->OKBtn->isEnabled());
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const QString& part : {QStringLiteral("C:\\MSDOS.SYS"), QString::fromStdString(image.path()),
+                              QString::fromLatin1(dos::kImageInUseReason)}) {
+    EXPECT_TRUE(boxes[0].text.contains(part)) << boxes[0].text.toStdString();
+  }
+}
+
+// A drive whose read fails half-way with an error instead of a result.
+class ThrowingDrive : public dos::Drive {
+ public:
+  int16_t findFirst(std::string_view, uint16_t, dos::SearchRec&) override { return -dos::kFileNotFound; }
+  int16_t getAttr(std::string_view) override { return dos::faArchive; }
+  int16_t setAttr(std::string_view, uint16_t) override { return 0; }
+  int16_t readFile(std::string_view, std::string&) override { throw std::bad_alloc(); }
+  int16_t replaceFile(std::string_view, std::string_view) override { return 0; }
+  std::string describe() const override { return "throwing"; }
+};
+
+TEST_F(Startup, LoadCutShortByAnErrorLeavesSaveOff) {
+  dos::MountDrive('C', std::make_unique<ThrowingDrive>());
+  const auto boxes =
+      dialogtest::AnswerModals([&] { dlg_ = dialogtest::OpenDialog(false); }, {Qt::Key_Return});
+  ASSERT_EQ(boxes.size(), 1u);  // the error box of the class library
+  EXPECT_FALSE(dlg_->OKBtn->isEnabled());
+}
+
+}  // namespace
