@@ -16,7 +16,7 @@ packages=(
   xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
   dosfstools mtools fdisk attr util-linux
   libnbd-dev libnbd0 qemu-utils qemu-system-x86
-  desktop-file-utils libxml2-utils appstream
+  desktop-file-utils libxml2-utils appstream man-db
   xclip
   qemu-system-x86 python3
 )

@@ -31,6 +31,7 @@ icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 [ -f "$desktop" ] || fail "no desktop entry in share/applications/"
 [ -f "$icon" ] || fail "no icon in share/icons/hicolor/scalable/apps/"
 [ -f "$prefix/share/metainfo/org.tovaki.Tovaki.metainfo.xml" ] || fail "no AppStream metainfo in share/metainfo/"
+cmp -s "$src/doc/tovaki.1" "$prefix/share/man/man1/tovaki.1" || fail "no manual page in share/man/man1/"
 grep -qx 'Exec=tovaki' "$desktop" || fail "the desktop entry does not start tovaki"
 grep -qx 'Icon=tovaki' "$desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
