@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -132,5 +133,313 @@ TEST_P(VmFormatTest, LoadsSavesAndReopensWithEveryOtherByteKept) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, VmFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- Images that are refused at start ------------------------------------
+
+void Patch(const std::string& path, uint64_t at, const std::string& bytes) {
+  std::string all = testutil::ReadBytes(path);
+  all.replace(at, bytes.size(), bytes);
+  testutil::WriteBytes(path, all);
+}
+
+void Cut(const std::string& path, uint64_t size) { ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0); }
+
+uint64_t SizeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+// Makes the bad image at path from a good raw one; the refusal says `says`.
+struct BadCase {
+  const char* name;
+  std::function<void(const std::string& raw, const std::string& path)> make;
+  const char* says;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+void Made(const std::string& raw, const std::string& path, const char* format, const char* options = "") {
+  ASSERT_EQ(Convert(raw, "raw", path, format, options), "");
+}
+
+const BadCase kBad[] = {
+    {"TruncatedQcow2",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "qcow2");
+       Cut(p, 256);
+     },
+     "qcow2 image: damaged (qemu-img check: "},
+    {"TruncatedVdi",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vdi");
+       Cut(p, 300);
+     },
+     "VDI image: unsupported VDI image"},
+    {"TruncatedDynamicVhd",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vpc", "subformat=dynamic");
+       Cut(p, SizeOf(p) / 2);
+     },
+     "VHD image: block-vpc: free_data_block_offset points after the end of file. The image has been truncated."},
+    {"TruncatedVhdx",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vhdx");
+       Cut(p, SizeOf(p) / 2);
+     },
+     "VHDX image: damaged (qemu-img check: VHDX BAT entry 0 start offset"},
+    {"TruncatedVmdk",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vmdk");
+       Cut(p, SizeOf(p) / 2);
+     },
+     "VMDK image: cluster offset for sector 128 points after EOF"},
+    {"EncryptedQcow2",
+     [](const std::string&, const std::string& p) {
+       ASSERT_EQ(Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
+                     "encrypt.format=luks,encrypt.key-secret=s0 " + Quote(p) + " 16M 2>&1").status, 0);
+     },
+     "qcow2 image: the image is encrypted, and Tovaki has no key for it"},
+    {"Qcow2VersionNine",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "qcow2");
+       Patch(p, 4, std::string("\0\0\0\x09", 4));
+     },
+     "qcow2 image: Unsupported qcow2 version 9"},
+    {"Qcow2OverlayWithoutItsBase",
+     [](const std::string& raw, const std::string& p) {
+       const std::string base = p + ".base";
+       ASSERT_EQ(Run("cp " + Quote(raw) + " " + Quote(base)).status, 0);
+       ASSERT_EQ(Run("qemu-img create -q -f qcow2 -b " + Quote(base) + " -F raw " + Quote(p) + " 2>&1").status, 0);
+       ::unlink(base.c_str());
+     },
+     "qcow2 image: Could not open backing file: Could not open '"},
+    {"DifferencingVdi",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vdi");
+       Patch(p, 76, std::string("\x04\0\0\0", 4));      // image type: differencing
+       Patch(p, 440, std::string(16, '\x5a'));          // its parent's UUID
+     },
+     "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first"},
+    {"DifferencingVhd",
+     [](const std::string& raw, const std::string& p) {
+       Made(raw, p, "vpc", "subformat=dynamic");
+       const std::string type("\0\0\0\x04", 4);  // disk type at 60 of both footers
+       Patch(p, 60, type);
+       Patch(p, SizeOf(p) - 512 + 60, type);
+     },
+     "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first"},
+    {"StreamOptimisedVmdk",
+     [](const std::string& raw, const std::string& p) { Made(raw, p, "vmdk", "subformat=streamOptimized"); },
+     "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first"},
+    {"Qcow2WithoutFat",
+     [](const std::string&, const std::string& p) {
+       ASSERT_EQ(Run("qemu-img create -q -f qcow2 " + Quote(p) + " 16M 2>&1").status, 0);
+     },
+     "no FAT file system or partition table in the image"},
+};
+
+class VmRefusalTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(VmRefusalTest, RefusedWithOneLineNamingTheFormatAndNothingWritten) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string path = dir.file("bad.vm");
+  GetParam().make(raw.path(), path);
+  if (HasFatalFailure()) return;
+  const std::string before = testutil::ReadBytes(path);
+
+  std::string error;
+  EXPECT_FALSE(dos::OpenImageDrive(path, 0, error));
+  EXPECT_EQ(error.rfind(GetParam().says, 0), 0u) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_TRUE(testutil::ReadBytes(path) == before) << "the image changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, VmRefusalTest, ::testing::ValuesIn(kBad),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- Overlays: writes go to the top layer --------------------------------
+
+struct OverlayCase {
+  const char* name;
+  const char* baseFormat;
+  const char* topFormat;
+};
+
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
+
+class VmOverlayTest : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(VmOverlayTest, SavesIntoTheTopLayerAndTheBaseKeepsEveryByte) {
+  const OverlayCase& c = GetParam();
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  std::string base = raw.path();
+  if (std::string(c.baseFormat) != "raw") {
+    base = dir.file("base.vm");
+    ASSERT_EQ(Convert(raw.path(), "raw", base, c.baseFormat), "");
+  }
+  const std::string top = dir.file("top.vm");
+  ASSERT_EQ(imagetest::Run("qemu-img create -q -f " + std::string(c.topFormat) + " -b " + Quote(base) + " -F " + c.baseFormat +
+                " " + Quote(top) + " 2>&1").status, 0);
+  const std::string baseBefore = testutil::ReadBytes(base);
+  {
+    std::string error;
+    StoreOnImage store(top, 0, &error);
+    ASSERT_TRUE(store.opened()) << error;
+    bootopts::BeginOptionsAccess();
+    EXPECT_TRUE(win::WritePrivateProfileString("Options", "Logo", "0", store.file()));
+    EXPECT_NO_THROW(bootopts::EndOptionsAccess());
+  }
+  EXPECT_TRUE(testutil::ReadBytes(base) == baseBefore) << "the base was written";
+  EXPECT_EQ(vmtest::QemuCheck(top, c.topFormat), "");
+  RawView back(top, c.topFormat, dir.file("back.img"), 0);
+  EXPECT_EQ(back.fsck(), "");
+  EXPECT_EQ(back.attributes("MSDOS.SYS"), "ASHR");
+  EXPECT_NE(back.type("MSDOS.SYS").find("Logo=0\r\n"), std::string::npos);
+  EXPECT_EQ(back.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, VmOverlayTest,
+                         ::testing::Values(OverlayCase{"Qcow2OnRaw", "raw", "qcow2"},
+                                           OverlayCase{"VmdkOnVmdk", "vmdk", "vmdk"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---- A running machine holds the image ------------------------------------
+
+bool SomeoneLocks(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  const bool locked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  ::close(fd);
+  return locked;
+}
+
+// qemu-system-x86_64 with no machine at all, only the drive open.
+class RunningMachine {
+ public:
+  explicit RunningMachine(const std::string& image) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      const std::string drive = "file=" + image + ",if=none,format=qcow2";
+      ::execlp("qemu-system-x86_64", "qemu-system-x86_64", "-machine", "none", "-nodefaults", "-display", "none",
+               "-monitor", "none", "-serial", "none", "-drive", drive.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && !SomeoneLocks(image); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holding_ = SomeoneLocks(image);
+  }
+  ~RunningMachine() { stop(); }
+  bool holding() const { return holding_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.qcow2");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "qcow2"), "");
+  RunningMachine machine(image);
+  ASSERT_TRUE(machine.holding()) << "qemu-system-x86_64 did not start on the image";
+  const std::string before = testutil::ReadBytes(image);
+
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  StoreOnImage store(image, 0, &error, 'C');
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(store.opened()) << error;
+  EXPECT_EQ(said, "tovaki: C: " + image + ": the disk image is in use by another program\n");
+
+  // The load sees the defaults, so the dialog offers no Save ("BootMulti"
+  // missing reads 0); a save tried anyway is refused.
+  bootopts::BeginOptionsAccess();
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 0);
+  bootopts::EndOptionsAccess();
+  bootopts::BeginOptionsAccess();
+  win::WritePrivateProfileString("Options", "BootGUI", "0", store.file());
+  try {
+    bootopts::EndOptionsAccess();
+    ADD_FAILURE() << "the save was reported as done";
+  } catch (const bootopts::OptionsWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("the disk image is in use by another program"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed";
+
+  machine.stop();
+  bootopts::BeginOptionsAccess();
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 1) << "free again";
+  bootopts::EndOptionsAccess();
+}
+
+TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.vhdx");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "vhdx"), "");
+  StoreOnImage store(image);
+  ASSERT_TRUE(store.opened());
+  EXPECT_FALSE(SomeoneLocks(image)) << "a server outlived the start";
+  ASSERT_EQ(dos::BeginDriveAccess(store.file()), 0);
+  EXPECT_TRUE(SomeoneLocks(image)) << "a machine could start on the image in the middle of a save";
+  EXPECT_EQ(dos::GetFileAttr(store.file()), 0x27);
+  dos::EndDriveAccess(store.file());
+  EXPECT_FALSE(SomeoneLocks(image)) << "the server outlived the access";
+}
+
+// ---- Without QEMU's programs ---------------------------------------------
+
+class PathWithout {
+ public:
+  explicit PathWithout(const std::string& emptyDir) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", emptyDir.c_str(), 1);
+  }
+  ~PathWithout() { ::setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+TEST(VmImageTools, MissingQemuNbdNamesItsPackageForServedImagesOnly) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.vdi");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "vdi"), "");
+  ::mkdir(dir.file("nothing").c_str(), 0755);
+  PathWithout path(dir.file("nothing"));
+  std::string error;
+  EXPECT_FALSE(dos::OpenImageDrive(image, 0, error));
+  EXPECT_EQ(error, "a VDI image is opened with qemu-nbd: install the package qemu-utils");
+  EXPECT_TRUE(dos::OpenImageDrive(raw.path(), 0, error)) << error;
+}
 
 }  // namespace

@@ -64,11 +64,19 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     reason = std::string("qemu-nbd is not installed (Debian package ") + kQemuToolsPackage + ")";
     return ENOENT;
   }
-  std::vector<std::string> args = {server, "--format", QemuDriverName(format_)};
+  std::vector<std::string> args = {server};
   if (!writable_ || lookOnly) args.push_back("--read-only");
-  if (lookOnly) args.push_back("--force-share");
-  args.push_back("--");
-  args.push_back(path_);
+  if (lookOnly) {
+    // qemu-nbd has no --force-share: the file's own locking is switched off.
+    std::string file;
+    for (char c : path_) file += c == ',' ? std::string(",,") : std::string(1, c);
+    args.push_back("--image-opts");
+    args.push_back("--");
+    args.push_back(std::string("driver=") + QemuDriverName(format_) + ",file.driver=file,file.locking=off,file.filename=" +
+                   file);
+  } else {
+    args.insert(args.end(), {"--format", QemuDriverName(format_), "--", path_});
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -29,7 +29,7 @@ class NbdImageIo final : public ImageIo {
   // 0, or an errno value with reason (the server's own words, one line).
   // lockRefused: QEMU's image lock was refused, someone else has it open.
   // lookOnly opens the image read-only even while another program holds
-  // it (QEMU's --force-share): to look, never to write.
+  // it (QEMU's locking off): to look, never to write.
   int connect(std::string& reason, bool& lockRefused, bool lookOnly = false);
   // Asks the server to finish (it flushes as it closes) and waits for it.
   void disconnect();

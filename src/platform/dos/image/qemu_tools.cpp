@@ -33,6 +33,8 @@ std::string FindQemuTool(const char* name) {
 }
 
 std::string QemuReason(std::string_view output) {
+  // QEMU asks for the key by its option's name.
+  if (output.find("key-secret") != std::string_view::npos) return "the image is encrypted, and Tovaki has no key for it";
   // The first line that says something.
   std::string_view line;
   while (!output.empty()) {
