@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -131,7 +135,42 @@ QString TextOf(QWidget* box) {
   return parts.join(QLatin1Char('\n'));
 }
 
+void AddAccessible(QAccessibleInterface* iface, QStringList& out, int depth) {
+  if (!iface || !iface->isValid() || depth > 40) return;
+  const QString role = QString::number(static_cast<int>(iface->role()));
+  for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+    const QString text = iface->text(kind);
+    if (!text.isEmpty()) out << QStringLiteral("%1 %2: %3").arg(role, QString::number(kind), text);
+  }
+  for (int i = 0; i < iface->childCount(); ++i) AddAccessible(iface->child(i), out, depth + 1);
+}
+
+QStringList ButtonsOf(QWidget* box) {
+  QList<QAbstractButton*> buttons = box->findChildren<QAbstractButton*>();
+  std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+    return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+  });
+  QStringList captions;
+  for (QAbstractButton* b : buttons)
+    if (b->isVisible()) captions << b->text();
+  return captions;
+}
+
 }  // namespace
+
+QStringList AccessibleTexts(QWidget* window) {
+  QStringList out{QStringLiteral("window title: ") + window->windowTitle()};
+  AddAccessible(QAccessible::queryAccessibleInterface(window), out, 0);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) continue;
+    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+      const QString text = iface->text(kind);
+      if (!text.isEmpty()) out << QStringLiteral("%1 %2: %3").arg(w->objectName(), QString::number(kind), text);
+    }
+  }
+  return out;
+}
 
 std::vector<SeenBox> AnswerModals(const std::function<void()>& action, std::vector<int> keys) {
   std::vector<SeenBox> seen;
@@ -140,7 +179,7 @@ std::vector<SeenBox> AnswerModals(const std::function<void()>& action, std::vect
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QWidget* box = QApplication::activeModalWidget();
     if (!box || !box->isVisible()) return;
-    seen.push_back({box->windowTitle(), TextOf(box)});
+    seen.push_back({box->windowTitle(), TextOf(box), AccessibleTexts(box), ButtonsOf(box)});
     const int key = seen.size() <= keys.size() ? keys[seen.size() - 1] : Qt::Key_Escape;
     QWidget* target = box->focusWidget() ? box->focusWidget() : box;
     QTest::keyClick(target, static_cast<Qt::Key>(key));

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 #include <functional>
 #include <map>
@@ -69,7 +70,14 @@ void CloseDialog();
 struct SeenBox {
   QString title;
   QString text;
+  QStringList accessible;  // its AccessibleTexts
+  QStringList buttons;     // the captions of its buttons, left to right
 };
+
+// What a screen reader can say of a window: the window title, and the name
+// and description of every object of its accessibility tree and of every
+// widget in it, each as "Role name: text".
+QStringList AccessibleTexts(QWidget* window);
 // Runs action; every modal window that opens meanwhile is recorded and
 // answered with the next of keys (Esc once they run out).
 std::vector<SeenBox> AnswerModals(const std::function<void()>& action, std::vector<int> keys = {});

@@ -67,6 +67,11 @@ QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messages
 QString InstallUiTranslation() {
   const QString language =
       ChooseUiLanguage(QLocale::system().uiLanguages(), MessagesLocale(), BuiltInTranslations());
+  LoadUiTranslation(language);
+  return language;
+}
+
+void LoadUiTranslation(const QString& language) {
   if (g_translator) {
     QCoreApplication::removeTranslator(g_translator);
     delete g_translator;
@@ -81,7 +86,6 @@ QString InstallUiTranslation() {
     delete translator;
   }
   g_language = language;
-  return language;
 }
 
 QString UiLanguage() { return g_language; }

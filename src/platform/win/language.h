@@ -33,6 +33,10 @@ QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messages
 // the language chosen.
 QString InstallUiTranslation();
 
+// Loads the translation into `language` (none for the source language, or
+// for one without a translation), replacing one loaded before.
+void LoadUiTranslation(const QString& language);
+
 // The language chosen by the last InstallUiTranslation; the source
 // language before any.
 QString UiLanguage();
