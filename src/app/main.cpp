@@ -13,8 +13,10 @@
 int main(int argc, char** argv) {
   if (auto exitCode = host::ConfigureMachine(argc, argv)) return *exitCode;
 
+  // A style the user names (-style) wins over the classic look.
+  const bool userStyle = vcl::StyleNamedByUser(argc, argv);
   QApplication qtApp(argc, argv);
-  vcl::TApplication application;
+  vcl::TApplication application(!userStyle);
 
   vcl::Application->SetTitle(QStringLiteral("Tovaki"));
   vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));

@@ -119,7 +119,8 @@ const Control kControls[] = {
     RADIO("LoadTop1", "GroupBox11", 29, 138, "ロードする", "LoadTop=1", 25000, 0, 1),
     RADIO("LoadTop0", "GroupBox11", 196, 138, "ロードしない", "LoadTop=0", 25000, 1, 0),
     GROUP("GroupBox12", "Page3", 29, 235, 412, 69, "ロゴ (\"Starting Windows 95\") 待機秒数", "BootDelay", 0, 2),
-    {"BootDelay", "vcl::TSpinEdit", "GroupBox12", {29, 29, 70, 41}, "", "BootDelay=n", 26000, 0, 17, kBlack, false, false, kNone},
+    // 40 high, not 41: at 41 it would overrun its 69-pixel group by one.
+    {"BootDelay", "vcl::TSpinEdit", "GroupBox12", {29, 29, 70, 40}, "", "BootDelay=n", 26000, 0, 17, kBlack, false, false, kNone},
 };
 
 // Back to front, as created.
@@ -259,6 +260,24 @@ TEST_F(LayoutTest, FormFrameAndButtons) {
     EXPECT_EQ(p->BevelOuter(), 2);
     EXPECT_EQ(p->BevelWidth(), 1);
   }
+}
+
+// No control is cut off by its parent, on the design screen and on the
+// common smaller one.
+TEST(LayoutShownTest, NothingIsClipped) {
+  for (int ppi : {120, 96, 144}) {
+    vcl::SetScreenPixelsPerInch(ppi);
+    Machine machine;
+    TMultPageDlg* dlg = OpenDialog();
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+      if (!w->property("tabOrder").isValid() && !qobject_cast<QLabel*>(w)) continue;
+      const QWidget* parent = w->parentWidget();
+      EXPECT_TRUE(parent->rect().contains(w->geometry()))
+          << ppi << " ppi: " << w->objectName().toStdString() << " in " << parent->objectName().toStdString();
+    }
+    CloseDialog();
+  }
+  vcl::SetScreenPixelsPerInch(0);
 }
 
 // Each page fills the notebook once it is shown.

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "test_form.h"
@@ -23,9 +24,10 @@ int ZeroHeight(int pixels) {
   return QFontMetrics(f).boundingRect(QStringLiteral("0")).height();
 }
 
+// Place and size each rounded on its own: both within half a pixel.
 QRect Scaled(const QRect& r, int num, int den) {
-  const int l = MulDiv(r.x(), num, den), t = MulDiv(r.y(), num, den);
-  return QRect(l, t, MulDiv(r.x() + r.width(), num, den) - l, MulDiv(r.y() + r.height(), num, den) - t);
+  return QRect(MulDiv(r.x(), num, den), MulDiv(r.y(), num, den), MulDiv(r.width(), num, den),
+               MulDiv(r.height(), num, den));
 }
 
 struct PpiScope {
@@ -73,7 +75,7 @@ TEST(Scale, SmallerScreenScalesFontsThenGeometryByTheTextHeight) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.Page0->geometry(), form.Notebook->contentsRect());
   EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 1);
-  EXPECT_EQ(form.Delay->UpButton()->width(), 15);
+  EXPECT_EQ(form.Delay->UpButton()->width(), 12) << "15 layout pixels at 96 ppi";
   // Only once.
   const QRect once = form.OKBtn->geometry();
   form.ScaleFromDesign();
@@ -100,46 +102,114 @@ TEST(Scale, FirstShowScalesAFormThatWasNotScaled) {
   EXPECT_LT(form.width(), 603);
 }
 
-// A desktop at 120 ppi whose toolkit scales by 1.25 (Xft.dpi 120 under Qt
-// 6): the layout keeps its device pixels. Qt fixes the ratio at start-up,
-// so a child process of this test runs the check.
-TEST(Scale, FractionalDeviceRatioKeepsTheDesignInDevicePixels) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.25"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("VCL_SCALE_CHILD"), QStringLiteral("1"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScaleChild.*")});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+// The spin arrows are 15 layout pixels wide at every scale.
+TEST(Scale, SpinArrowsScaleWithTheLayout) {
+  for (const auto& [ppi, width] : {std::pair{96, 12}, std::pair{120, 15}, std::pair{240, 30}}) {
+    PpiScope scope(ppi);
+    TestForm form;
+    form.ScaleFromDesign();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Delay->UpButton()->width(), width) << ppi << " ppi";
+    EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 1);
+    EXPECT_EQ(form.Delay->DownButton()->width(), width);
+  }
 }
 
-TEST(ScaleChild, AtRatio125) {
-  if (!qEnvironmentVariableIsSet("VCL_SCALE_CHILD")) GTEST_SKIP() << "run by Scale.FractionalDeviceRatio...";
+// A desktop whose toolkit scales by a device pixel ratio (Xft.dpi 120 is
+// 1.25 under Qt 6): the layout keeps its device pixels, within one, and the
+// glyphs are drawn at device pixels, one image pixel to one screen pixel.
+// Qt fixes the ratio at start-up, so a child process of this test runs the
+// check at each ratio.
+TEST(Scale, DeviceRatiosKeepTheDesignInDevicePixels) {
+  for (const char* ratio : {"1.25", "1.5", "2"}) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(ratio));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VCL_SCALE_CHILD"), QString::fromLatin1(ratio));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScaleChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << ratio << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  }
+}
+
+TEST(ScaleChild, AtTheRatioGiven) {
+  if (!qEnvironmentVariableIsSet("VCL_SCALE_CHILD")) GTEST_SKIP() << "run by Scale.DeviceRatios...";
+  const double r = qEnvironmentVariable("VCL_SCALE_CHILD").toDouble();
   const QScreen* screen = QGuiApplication::primaryScreen();
-  ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), 1.25);
-  EXPECT_EQ(vcl::ScreenPixelsPerInch(), 120);
+  ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), r);
+  const int ppi = vcl::ScreenPixelsPerInch();
+  EXPECT_EQ(ppi, static_cast<int>(std::lround(96 * r)));
   TestForm form;
   form.ScaleFromDesign();
-  const double r = 1.25;
-  EXPECT_NEAR(form.width() * r, 603, 1);
-  EXPECT_NEAR(form.height() * r, 359, 1);
-  const QRect ok = form.OKBtn->geometry();
-  EXPECT_NEAR(ok.x() * r, 1, 1);
-  EXPECT_NEAR(ok.y() * r, 7, 1);
-  EXPECT_NEAR(ok.width() * r, 94, 1);
-  EXPECT_NEAR(ok.height() * r, 50, 1);
-  EXPECT_NEAR(form.A0->geometry().x() * r, 196, 1);
-  // The font asks for 16 device pixels (12.8 Qt units, so a point size);
-  // painting at the ratio renders it at that height.
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const double scale = form.DesignScale();  // device pixels per layout pixel
+  EXPECT_EQ(scale, static_cast<double>(ZeroHeight(MulDiv(16, ppi, 120))) / ZeroHeight(16));
+  struct Expect {
+    const QWidget* w;
+    QRect design;
+  };
+  const Expect rects[] = {
+      {form.OKBtn, QRect(1, 7, 94, 50)},    {form.CancelBtn, QRect(1, 64, 94, 33)},
+      {form.Delay, QRect(0, 205, 70, 41)},  {form.TabSet, QRect(0, 334, 603, 25)},
+      {form.A0, QRect(196, 29, 138, 21)},   {form.GroupB, QRect(29, 98, 412, 60)},
+      {form.ButtonPanel, QRect(499, 0, 104, 334)},
+  };
+  for (const Expect& e : rects) {
+    const QRect g = e.w->geometry();
+    const std::string name = e.w->objectName().toStdString();
+    EXPECT_NEAR(g.x() * r, e.design.x() * scale, 1) << name;
+    EXPECT_NEAR(g.y() * r, e.design.y() * scale, 1) << name;
+    EXPECT_NEAR(g.width() * r, e.design.width() * scale, 1) << name;
+    EXPECT_NEAR(g.height() * r, e.design.height() * scale, 1) << name;
+  }
+  EXPECT_NEAR(form.width() * r, 603 * scale, 1);
+  EXPECT_NEAR(form.height() * r, 359 * scale, 1);
+  EXPECT_NEAR(form.Delay->UpButton()->width() * r, 15 * scale, 1);
+  if (r == 1.25) {
+    EXPECT_EQ(form.Delay->UpButton()->width() * r, 15) << "15 device pixels at 120 ppi";
+  }
+  // The font asks for 16 device pixels at 120 ppi (12.8 Qt units, so a
+  // point size); painting at the ratio renders it at that height.
   EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAGothic"));
-  EXPECT_NEAR(form.font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, 16.0, 0.01);
-  EXPECT_NEAR(form.GroupA->font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, 16.0, 0.01)
+  const double fontPixels = MulDiv(16, ppi, 120);
+  EXPECT_NEAR(form.font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, fontPixels, 0.01);
+  EXPECT_NEAR(form.GroupA->font().pointSizeF() * screen->logicalDotsPerInchY() / 72.0 * r, fontPixels, 0.01)
       << "the children inherit it";
+
+  // Each glyph appears in the button pixel for pixel as drawn at its size
+  // (with the focus elsewhere: its dotted frame may cross a glyph).
+  form.Delay->setFocus();
+  for (vcl::TBitBtn* b : {form.OKBtn, form.CancelBtn, form.HelpBtn}) {
+    const QImage glyph = vcl::KindGlyph(b->Kind(), false, static_cast<int>(std::lround(18 * scale)))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(b->Glyph().size(), glyph.size());
+    const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shot.width(), static_cast<int>(std::ceil(b->width() * r - 1e-9)));
+    // Find the glyph's opaque pixels in the shot: the best offset matches all.
+    int bestMatches = -1;
+    int opaque = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+      for (int x = 0; x < glyph.width(); ++x) opaque += qAlpha(glyph.pixel(x, y)) == 255;
+    ASSERT_GT(opaque, 20);
+    for (int oy = 0; oy + glyph.height() <= shot.height(); ++oy) {
+      for (int ox = 0; ox + glyph.width() <= shot.width() && ox < shot.width() / 2; ++ox) {
+        int matches = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+          for (int x = 0; x < glyph.width(); ++x)
+            if (qAlpha(glyph.pixel(x, y)) == 255 && shot.pixel(ox + x, oy + y) == glyph.pixel(x, y)) ++matches;
+        bestMatches = std::max(bestMatches, matches);
+      }
+    }
+    EXPECT_EQ(bestMatches, opaque) << b->objectName().toStdString() << ": resampled";
+  }
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() {
+TApplication::TApplication(bool classicLook) {
   Application = this;
+  if (classicLook) UseClassicLook();
   // The layout's face; this one shows every Japanese caption, half-width
   // katakana and full-width signs included.
   QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));

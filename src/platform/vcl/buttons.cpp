@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <cmath>
+
 #include "controls.h"
 #include "forms.h"
 
@@ -83,7 +85,12 @@ void TBitBtn::runClick() {
   Dispatch(OnClick, this);
 }
 
-QPixmap TBitBtn::Glyph() const { return KindGlyph(kind_, !isEnabled()); }
+QPixmap TBitBtn::Glyph() const {
+  const int size = static_cast<int>(std::lround(18 * DesignScaleOf(this)));
+  QPixmap glyph = KindGlyph(kind_, !isEnabled(), size);
+  glyph.setDevicePixelRatio(devicePixelRatioF());
+  return glyph;
+}
 
 int TBitBtn::captionWidth() const {
   return style()->itemTextRect(fontMetrics(), QRect(), Qt::TextShowMnemonic, true, text()).width();
@@ -91,7 +98,7 @@ int TBitBtn::captionWidth() const {
 
 TBitBtnLayout TBitBtn::Layout() const {
   const QPixmap glyph = Glyph();
-  const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
+  const int glyphWidth = glyph.isNull() ? 0 : static_cast<int>(std::lround(glyph.deviceIndependentSize().width()));
   const int cw = captionWidth();
   // Without glyph or caption there is nothing to space apart.
   const int spacing = (glyphWidth == 0 || cw == 0) ? 0 : spacing_;
@@ -126,8 +133,16 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     dx = style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this);
     dy = style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this);
   }
-  const QPixmap glyph = Glyph();
-  if (!glyph.isNull()) p.drawPixmap(at.glyphX + dx, (height() - glyph.height()) / 2 + dy, glyph);
+  QPixmap glyph = Glyph();
+  if (!glyph.isNull()) {
+    // On whole device pixels, one image pixel to one device pixel.
+    p.save();
+    const DevicePixels dev(p, this);
+    const int top = dev.area.height() / 2 - glyph.height() / 2;
+    glyph.setDevicePixelRatio(1);
+    p.drawPixmap(dev.x(at.glyphX + dx), top + dev.length(dy), glyph);
+    p.restore();
+  }
   if (!text().isEmpty()) {
     const QRect captionRect(at.captionX + dx, dy, captionWidth(), height());
     style()->drawItemText(&p, captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,

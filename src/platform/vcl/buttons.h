@@ -13,9 +13,9 @@ namespace vcl {
 
 enum class TBitBtnKind { bkCustom = 0, bkOK = 1, bkCancel = 2, bkHelp = 3, bkRetry = 4 };
 
-// The glyph of a kind, 18 x 18 (empty for bkCustom), or its greyed copy
-// shown while the button is disabled.
-QPixmap KindGlyph(TBitBtnKind kind, bool disabled = false);
+// The glyph of a kind, 18 x 18 layout pixels (empty for bkCustom), or its
+// greyed copy shown while the button is disabled; drawn size x size pixels.
+QPixmap KindGlyph(TBitBtnKind kind, bool disabled = false, int size = 18);
 
 // Where glyph and caption stand in a button `width` wide: x of the glyph and
 // x of the caption. margin -1 centres glyph and caption as one block;
@@ -62,8 +62,8 @@ class TBitBtn : public QPushButton {
   // A disabled button does nothing.
   void Press();
 
-  // The glyph shown now (greyed while disabled) and where it and the
-  // caption are drawn.
+  // The glyph shown now (greyed while disabled), drawn in device pixels at
+  // the form's scale, and where it and the caption are drawn.
   QPixmap Glyph() const;
   TBitBtnLayout Layout() const;
 

@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QToolTip>
 #include <QVariant>
+#include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 namespace vcl {
 
@@ -59,6 +61,27 @@ void ApplyHint(QWidget* w, const QString& hint) {
 }
 
 void InitControl(QWidget* w) { w->installEventFilter(hintFilter()); }
+
+DevicePixels::DevicePixels(QPainter& p, const QWidget* w) : ratio(w->devicePixelRatioF()) {
+  // Where this paint really lands: in the window, or at 0 in a grab.
+  origin = p.deviceTransform().map(QPointF(0, 0));
+  constexpr double eps = 1e-6;
+  first = QPoint(static_cast<int>(std::ceil(origin.x() - eps)), static_cast<int>(std::ceil(origin.y() - eps)));
+  const QPoint end(static_cast<int>(std::floor(origin.x() + w->width() * ratio + eps)),
+                   static_cast<int>(std::floor(origin.y() + w->height() * ratio + eps)));
+  area = QRect(QPoint(0, 0), QSize(end.x() - first.x(), end.y() - first.y()));
+  p.scale(1 / ratio, 1 / ratio);
+  p.translate(QPointF(first) - origin);
+}
+
+int DevicePixels::x(int logical) const { return static_cast<int>(std::lround(origin.x() + logical * ratio)) - first.x(); }
+int DevicePixels::y(int logical) const { return static_cast<int>(std::lround(origin.y() + logical * ratio)) - first.y(); }
+int DevicePixels::length(int logical) const { return static_cast<int>(std::lround(logical * ratio)); }
+
+QRect DevicePixels::map(const QRect& r) const {
+  const int l = x(r.left()), t = y(r.top());
+  return QRect(l, t, x(r.left() + r.width()) - l, y(r.top() + r.height()) - t);
+}
 
 void Beep() {
   ++g_beeps;

@@ -6,8 +6,11 @@
 // caption is its accessible name.
 #pragma once
 
+#include <QPointF>
+#include <QRect>
 #include <QString>
 
+class QPainter;
 class QWidget;
 
 namespace vcl {
@@ -23,6 +26,24 @@ void ApplyHint(QWidget* w, const QString& hint);
 // Common set-up of every control: a control without a hint shows no tool
 // tip, not even its parent's.
 void InitControl(QWidget* w);
+
+// Sets a painter on w up to draw in the device pixels it paints on: one
+// unit is one device pixel and (0,0) is the first device pixel wholly
+// inside w, so lines and images land on whole pixels at any device pixel
+// ratio. area is w in these units; x, y and map turn w's own coordinates
+// into them, length a length.
+struct DevicePixels {
+  DevicePixels(QPainter& p, const QWidget* w);
+  int x(int logical) const;
+  int y(int logical) const;
+  int length(int logical) const;
+  QRect map(const QRect& logical) const;
+
+  double ratio = 1;
+  QPointF origin;  // w's (0,0) in the device pixels painted on
+  QPoint first;    // the first whole device pixel inside w
+  QRect area;
+};
 
 // The refusal beep of the controls (QApplication::beep). The count lets
 // tests see a beep that offscreen makes no sound for.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,10 @@ inline constexpr int kDesignPixelsPerInch = 120;
 // Layout numbers are device pixels; where Qt scales by a fractional device
 // pixel ratio, fonts get fractional point sizes to keep their pixel height.
 int ScreenPixelsPerInch();
+
+// The DesignScale and LayoutUnit of w's form, 1 outside a form.
+double DesignScaleOf(const QWidget* w);
+double LayoutUnitOf(const QWidget* w);
 void SetScreenPixelsPerInch(int ppi);
 
 // A top-level dialog window: fixed size, title bar with the close box only,
@@ -73,6 +78,10 @@ class TForm : public QWidget {
   // first show does it if it has not been done.
   void ScaleFromDesign();
   bool Scaled() const { return scaled_; }
+  // Device pixels per layout pixel (1 until scaled), and Qt's units per
+  // layout pixel (that over the device pixel ratio).
+  double DesignScale() const { return designScale_; }
+  double LayoutUnit() const { return layoutUnit_; }
 
   // The result a button's kind stores on a press (mrNone when none);
   // a nonzero result ends ShowModal.
@@ -104,6 +113,8 @@ class TForm : public QWidget {
   QPointer<QWidget> activeControl_;
   bool shown_ = false;
   bool scaled_ = false;
+  double designScale_ = 1;
+  double layoutUnit_ = 1;
   // Centred before the window manager framed the window: centre again
   // once the frame is known.
   bool centrePending_ = false;
@@ -125,12 +136,23 @@ enum TMsgDlgBtn : unsigned { mbOK = 1u << 0, mbCancel = 1u << 1 };
 // kinds' glyphs. Esc and the close command answer mrCancel.
 int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext);
 
+// Whether the command line (-style NAME, -style=NAME, also with two
+// dashes) or QT_STYLE_OVERRIDE names a style. Read before QApplication
+// takes its options out of argv.
+bool StyleNamedByUser(int argc, char** argv);
+
+// The colours of Windows 95 in Qt's palette roles.
+QPalette ClassicPalette();
+// Qt's built-in "Windows" style in those colours, for all our windows.
+void UseClassicLook();
+
 class TApplication : public QObject {
   Q_OBJECT
 
  public:
-  // Needs a QApplication already constructed.
-  TApplication();
+  // Needs a QApplication already constructed. Gives every window the look
+  // of Windows 95 unless told that the user chose a style.
+  explicit TApplication(bool classicLook = true);
   ~TApplication() override;
 
   QString Title() const { return title_; }

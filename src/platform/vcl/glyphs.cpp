@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <map>
+#include <tuple>
 
 #include "buttons.h"
 
@@ -69,11 +70,13 @@ void DrawRetry(QPainter& p) {
   DrawArcArrow(p, green, 280, -150);
 }
 
-QImage Draw(TBitBtnKind kind) {
-  QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+// Drawn at the size it is shown in, in device pixels: never resampled.
+QImage Draw(TBitBtnKind kind, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(static_cast<double>(size) / kSize, static_cast<double>(size) / kSize);
   switch (kind) {
     case TBitBtnKind::bkOK: DrawCheck(p); break;
     case TBitBtnKind::bkCancel: DrawCross(p); break;
@@ -102,14 +105,14 @@ QImage Grey(const QImage& source) {
 
 }  // namespace
 
-QPixmap KindGlyph(TBitBtnKind kind, bool disabled) {
-  if (kind == TBitBtnKind::bkCustom) return QPixmap();
+QPixmap KindGlyph(TBitBtnKind kind, bool disabled, int size) {
+  if (kind == TBitBtnKind::bkCustom || size < 1) return QPixmap();
   // Images, not pixmaps, outlive the application object safely.
-  static std::map<std::pair<int, bool>, QImage> cache;
-  const auto key = std::make_pair(static_cast<int>(kind), disabled);
+  static std::map<std::tuple<int, bool, int>, QImage> cache;
+  const auto key = std::make_tuple(static_cast<int>(kind), disabled, size);
   auto it = cache.find(key);
   if (it == cache.end()) {
-    const QImage normal = Draw(kind);
+    const QImage normal = Draw(kind, size);
     it = cache.emplace(key, disabled ? Grey(normal) : normal).first;
   }
   return QPixmap::fromImage(it->second);

@@ -75,6 +75,16 @@ int ScreenPixelsPerInch() {
 
 void SetScreenPixelsPerInch(int ppi) { g_ppi = ppi > 0 ? ppi : 0; }
 
+double DesignScaleOf(const QWidget* w) {
+  const auto* form = w ? qobject_cast<const TForm*>(w->window()) : nullptr;
+  return form ? form->DesignScale() : 1.0;
+}
+
+double LayoutUnitOf(const QWidget* w) {
+  const auto* form = w ? qobject_cast<const TForm*>(w->window()) : nullptr;
+  return form ? form->LayoutUnit() : 1.0;
+}
+
 void TForm::ScaleFromDesign() {
   if (scaled_) return;
   scaled_ = true;
@@ -95,7 +105,9 @@ void TForm::ScaleFromDesign() {
   now.setPixelSize(formDevice);
   const int from = QFontMetrics(design).boundingRect(QStringLiteral("0")).height();
   const int to = QFontMetrics(now).boundingRect(QStringLiteral("0")).height();
-  const auto place = [&](int v) { return static_cast<int>(std::lround(v * static_cast<double>(to) / from / ratio)); };
+  designScale_ = static_cast<double>(to) / from;
+  layoutUnit_ = designScale_ / ratio;
+  const auto place = [&](int v) { return static_cast<int>(std::lround(v * layoutUnit_)); };
 
   const QList<QWidget*> all = findChildren<QWidget*>();
   for (QWidget* w : all)
@@ -103,9 +115,9 @@ void TForm::ScaleFromDesign() {
   if (to != from || ratio != 1.0) {
     for (QWidget* w : all) {
       if (!PlacedByLayout(w)) continue;
+      // Place and size each within half a unit, so within one device pixel.
       const QRect g = w->geometry();
-      const int left = place(g.x()), top = place(g.y());
-      w->setGeometry(left, top, place(g.x() + g.width()) - left, place(g.y() + g.height()) - top);
+      w->setGeometry(place(g.x()), place(g.y()), place(g.width()), place(g.height()));
     }
     resize(place(width()), place(height()));
   }

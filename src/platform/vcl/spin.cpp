@@ -13,9 +13,11 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <cmath>
 #include <limits>
 
 #include "controls.h"
+#include "forms.h"
 
 namespace vcl {
 
@@ -237,12 +239,16 @@ void TSpinEdit::SetHint(const QString& hint) {
   edit_->setAccessibleDescription(hint);
 }
 
+int TSpinEdit::ButtonWidth() const { return qMax(1, static_cast<int>(std::lround(kButtonWidth * LayoutUnitOf(this)))); }
+int TSpinEdit::TextGap() const { return qMax(1, static_cast<int>(std::lround(kTextGap * LayoutUnitOf(this)))); }
+
 void TSpinEdit::resizeEvent(QResizeEvent*) {
   const int w = width(), h = height();
+  const int arrows = ButtonWidth(), gap = TextGap();
   edit_->setGeometry(0, 0, w, h);
-  up_->setGeometry(w - kButtonWidth, 0, kButtonWidth, h / 2);
-  down_->setGeometry(w - kButtonWidth, h / 2, kButtonWidth, h - h / 2);
-  // The field's text ends kTextGap pixels left of the arrows: QLineEdit
+  up_->setGeometry(w - arrows, 0, arrows, h / 2);
+  down_->setGeometry(w - arrows, h / 2, arrows, h - h / 2);
+  // The field's text ends the gap left of the arrows: QLineEdit
   // keeps its frame and a 2-pixel inner margin to the right of the text.
   QStyleOptionFrame opt;
   opt.initFrom(edit_);
@@ -251,7 +257,7 @@ void TSpinEdit::resizeEvent(QResizeEvent*) {
   opt.features = QStyleOptionFrame::None;
   const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit_);
   const int innerMargin = 2;
-  const int textRight = w - kButtonWidth - kTextGap - 1;
+  const int textRight = w - arrows - gap - 1;
   const int right = contents.right() - innerMargin - textRight;
   QMargins m = edit_->textMargins();
   m.setRight(right > 0 ? right : 0);

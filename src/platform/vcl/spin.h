@@ -60,9 +60,12 @@ class TSpinEdit : public QWidget {
   // The limits, applied again (when the field loses the focus).
   void ApplyLimits();
 
-  // Width of the arrow buttons and the gap left of them.
+  // Width of the arrow buttons and the gap left of them, in layout pixels;
+  // and the same scaled with the form.
   static constexpr int kButtonWidth = 15;
   static constexpr int kTextGap = 2;
+  int ButtonWidth() const;
+  int TextGap() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

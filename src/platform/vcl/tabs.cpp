@@ -4,8 +4,7 @@
 #include "tabs.h"
 
 #include <QApplication>
-#include <QStyleOptionTab>
-#include <QStylePainter>
+#include <QPainter>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -59,49 +58,85 @@ void TTabSet::SetHint(const QString& hint) {
   ApplyHint(this, hint);
 }
 
-QSize TTabSet::tabSizeHint(int index) const {
-  QSize size = QTabBar::tabSizeHint(index);
+int TTabSet::tabHeight() const {
   // Tabs are 20 of the strip's 25 pixels high, whatever the scale.
-  const int h = height() * 20 / 25;
-  if (h > fontMetrics().height()) size.setHeight(h);
-  return size;
+  return qMax(fontMetrics().height(), height() * 20 / 25);
 }
 
+QSize TTabSet::tabSizeHint(int index) const {
+  // Room for the caption between the slanted sides.
+  const int h = tabHeight();
+  return QSize(fontMetrics().horizontalAdvance(tabText(index)) + h + h / 2, h);
+}
+
+// Each tab hangs from the strip's top edge: a trapezoid whose sides slant
+// inwards to its bottom, the others in the window colour behind the
+// selected one, which is in the button face and open at the top, joined to
+// the page above. Behind them the button face dithered with white, and a
+// dark line along the top where the strip meets the page. Drawn in whole
+// device pixels, so that every line is one device pixel wide at any ratio.
 void TTabSet::paintEvent(QPaintEvent*) {
-  QStylePainter p(this);
+  QPainter p(this);
   const QPalette pal = palette();
-  // Dithered button face behind the tabs.
-  p.fillRect(rect(), pal.button());
-  p.fillRect(rect(), QBrush(pal.light().color(), Qt::Dense4Pattern));
+  const DevicePixels dev(p, this);
+  const QRect area = dev.area;
+  p.fillRect(area, pal.button());
+  p.fillRect(area, QBrush(pal.light().color(), Qt::Dense4Pattern));
 
   // Keep the tabs off the scroll arrows.
-  QRegion clip(rect());
+  QRegion clip(area);
   for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-    if (b->isVisible()) clip -= QRegion(b->geometry());
+    if (b->isVisible()) clip -= QRegion(dev.map(b->geometry()));
   p.setClipRegion(clip);
 
   const int selected = currentIndex();
+  const int height = dev.length(tabHeight());
+  const int slant = qMax(2, height / 4);
   const auto drawTab = [&](int i) {
-    QStyleOptionTab opt;
-    initStyleOption(&opt, i);
-    const QBrush face = i == selected ? pal.button() : pal.base();
-    opt.palette.setBrush(QPalette::Window, face);
-    opt.palette.setBrush(QPalette::Button, face);
-    p.drawControl(QStyle::CE_TabBarTabShape, opt);
-    p.drawControl(QStyle::CE_TabBarTabLabel, opt);
+    const QRect logical = tabRect(i);
+    const bool on = i == selected;
+    const int l = dev.x(logical.left()), rt = dev.x(logical.left() + logical.width()) - 1;
+    const int top = on ? 0 : 1, bottom = height - 1;
+    const QPolygon shape({QPoint(l, top), QPoint(l + slant, bottom), QPoint(rt - slant, bottom), QPoint(rt, top)});
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? pal.button() : pal.base());
+    p.drawPolygon(shape);
+    p.setPen(pal.shadow().color());
+    p.drawLine(l, top, l + slant, bottom);
+    p.drawLine(l + slant, bottom, rt - slant, bottom);
+    p.drawLine(rt - slant, bottom, rt, top);
+    if (on) {
+      // Raised: light inside the left side, dark inside the right and bottom.
+      p.setPen(pal.light().color());
+      p.drawLine(l + 1, top, l + slant + 1, bottom - 1);
+      p.setPen(pal.dark().color());
+      p.drawLine(l + slant + 1, bottom - 1, rt - slant - 1, bottom - 1);
+      p.drawLine(rt - slant - 1, bottom - 1, rt - 1, top);
+    }
+    p.save();
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    QFont f = font();
+    if (f.pixelSize() > 0)
+      f.setPixelSize(dev.length(f.pixelSize()));
+    else
+      f.setPointSizeF(f.pointSizeF() * dev.ratio);
+    p.setFont(f);
+    p.drawText(QRect(l + slant, top, rt - l - 2 * slant + 1, bottom - top), Qt::AlignCenter | Qt::TextSingleLine,
+               tabText(i));
+    p.restore();
   };
   for (int i = 0; i < count(); ++i)
     if (i != selected) drawTab(i);
-  // The line where the strip meets the page, open under the selected tab.
-  const QRect sel = selected >= 0 ? tabRect(selected) : QRect();
   p.setPen(pal.dark().color());
+  const QRect sel = selected >= 0 ? tabRect(selected) : QRect();
   if (sel.isNull()) {
-    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, area.right(), 0);
   } else {
-    if (sel.left() > 0) p.drawLine(0, 0, sel.left() - 1, 0);
-    if (sel.right() < width() - 1) p.drawLine(sel.right() + 1, 0, width() - 1, 0);
+    const int l = dev.x(sel.left()), rt = dev.x(sel.left() + sel.width()) - 1;
+    if (l > 0) p.drawLine(0, 0, l - 1, 0);
+    if (rt < area.right()) p.drawLine(rt + 1, 0, area.right(), 0);
+    drawTab(selected);
   }
-  if (selected >= 0) drawTab(selected);
 }
 
 void TTabSet::wheelEvent(QWheelEvent* event) { event->ignore(); }

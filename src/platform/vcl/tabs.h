@@ -38,6 +38,8 @@ class TTabSet : public QTabBar {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  int tabHeight() const;
+
   QString hint_;
   bool replacing_ = false;
 };

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The look of Windows 95: Qt's built-in "Windows" style in the standard
+// colours of that system.
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <cstring>
+
+#include "forms.h"
+
+namespace vcl {
+
+bool StyleNamedByUser(int argc, char** argv) {
+  if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return true;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!a) continue;
+    if (a[0] == '-' && a[1] == '-') ++a;  // Qt takes -style and --style alike
+    if (std::strcmp(a, "-style") == 0 && i + 1 < argc) return true;
+    if (std::strncmp(a, "-style=", 7) == 0) return true;
+  }
+  return false;
+}
+
+QPalette ClassicPalette() {
+  const QColor face(0xC0, 0xC0, 0xC0), white(0xFF, 0xFF, 0xFF), black(0, 0, 0);
+  const QColor midlight(0xDF, 0xDF, 0xDF), dark(0x80, 0x80, 0x80), mid(0xA0, 0xA0, 0xA0);
+  QPalette p;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::Window, face);
+    p.setColor(group, QPalette::Button, face);
+    p.setColor(group, QPalette::Base, white);
+    p.setColor(group, QPalette::AlternateBase, face);
+    p.setColor(group, QPalette::Light, white);
+    p.setColor(group, QPalette::Midlight, midlight);
+    p.setColor(group, QPalette::Mid, mid);
+    p.setColor(group, QPalette::Dark, dark);
+    p.setColor(group, QPalette::Shadow, black);
+    p.setColor(group, QPalette::Highlight, QColor(0, 0, 0x80));
+    p.setColor(group, QPalette::HighlightedText, white);
+    p.setColor(group, QPalette::WindowText, black);
+    p.setColor(group, QPalette::Text, black);
+    p.setColor(group, QPalette::ButtonText, black);
+    p.setColor(group, QPalette::BrightText, white);
+    p.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(group, QPalette::ToolTipText, black);
+    p.setColor(group, QPalette::PlaceholderText, dark);
+    p.setColor(group, QPalette::Link, QColor(0, 0, 0xFF));
+    p.setColor(group, QPalette::LinkVisited, QColor(0x80, 0, 0x80));
+  }
+  // Disabled captions are grey, engraved with white by the style.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, dark);
+  return p;
+}
+
+void UseClassicLook() {
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+  QApplication::setPalette(ClassicPalette());
+}
+
+}  // namespace vcl
