@@ -75,13 +75,12 @@ void BeginOptionsAccess() {
 void EndOptionsAccess() {
   // The buffered profile writes reach the file while it is still archive
   // only, and before its own attributes come back.
-  const bool written = win::FlushPrivateProfile(OptionsFileName);
-  const std::string reason = written ? std::string() : win::ProfileErrorReason();
+  const dos::Result flushed = win::FlushPrivateProfile(OptionsFileName);
   // A failed query left an error code, not attributes: the file (perhaps
   // made by this access) stays archive only.
   if (SavedAttributes >= 0) dos::SetFileAttr(OptionsFileName, static_cast<uint16_t>(SavedAttributes));
   dos::EndDriveAccess(OptionsFileName);
-  if (!written) throw OptionsWriteError(WriteErrorMessage(reason));
+  if (!flushed.ok()) throw OptionsWriteError(WriteErrorMessage(flushed.reason));
 }
 
 OptionsAccess::OptionsAccess() : exceptionsAtStart_(std::uncaught_exceptions()) { BeginOptionsAccess(); }

@@ -120,11 +120,13 @@ TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
 // A drive whose read fails half-way with an error instead of a result.
 class ThrowingDrive : public dos::Drive {
  public:
-  int16_t findFirst(std::string_view, uint16_t, dos::SearchRec&) override { return -dos::kFileNotFound; }
-  int16_t getAttr(std::string_view) override { return dos::faArchive; }
-  int16_t setAttr(std::string_view, uint16_t) override { return 0; }
-  int16_t readFile(std::string_view, std::string&) override { throw std::bad_alloc(); }
-  int16_t replaceFile(std::string_view, std::string_view) override { return 0; }
+  dos::Result findFirst(std::string_view, uint16_t, dos::SearchRec&) override {
+    return dos::Failure(dos::kFileNotFound, "No such file or directory");
+  }
+  dos::Result getAttr(std::string_view) override { return {dos::faArchive, {}}; }
+  dos::Result setAttr(std::string_view, uint16_t) override { return {}; }
+  dos::Result readFile(std::string_view, std::string&) override { throw std::bad_alloc(); }
+  dos::Result replaceFile(std::string_view, std::string_view) override { return {}; }
   std::string describe() const override { return "throwing"; }
 };
 

@@ -53,16 +53,16 @@ TEST(XattrStore, ReadOnlyInTheModeTheRestInDosAttrib) {
   const auto store = StoreOf(dir.path());
   {
     Entry e = Open(file);
-    EXPECT_EQ(store->get(e.fd.get(), e.st), 0x20);
-    ASSERT_EQ(store->set(e.fd.get(), e.st, 0x07), 0);
+    EXPECT_EQ(store->get(e.fd.get(), e.st).code, 0x20);
+    ASSERT_EQ(store->set(e.fd.get(), e.st, 0x07).code, 0);
   }
   EXPECT_EQ(dostest::ModeOf(file), 0444u);
   EXPECT_EQ(dostest::GetfattrText(file), "0x7");
   Entry e = Open(file);
-  EXPECT_EQ(store->get(e.fd.get(), e.st), 0x07);
+  EXPECT_EQ(store->get(e.fd.get(), e.st).code, 0x07);
   ASSERT_EQ(::mkdir(dir.file("SUB").c_str(), 0755), 0);
   Entry sub = Open(dir.file("SUB"));
-  EXPECT_EQ(store->get(sub.fd.get(), sub.st), 0x10);
+  EXPECT_EQ(store->get(sub.fd.get(), sub.st).code, 0x10);
 }
 
 TEST(XattrStore, ANewFileTakesOverModeExtendedAttributesAndAcl) {
@@ -80,7 +80,7 @@ TEST(XattrStore, ANewFileTakesOverModeExtendedAttributesAndAcl) {
   dos::Fd fresh(::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   ASSERT_TRUE(fresh.ok());
   Entry e = Open(old);
-  ASSERT_EQ(store->carryOver(e.fd.get(), e.st, fresh.get()), 0);
+  ASSERT_EQ(store->carryOver(e.fd.get(), e.st, fresh.get()).code, 0);
   ASSERT_EQ(::rename(made.c_str(), old.c_str()), 0);
   EXPECT_EQ(Metadata(old), before);
 }
@@ -93,10 +93,10 @@ TEST(XattrStore, AFileThatReplacesNothingIsArchiveOnlyAsTheUmaskAllows) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const auto store = StoreOf(dir.path());
-  ASSERT_EQ(store->initNew(fresh.get()), 0);
+  ASSERT_EQ(store->initNew(fresh.get()).code, 0);
   EXPECT_EQ(dostest::ModeOf(made), 0666 & ~mask);
   Entry e = Open(made);
-  EXPECT_EQ(store->get(e.fd.get(), e.st), 0x20);
+  EXPECT_EQ(store->get(e.fd.get(), e.st).code, 0x20);
 }
 
 TEST(VfatStore, TheVolumesOwnByteAndItGoesToTheNewFile) {
@@ -112,12 +112,15 @@ TEST(VfatStore, TheVolumesOwnByteAndItGoesToTheNewFile) {
     const auto store = StoreOf(point);
     {
       Entry e = Open(point + "/MSDOS.SYS");
-      EXPECT_EQ(store->get(e.fd.get(), e.st), 0x20);
-      ASSERT_EQ(store->set(e.fd.get(), e.st, 0x07), 0) << dos::LastErrorReason();
-      EXPECT_EQ(store->get(e.fd.get(), e.st), 0x07);
+      EXPECT_EQ(store->get(e.fd.get(), e.st).code, 0x20);
+      {
+        const dos::Result r = store->set(e.fd.get(), e.st, 0x07);
+        ASSERT_EQ(r.code, 0) << r.reason;
+      }
+      EXPECT_EQ(store->get(e.fd.get(), e.st).code, 0x07);
       dos::Fd fresh(::open((point + "/NEW").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
       ASSERT_TRUE(fresh.ok());
-      ASSERT_EQ(store->carryOver(e.fd.get(), e.st, fresh.get()), 0);
+      ASSERT_EQ(store->carryOver(e.fd.get(), e.st, fresh.get()).code, 0);
     }
     ASSERT_EQ(::rename((point + "/NEW").c_str(), (point + "/MSDOS.SYS").c_str()), 0);
   }

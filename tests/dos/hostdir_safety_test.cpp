@@ -86,10 +86,10 @@ TEST_P(Links, NothingOutsideTheDriveIsReadOrWritten) {
   dos::SearchRec rec;
   EXPECT_EQ(dos::GetFileAttr(c.dosPath), c.expected ? c.expected : 0x20) << c.what;
   EXPECT_EQ(dos::FindFile(c.dosPath, 63, rec), c.expected) << c.what;
-  EXPECT_EQ(dos::ReadWholeFile(c.dosPath, bytes), c.expected) << c.what;
+  EXPECT_EQ(dos::ReadWholeFile(c.dosPath, bytes).code, c.expected) << c.what;
   EXPECT_EQ(dos::SetFileAttr(c.dosPath, 0x27), c.expected) << c.what;
   EXPECT_EQ(dos::SetFileAttr(c.dosPath, 0x20), c.expected) << c.what;
-  EXPECT_EQ(dos::ReplaceWholeFile(c.dosPath, "[Options]\r\nBootMulti=0\r\n"), c.expected) << c.what;
+  EXPECT_EQ(dos::ReplaceWholeFile(c.dosPath, "[Options]\r\nBootMulti=0\r\n").code, c.expected) << c.what;
   if (c.expected != 0) {
     EXPECT_FALSE(dos::LastErrorReason().empty());
   } else {
@@ -140,12 +140,12 @@ TEST(LinkSwitched, ASaveAfterTheSwitchWritesNothingOutside) {
 
     ASSERT_EQ(dos::BeginDriveAccess("C:\\MSDOS.SYS"), 0);
     std::string bytes;
-    ASSERT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), 0);
+    ASSERT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, 0);
     const std::string before = Snapshot(outside);
     ASSERT_EQ(::unlink((drive + "/MSDOS.SYS").c_str()), 0);
     ASSERT_EQ(::symlink((outside + "/passwd").c_str(), (drive + "/MSDOS.SYS").c_str()), 0);
     EXPECT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x20), -dos::kFileNotFound);
-    EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n"), -dos::kFileNotFound);
+    EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code, -dos::kFileNotFound);
     dos::EndDriveAccess("C:\\MSDOS.SYS");
     EXPECT_EQ(Snapshot(outside), before) << (walk ? "component walk" : "openat2");
     dos::UnmountAllDrives();
@@ -172,7 +172,7 @@ TEST(FolderReplaced, CallsFailNotReadyAndNeitherFolderIsWritten) {
   const std::string fresh = Snapshot(drive);
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), -dos::kNotReady);
   EXPECT_EQ(dos::LastErrorReason(), "the drive folder was replaced or removed");
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootMulti=0\r\n"), -dos::kNotReady);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootMulti=0\r\n").code, -dos::kNotReady);
   EXPECT_EQ(dos::LastErrorReason(), "the drive folder was replaced or removed");
   EXPECT_EQ(Snapshot(dir.file("moved")), moved);
   EXPECT_EQ(Snapshot(drive), fresh);
@@ -180,8 +180,8 @@ TEST(FolderReplaced, CallsFailNotReadyAndNeitherFolderIsWritten) {
   // Removed altogether.
   std::filesystem::remove_all(drive);
   std::string bytes;
-  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), -dos::kNotReady);
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "x"), -dos::kNotReady);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, -dos::kNotReady);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "x").code, -dos::kNotReady);
   EXPECT_FALSE(testutil::Exists(drive));
   dos::UnmountAllDrives();
 }
@@ -209,7 +209,7 @@ TEST_F(DriveC, AFolderLockedByAnotherProgramIsNotReadyUntilItLetsGo) {
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), -dos::kNotReady);
   EXPECT_EQ(dos::LastErrorReason(), dos::kFolderInUseReason);
   EXPECT_EQ(dos::BeginDriveAccess("C:\\MSDOS.SYS"), -dos::kNotReady);
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n"), -dos::kNotReady);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code, -dos::kNotReady);
   EXPECT_EQ(dos::LastErrorReason(), dos::kFolderInUseReason);
   dos::EndDriveAccess("C:\\MSDOS.SYS");
   EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "[Options]\r\n");
@@ -236,7 +236,7 @@ TEST_F(DriveC, TheNextAccessRemovesTemporaryFilesThatNobodyHolds) {
   EXPECT_EQ(Entries(dir_.path()),
             (std::vector<std::string>{".tovaki-held01", ".tovaki-notours", "MSDOS.SYS", "TOVAKI-Ab12Cd"}));
   ::close(held);
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code, 0);
   EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{".tovaki-notours", "MSDOS.SYS", "TOVAKI-Ab12Cd"}));
 }
 

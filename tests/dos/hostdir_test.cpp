@@ -42,20 +42,20 @@ TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(rec.size, 11u);
   EXPECT_EQ(dos::GetFileAttr("c:\\Msdos.Sys"), 0x20);
   std::string bytes;
-  EXPECT_EQ(dos::ReadWholeFile("c:\\WINDOWS\\system\\WIN.INI", bytes), 0);
+  EXPECT_EQ(dos::ReadWholeFile("c:\\WINDOWS\\system\\WIN.INI", bytes).code, 0);
   EXPECT_EQ(bytes, "ini");
   EXPECT_EQ(dos::HostPlace("C:\\WINDOWS\\SYSTEM\\WIN.INI"), host("Windows/System/Win.ini"));
 }
 
 TEST_F(DriveC, ReplaceKeepsTheEntryThatDiffersInCaseOnly) {
   testutil::WriteBytes(host("msdos.sys"), "old");
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new").code, 0);
   EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"msdos.sys"});
   EXPECT_EQ(testutil::ReadBytes(host("msdos.sys")), "new");
 }
 
 TEST_F(DriveC, MissingFileIsCreatedArchiveOnlyAndWritable) {
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\msdos.sys", "[Options]\r\n"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\msdos.sys", "[Options]\r\n").code, 0);
   EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"MSDOS.SYS"});
   EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "[Options]\r\n");
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x20);
@@ -265,10 +265,10 @@ TEST_F(DriveC, ErrorCodesOfMissingEntries) {
   EXPECT_EQ(dos::GetFileAttr("C:\\NOPE.SYS"), -dos::kFileNotFound);
   EXPECT_EQ(dos::LastErrorReason(), "No such file or directory");
   EXPECT_EQ(dos::FindFile("C:\\NOPE.SYS", 63, rec), -dos::kFileNotFound);
-  EXPECT_EQ(dos::ReadWholeFile("C:\\NOPE.SYS", bytes), -dos::kFileNotFound);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\NOPE.SYS", bytes).code, -dos::kFileNotFound);
   EXPECT_EQ(dos::GetFileAttr("C:\\NODIR\\X"), -dos::kPathNotFound);
   EXPECT_EQ(dos::SetFileAttr("C:\\NODIR\\X", 0x20), -dos::kPathNotFound);
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\NODIR\\X", "x"), -dos::kPathNotFound);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\NODIR\\X", "x").code, -dos::kPathNotFound);
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS\\X"), -dos::kPathNotFound);
   // A successful call leaves no reason behind.
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x20);
@@ -279,11 +279,11 @@ TEST_F(DriveC, WhatIsNoRegularFileIsNotReadOrReplaced) {
   ASSERT_EQ(::mkdir(host("MSDOS.SYS").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo(host("PIPE").c_str(), 0644), 0);
   std::string bytes;
-  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), -dos::kAccessDenied);
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "x"), -dos::kAccessDenied);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, -dos::kAccessDenied);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "x").code, -dos::kAccessDenied);
   // A pipe would block the reader for ever.
-  EXPECT_EQ(dos::ReadWholeFile("C:\\PIPE", bytes), -dos::kAccessDenied);
-  EXPECT_EQ(dos::ReadWholeFile("C:\\", bytes), -dos::kAccessDenied);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\PIPE", bytes).code, -dos::kAccessDenied);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\", bytes).code, -dos::kAccessDenied);
 }
 
 TEST_F(DriveC, FileAboveTheSizeLimitIsRefusedUnread) {
@@ -291,12 +291,12 @@ TEST_F(DriveC, FileAboveTheSizeLimitIsRefusedUnread) {
   testutil::WriteBytes(host("MSDOS.SYS"), "[Options]\r\n");
   std::string bytes;
   ASSERT_EQ(::truncate(host("MSDOS.SYS").c_str(), limit), 0);
-  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), 0);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, 0);
   EXPECT_EQ(bytes.size(), dos::kMaxWholeFileSize);
   for (const off_t size : {limit + 1, off_t{1} << 30}) {  // sparse, as an attacker would make it
     ASSERT_EQ(::truncate(host("MSDOS.SYS").c_str(), size), 0);
     bytes = "stale";
-    EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), -dos::kInsufficientMemory);
+    EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, -dos::kInsufficientMemory);
     EXPECT_EQ(dos::LastErrorReason(), "the file is " + std::to_string(size) + " bytes, larger than the 1048576 bytes an options file may have");
     EXPECT_EQ(bytes, "stale");
   }
@@ -313,7 +313,7 @@ TEST_F(DriveC, AccessDeniedForAnOrdinaryUser) {
 
   const int r = testutil::RunUnprivileged([] {
     std::string bytes;
-    if (dos::ReadWholeFile("C:\\SECRET.SYS", bytes) != -dos::kAccessDenied) return 1;
+    if (dos::ReadWholeFile("C:\\SECRET.SYS", bytes).code != -dos::kAccessDenied) return 1;
     if (dos::LastErrorReason() != "Permission denied") return 2;
     if (dos::GetFileAttr("C:\\LOCKED\\MSDOS.SYS") != -dos::kAccessDenied) return 3;
     // Only the owner may change the mode of a file.
@@ -332,7 +332,7 @@ TEST_F(DriveC, ReplaceKeepsOwnerModeAndExtendedAttributes) {
   SetDosAttrib(host("MSDOS.SYS"), "0x20");
   ASSERT_EQ(::setxattr(host("MSDOS.SYS").c_str(), "user.comment", "kept", 4, 0), 0);
 
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new content"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new content").code, 0);
   EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "new content");
   struct stat st {};
   ASSERT_EQ(::stat(host("MSDOS.SYS").c_str(), &st), 0);
@@ -348,7 +348,7 @@ TEST_F(DriveC, ReplaceThroughASymbolicLinkWritesItsTarget) {
   ASSERT_EQ(::mkdir(host("real").c_str(), 0755), 0);
   testutil::WriteBytes(host("real/msdos.sys"), "old");
   ASSERT_EQ(::symlink("real/msdos.sys", host("MSDOS.SYS").c_str()), 0);
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new").code, 0);
   struct stat st {};
   ASSERT_EQ(::lstat(host("MSDOS.SYS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -362,7 +362,7 @@ TEST_F(DriveC, ReplaceRefusedInAReadOnlyDirectoryLeavesTheOldFile) {
   testutil::WriteBytes(host("RO/MSDOS.SYS"), old);
   ASSERT_EQ(::chmod(host("RO").c_str(), 0555), 0);
   const int r = testutil::RunUnprivileged([] {
-    if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootMulti=0\r\n") != -dos::kAccessDenied) return 1;
+    if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootMulti=0\r\n").code != -dos::kAccessDenied) return 1;
     if (dos::LastErrorReason() != "Permission denied") return 2;
     return 0;
   });
@@ -374,7 +374,7 @@ TEST_F(DriveC, ReplaceRefusedInAReadOnlyDirectoryLeavesTheOldFile) {
 TEST_F(DriveC, AReadOnlyFileOrSomeoneElsesIsNotReplaced) {
   testutil::WriteBytes(host("MSDOS.SYS"), "old");
   ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x27), 0);
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new"), -dos::kAccessDenied);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new").code, -dos::kAccessDenied);
   EXPECT_EQ(dos::LastErrorReason(), "the file is read-only");
   EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "old");
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x27);
@@ -384,7 +384,7 @@ TEST_F(DriveC, AReadOnlyFileOrSomeoneElsesIsNotReplaced) {
   ASSERT_EQ(::chown(host("OTHERS.SYS").c_str(), 4242, 4242), 0);
   ASSERT_EQ(::chmod(host("OTHERS.SYS").c_str(), 0644), 0);
   const int r = testutil::RunUnprivileged([] {
-    return dos::ReplaceWholeFile("C:\\OTHERS.SYS", "mine") == -dos::kAccessDenied ? 0 : 1;
+    return dos::ReplaceWholeFile("C:\\OTHERS.SYS", "mine").code == -dos::kAccessDenied ? 0 : 1;
   });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(testutil::ReadBytes(host("OTHERS.SYS")), "theirs");
@@ -407,7 +407,7 @@ TEST(FullDisk, ReplaceThatDoesNotFitLeavesTheOldFileAndNoTempFile) {
   dos::UnmountAllDrives();
   dos::MountDrive('C', dos::OpenHostDirectory(point));
 
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", std::string(30000, 'n')), -dos::kDiskFull);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", std::string(30000, 'n')).code, -dos::kDiskFull);
   EXPECT_EQ(dos::LastErrorReason(), "No space left on device");
   EXPECT_EQ(testutil::ReadBytes(point + "/MSDOS.SYS"), old);
   EXPECT_EQ(Entries(point), (std::vector<std::string>{"MSDOS.SYS", "fill"}));
@@ -418,10 +418,10 @@ TEST_F(DriveC, EachWholeFileCallOpensTheFileOnce) {
   testutil::WriteBytes(host("MSDOS.SYS"), "x");
   dos::ResetIoCounters();
   std::string bytes;
-  ASSERT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes), 0);
+  ASSERT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, 0);
   EXPECT_EQ(dos::GetIoCounters().opens, 1u);
   EXPECT_EQ(dos::GetIoCounters().reads, 1u);
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "y"), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "y").code, 0);
   EXPECT_EQ(dos::GetIoCounters().opens, 2u);
   EXPECT_EQ(dos::GetIoCounters().writes, 1u);
   // Attributes do not touch the content.

@@ -64,8 +64,8 @@ TEST(UnmappedDrive, EveryServiceAnswersInvalidDrive) {
   EXPECT_FALSE(dos::LastErrorReason().empty());
   EXPECT_EQ(dos::SetFileAttr("D:\\MSDOS.SYS", 0x20), -dos::kInvalidDrive);
   EXPECT_EQ(dos::FindFile("d:\\ibmdos.com", 63, rec), -dos::kInvalidDrive);
-  EXPECT_EQ(dos::ReadWholeFile("D:\\MSDOS.SYS", bytes), -dos::kInvalidDrive);
-  EXPECT_EQ(dos::ReplaceWholeFile("D:\\MSDOS.SYS", "x"), -dos::kInvalidDrive);
+  EXPECT_EQ(dos::ReadWholeFile("D:\\MSDOS.SYS", bytes).code, -dos::kInvalidDrive);
+  EXPECT_EQ(dos::ReplaceWholeFile("D:\\MSDOS.SYS", "x").code, -dos::kInvalidDrive);
   EXPECT_EQ(dos::BeginDriveAccess("D:\\MSDOS.SYS"), -dos::kInvalidDrive);
   // A path without a drive letter is no better.
   EXPECT_EQ(dos::GetFileAttr("MSDOS.SYS"), -dos::kInvalidDrive);
@@ -80,7 +80,7 @@ TEST(UnmappedDrive, MalformedPathOnAMappedDriveIsPathNotFound) {
   dos::MountDrive('C', dos::OpenHostDirectory(inner.path()));
   std::string bytes;
   EXPECT_EQ(dos::GetFileAttr("C:\\..\\secret"), -dos::kPathNotFound);
-  EXPECT_EQ(dos::ReadWholeFile("C:\\..\\secret", bytes), -dos::kPathNotFound);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\..\\secret", bytes).code, -dos::kPathNotFound);
   EXPECT_TRUE(bytes.empty());
   dos::UnmountAllDrives();
 }

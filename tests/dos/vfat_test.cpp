@@ -40,7 +40,7 @@ TEST(VfatMount, AttributesAreTheVolumesOwn) {
 
     // A replace in the middle of an access (archive only) and back.
     ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x20), 0);
-    ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootMulti=1\r\n"), 0) << dos::LastErrorReason();
+    ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootMulti=1\r\n").code, 0) << dos::LastErrorReason();
     ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x07), 0);
     EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x07);
     dos::UnmountAllDrives();

@@ -73,7 +73,7 @@ TEST_P(ImageDriveTest, AnswersForRootEntriesAsDosDoes) {
   EXPECT_EQ(rec.size, content_.size());
   EXPECT_EQ(rec.attr, 0x27);
   // Wildcards reach the drive only from within the platform.
-  ASSERT_EQ(dos::DriveAt('C')->findFirst("\\*.SYS", dos::faAnyFile, rec), 0);
+  ASSERT_EQ(dos::DriveAt('C')->findFirst("\\*.SYS", dos::faAnyFile, rec).code, 0);
   EXPECT_EQ(rec.name, "IO.SYS");
   EXPECT_EQ(dos::FindFile("C:\\LONGFI~1.TXT", 0, rec), 0) << "a long name's 8.3 entry";
   EXPECT_EQ(dos::FindFile("C:\\TOVAKI95", dos::faAnyFile, rec), -dos::kFileNotFound) << "volume label";
@@ -81,9 +81,9 @@ TEST_P(ImageDriveTest, AnswersForRootEntriesAsDosDoes) {
   EXPECT_EQ(dos::FindFile("C:\\NOPE.TXT", dos::faAnyFile, rec), -dos::kFileNotFound);
 
   std::string read;
-  ASSERT_EQ(dos::ReadWholeFile(kMsdos, read), 0);
+  ASSERT_EQ(dos::ReadWholeFile(kMsdos, read).code, 0);
   EXPECT_EQ(read, content_);
-  EXPECT_EQ(dos::ReadWholeFile("C:\\NOPE.TXT", read), -dos::kFileNotFound);
+  EXPECT_EQ(dos::ReadWholeFile("C:\\NOPE.TXT", read).code, -dos::kFileNotFound);
 }
 
 TEST_P(ImageDriveTest, RewriteWithinItsClusters) {
@@ -91,7 +91,7 @@ TEST_P(ImageDriveTest, RewriteWithinItsClusters) {
   const size_t at = next.find("BootGUI=1");
   ASSERT_NE(at, std::string::npos);
   next[at + 8] = '0';
-  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next), 0) << dos::LastErrorReason();
+  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next).code, 0) << dos::LastErrorReason();
   EXPECT_EQ(image_->fsck(), "");
   EXPECT_EQ(image_->type("MSDOS.SYS"), next);
   EXPECT_EQ(image_->attributes("MSDOS.SYS"), "ASHR");
@@ -103,18 +103,18 @@ TEST_P(ImageDriveTest, GrowsAndShrinksAcrossClusterBoundaries) {
   for (const size_t size : {content_.size() + 2 * cb + 1, size_t{10}, size_t{0}, 3 * cb, 3 * cb + 1}) {
     SCOPED_TRACE(size);
     const std::string next = imagetest::Pattern(size, 'm');
-    ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next), 0) << dos::LastErrorReason();
+    ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, next).code, 0) << dos::LastErrorReason();
     EXPECT_EQ(image_->fsck(), "");
     EXPECT_EQ(image_->type("MSDOS.SYS"), next);
     std::string read;
-    ASSERT_EQ(dos::ReadWholeFile(kMsdos, read), 0);
+    ASSERT_EQ(dos::ReadWholeFile(kMsdos, read).code, 0);
     EXPECT_EQ(read, next);
     expectNeighboursIntact();
   }
 }
 
 TEST_P(ImageDriveTest, CreatesAMissingFileArchiveOnly) {
-  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.W40", "[Options]\r\nBootGUI=1\r\n"), 0) << dos::LastErrorReason();
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.W40", "[Options]\r\nBootGUI=1\r\n").code, 0) << dos::LastErrorReason();
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.W40"), dos::faArchive);
   EXPECT_EQ(image_->fsck(), "");
   EXPECT_EQ(image_->type("MSDOS.W40"), "[Options]\r\nBootGUI=1\r\n");
@@ -133,7 +133,7 @@ TEST_P(ImageDriveTest, AttributesAreWhatMtoolsShows) {
   EXPECT_EQ(dos::SetFileAttr("C:\\NOPE.TXT", 0), -dos::kFileNotFound);
   // Replaced while read-only, as on a host directory; the write sets the
   // archive bit, as DOS does.
-  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x"), 0);
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x").code, 0);
   EXPECT_EQ(image_->type("MSDOS.SYS"), "x");
   EXPECT_EQ(image_->attributes("MSDOS.SYS"), "ASHR");
   EXPECT_EQ(image_->fsck(), "");
@@ -143,9 +143,9 @@ TEST_P(ImageDriveTest, FullVolumeFailsAndChangesNothing) {
   image_->fill(image_->clusterBytes());
   const std::string before = bytes();
   const std::string bigger = imagetest::Pattern(content_.size() + 4 * image_->clusterBytes(), 'g');
-  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, bigger), -dos::kDiskFull);
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, bigger).code, -dos::kDiskFull);
   EXPECT_FALSE(dos::LastErrorReason().empty());
-  EXPECT_EQ(dos::ReplaceWholeFile("C:\\NEWFILE.TXT", bigger), -dos::kDiskFull);
+  EXPECT_EQ(dos::ReplaceWholeFile("C:\\NEWFILE.TXT", bigger).code, -dos::kDiskFull);
   EXPECT_TRUE(bytes() == before) << "the image changed";
   EXPECT_EQ(image_->fsck(), "");
 }
@@ -164,9 +164,9 @@ TEST_P(ImageDriveTest, ReadOnlyImageFileReadsAndRefusesWrites) {
     dos::MountDrive('C', std::move(drive));
     std::string read;
     if (dos::BeginDriveAccess(kMsdos) != 0) return 2;
-    if (dos::ReadWholeFile(kMsdos, read) != 0 || read != content) return 3;
+    if (dos::ReadWholeFile(kMsdos, read).code != 0 || read != content) return 3;
     if (dos::SetFileAttr(kMsdos, dos::faArchive) != -dos::kAccessDenied) return 4;
-    if (dos::ReplaceWholeFile(kMsdos, "x") != -dos::kAccessDenied) return 5;
+    if (dos::ReplaceWholeFile(kMsdos, "x").code != -dos::kAccessDenied) return 5;
     if (dos::LastErrorReason().find("read-only") == std::string::npos) return 6;
     dos::EndDriveAccess(kMsdos);
     return 0;
@@ -259,9 +259,9 @@ TEST_P(LockedImageTest, NotReadyWhileLockedAndSaysSoOnce) {
   std::string read;
   dos::SearchRec rec;
   EXPECT_EQ(dos::FindFile(kMsdos, dos::faAnyFile, rec), -dos::kNotReady);
-  EXPECT_EQ(dos::ReadWholeFile(kMsdos, read), -dos::kNotReady);
+  EXPECT_EQ(dos::ReadWholeFile(kMsdos, read).code, -dos::kNotReady);
   EXPECT_EQ(dos::SetFileAttr(kMsdos, dos::faArchive), -dos::kNotReady);
-  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x"), -dos::kNotReady);
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "x").code, -dos::kNotReady);
   EXPECT_EQ(dos::LastErrorReason(), "the disk image is in use by another program");
   dos::EndDriveAccess(kMsdos);
   EXPECT_TRUE(testutil::ReadBytes(image.path()) == before) << "the image changed";
@@ -407,12 +407,12 @@ TEST(ImageHostDisk, FullHostDiskFailsTheSaveAndChangesNothing) {
 
   const std::string before = testutil::ReadBytes(image.path());
   const std::string grown = imagetest::Pattern(64 * 1024, 'q');
-  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, grown), -dos::kDiskFull);
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, grown).code, -dos::kDiskFull);
   EXPECT_EQ(dos::LastErrorReason(), "No space left on device");
   EXPECT_TRUE(testutil::ReadBytes(image.path()) == before) << "the image changed";
 
   ::unlink(dir.file("mnt/hog").c_str());
-  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, grown), 0) << dos::LastErrorReason();
+  ASSERT_EQ(dos::ReplaceWholeFile(kMsdos, grown).code, 0) << dos::LastErrorReason();
   EXPECT_EQ(image.type("MSDOS.SYS"), grown);
   EXPECT_EQ(image.fsck(), "");
   dos::UnmountAllDrives();

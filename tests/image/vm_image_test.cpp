@@ -115,7 +115,7 @@ TEST_P(VmFormatTest, LoadsSavesAndReopensWithEveryOtherByteKept) {
     ASSERT_TRUE(store.opened());
     EXPECT_EQ(dos::GetFileAttr(store.file()), 0x27) << "reopened";
     std::string bytes;
-    EXPECT_EQ(dos::ReadWholeFile(store.file(), bytes), 0);
+    EXPECT_EQ(dos::ReadWholeFile(store.file(), bytes).code, 0);
     EXPECT_NE(bytes.find("BootDelay=" + delay + "\r\n"), std::string::npos);
   }
 

@@ -70,7 +70,7 @@ TEST_F(ProfileFunctions, ReadsTheStockFile) {
   EXPECT_EQ(GetPrivateProfileInt("Options", "BootMenuDelay", 30, kFile), 30);  // missing
   EXPECT_EQ(GetPrivateProfileInt("options", "BOOTGUI", 0, "c:/msdos.sys"), 1);
   EXPECT_EQ(GetPrivateProfileInt("Paths", "BootMulti", 9, kFile), 9);
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(Got(), StockFile());
 }
 
@@ -89,7 +89,7 @@ TEST_F(ProfileFunctions, MissingFileReadsDefaultsAndTheFirstFlushCreatesIt) {
   ASSERT_TRUE(WritePrivateProfileString("Options", "NetWork", "1", kFile));
   ASSERT_TRUE(WritePrivateProfileString("Options", "BootMenuDefault", "5", kFile));
   EXPECT_FALSE(testutil::Exists(host())) << "written before the flush";
-  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   EXPECT_EQ(Got(), "[Options]\r\nNetWork=1\r\nBootMenuDefault=5\r\n");
 }
 
@@ -99,19 +99,19 @@ TEST_F(ProfileFunctions, OneAccessReadsOnceAndWritesOnce) {
   for (const char* key : {"BootWin", "BootMulti", "BootGUI", "BootMenu", "Network", "BootMenuDefault"}) {
     GetPrivateProfileInt("Options", key, 1, kFile);
   }
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(dos::GetIoCounters().reads, 1u);
   EXPECT_EQ(dos::GetIoCounters().writes, 0u) << "a read-only access wrote the file";
 
   WriteFourteen(kFile);
-  EXPECT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   EXPECT_EQ(dos::GetIoCounters().reads, 2u);
   EXPECT_EQ(dos::GetIoCounters().writes, 1u);
 
   // The same save again changes no byte, so the file is not replaced.
   const std::string saved = Got();
   WriteFourteen(kFile);
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(dos::GetIoCounters().writes, 1u);
   EXPECT_EQ(Got(), saved);
 }
@@ -121,7 +121,7 @@ TEST_F(ProfileFunctions, AfterAFlushTheNextAccessReadsTheDiskAgain) {
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 1, kFile), 0);
   Put("[Options]\r\nLogo=1\r\n");
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 9, kFile), 0) << "within one access the file is read once";
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 9, kFile), 1);
 }
 
@@ -131,14 +131,14 @@ TEST_F(ProfileFunctions, EverySpellingOfThePathIsOneFile) {
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 9, "C:\\MSDOS.SYS"), 0);
   ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "c:\\MsDos.Sys")) << ProfileErrorReason();
   EXPECT_EQ(Got(), "[Options]\r\nLogo=0\r\n");
-  EXPECT_TRUE(FlushPrivateProfile(kFile)) << "nothing left to write";
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok()) << "nothing left to write";
 }
 
 TEST_F(ProfileFunctions, DiscardDropsTheWrites) {
   Put("[Options]\r\nLogo=1\r\n");
   ASSERT_TRUE(WritePrivateProfileString("Options", "Logo", "0", kFile));
   win::DiscardPrivateProfile(kFile);
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(Got(), "[Options]\r\nLogo=1\r\n");
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 9, kFile), 1);
 }
@@ -154,7 +154,7 @@ TEST_F(ProfileFunctions, RefusedArgumentsChangeNothing) {
   EXPECT_FALSE(ProfileErrorReason().empty());
   EXPECT_EQ(GetPrivateProfileInt(nullptr, "Logo", 7, kFile), 7);
   EXPECT_EQ(GetPrivateProfileInt("Options", "Logo", 7, nullptr), 7);
-  EXPECT_TRUE(FlushPrivateProfile(kFile));
+  EXPECT_TRUE(FlushPrivateProfile(kFile).ok());
   EXPECT_EQ(Got(), "[Options]\r\nLogo=1\r\n");
 }
 
@@ -173,7 +173,7 @@ class SaveTest : public ProfileFunctions, public ::testing::WithParamInterface<S
 TEST_P(SaveTest, WritesTheFileByteForByte) {
   Put(GetParam().before);
   WriteFourteen(kFile, "1");
-  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   EXPECT_EQ(Got(), GetParam().after);
   EXPECT_EQ(GetPrivateProfileInt("Options", "Network", 0, kFile), 1);
 }
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProfileFunctions, SaveOfTheStockFile) {
   Put(StockFile());
   WriteFourteen(kFile, "1");
-  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   std::string expected = StockFile();
   // BootGUI and Network are there already: the others follow Network,
   // before the padding.
@@ -245,7 +245,7 @@ TEST_F(ProfileFunctions, LargeFileWithLongLines) {
   WriteFourteen(kFile, "1");
   const std::string value(300, '7');  // longer than a spin edit shows: written whole
   ASSERT_TRUE(WritePrivateProfileString("Options", "BootDelay", value.c_str(), kFile));
-  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   EXPECT_EQ(Got(), head + "[Options]\r\nnetwork = 1\r\nBootMulti=1\r\nBootWin=1\r\nBootGUI=1\r\nBootMenu=1\r\n"
                           "BootMenuDelay=30\r\nBootKeys=1\r\nBootDelay=" + value + "\r\nLogo=1\r\n"
                           "DrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" + kTail + tail);
@@ -259,7 +259,7 @@ TEST_F(ProfileFunctions, BinaryJunkStaysAndTheSectionIsAdded) {
   junk.back() = 'X';  // no final line break
   Put(junk);
   ASSERT_TRUE(WritePrivateProfileString("Options", "Logo", "0", kFile));
-  ASSERT_TRUE(FlushPrivateProfile(kFile)) << ProfileErrorReason();
+  ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
   const size_t lf = junk.find('\n');
   const std::string brk = lf != std::string::npos && lf > 0 && junk[lf - 1] == '\r' ? "\r\n" : "\n";
   EXPECT_EQ(Got(), junk + brk + "[Options]" + brk + "Logo=0");
@@ -272,11 +272,11 @@ TEST_F(ProfileFunctions, FailedFlushLeavesTheOldFileAndSaysWhy) {
   chmod(dir_.path().c_str(), 0555);  // no new file can be made next to it
   const int result = testutil::RunUnprivileged([&] {
     if (!WritePrivateProfileString("Options", "Logo", "0", kFile)) return 1;
-    if (FlushPrivateProfile(kFile)) return 2;
+    if (FlushPrivateProfile(kFile).ok()) return 2;
     if (ProfileErrorReason().empty()) return 3;
     // The failed copy is gone: the next access reads the file as it is.
     if (GetPrivateProfileInt("Options", "Logo", 9, kFile) != 9) return 4;
-    return FlushPrivateProfile(kFile) ? 0 : 5;
+    return FlushPrivateProfile(kFile).ok() ? 0 : 5;
   });
   chmod(dir_.path().c_str(), 0777);
   EXPECT_EQ(result, 0);
@@ -291,7 +291,7 @@ TEST_F(ProfileFunctions, FileThatCannotBeReadIsNeverOverwritten) {
     if (GetPrivateProfileInt("Options", "BootMulti", 0, kFile) != 0) return 1;  // reads its default
     if (WritePrivateProfileString("Options", "Logo", "0", kFile)) return 2;
     if (ProfileErrorReason().empty()) return 3;
-    if (FlushPrivateProfile(kFile)) return 4;
+    if (FlushPrivateProfile(kFile).ok()) return 4;
     if (ProfileErrorReason().empty()) return 5;
     return 0;
   });
@@ -304,9 +304,9 @@ TEST_F(ProfileFunctions, UnmappedDriveReadsDefaultsAndTakesNoWrite) {
   const char* file = "Q:\\MSDOS.SYS";
   EXPECT_EQ(GetPrivateProfileInt("Options", "BootWin", 1, file), 1);
   EXPECT_FALSE(WritePrivateProfileString("Options", "BootWin", "0", file));
-  EXPECT_FALSE(FlushPrivateProfile(file));
+  EXPECT_FALSE(FlushPrivateProfile(file).ok());
   EXPECT_FALSE(ProfileErrorReason().empty());
-  EXPECT_TRUE(FlushPrivateProfile(file)) << "the failed copy stays dropped";
+  EXPECT_TRUE(FlushPrivateProfile(file).ok()) << "the failed copy stays dropped";
 }
 
 }  // namespace

@@ -33,30 +33,40 @@ bool BadNameChar(char c) {
   }
 }
 
-// The drive of path and its normalised rest; on failure the DOS error to
-// return (no letter or an unmapped one: invalid drive; a malformed rest:
-// path not found) and the reason.
-Drive* Resolve(const char* path, std::string& rest, int16_t& error) {
-  g_lastReason.clear();
+// The drive of path and its normalised rest; nullptr with the failure to
+// answer (no letter or an unmapped one: invalid drive; a malformed rest:
+// path not found).
+Drive* Resolve(const char* path, std::string& rest, Result& failure) {
   char letter = 0;
   const std::string_view p = path ? std::string_view(path) : std::string_view();
   if (p.size() < 2 || !IsLetter(p[0]) || p[1] != ':') {
-    error = -kInvalidDrive;
-    g_lastReason = "the path names no drive";
+    failure = Failure(kInvalidDrive, "the path names no drive");
     return nullptr;
   }
   if (!SplitDosPath(p, letter, rest)) {
-    error = -kPathNotFound;
-    g_lastReason = "not a valid DOS path";
+    failure = Failure(kPathNotFound, "not a valid DOS path");
     return nullptr;
   }
   Drive* drive = DriveAt(letter);
-  if (!drive) {
-    error = -kInvalidDrive;
-    g_lastReason = std::string("drive ") + letter + ": is not mapped";
-    return nullptr;
-  }
+  if (!drive) failure = Failure(kInvalidDrive, std::string("drive ") + letter + ": is not mapped");
   return drive;
+}
+
+// The one place where a call's reason becomes LastErrorReason().
+Result Answer(Result r) {
+  if (r.ok()) r.reason.clear();
+  g_lastReason = r.reason;
+  return r;
+}
+
+// Resolves path and hands its rest to op(drive, rest); the result, whichever
+// side failed, is answered.
+template <typename Op>
+Result OnDrive(const char* path, Op op) {
+  std::string rest;
+  Result failure;
+  Drive* drive = Resolve(path, rest, failure);
+  return Answer(drive ? op(*drive, rest) : std::move(failure));
 }
 
 }  // namespace
@@ -80,13 +90,11 @@ void SetBootDrive(char letter) {
   if (IsLetter(letter)) g_bootLetter = Upper(letter);
 }
 
-void SetLastErrorReason(std::string reason) { g_lastReason = std::move(reason); }
-
-int16_t RefuseTooLarge(uint64_t size) {
-  SetLastErrorReason("the file is " + std::to_string(size) + " bytes, larger than the " +
-                     std::to_string(kMaxWholeFileSize) + " bytes an options file may have");
-  return -kInsufficientMemory;
+Result RefuseTooLarge(uint64_t size) {
+  return Failure(kInsufficientMemory, "the file is " + std::to_string(size) + " bytes, larger than the " +
+                                          std::to_string(kMaxWholeFileSize) + " bytes an options file may have");
 }
+
 const std::string& LastErrorReason() { return g_lastReason; }
 
 void NoteFileOpen() { ++g_counters.opens; }
@@ -146,75 +154,53 @@ int16_t GetBootDrive() {
 }
 
 int16_t FindFile(const char* path, uint16_t attrMask, SearchRec& rec) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  return drive->findFirst(rest, attrMask, rec);
+  return OnDrive(path, [&](Drive& d, const std::string& rest) { return d.findFirst(rest, attrMask, rec); }).code;
 }
 
 int16_t GetFileAttr(const char* path) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  return drive->getAttr(rest);
+  return OnDrive(path, [](Drive& d, const std::string& rest) { return d.getAttr(rest); }).code;
 }
 
 int16_t SetFileAttr(const char* path, uint16_t attr) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  return drive->setAttr(rest, attr);
+  return OnDrive(path, [&](Drive& d, const std::string& rest) { return d.setAttr(rest, attr); }).code;
 }
 
-int16_t ReadWholeFile(const char* path, std::string& bytes) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  ++g_counters.reads;
-  const int16_t rc = drive->readFile(rest, bytes);
-  // Every drive refuses before reading; this keeps one that does not from
-  // handing on what it read.
-  if (rc == 0 && bytes.size() > kMaxWholeFileSize) {
-    const uint64_t size = bytes.size();
-    std::string().swap(bytes);
-    return RefuseTooLarge(size);
-  }
-  return rc;
+Result ReadWholeFile(const char* path, std::string& bytes) {
+  return OnDrive(path, [&](Drive& d, const std::string& rest) {
+    ++g_counters.reads;
+    Result r = d.readFile(rest, bytes);
+    // Every drive refuses before reading; this keeps one that does not from
+    // handing on what it read.
+    if (r.ok() && bytes.size() > kMaxWholeFileSize) {
+      const uint64_t size = bytes.size();
+      std::string().swap(bytes);
+      return RefuseTooLarge(size);
+    }
+    return r;
+  });
 }
 
-int16_t ReplaceWholeFile(const char* path, std::string_view bytes) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  ++g_counters.writes;
-  return drive->replaceFile(rest, bytes);
+Result ReplaceWholeFile(const char* path, std::string_view bytes) {
+  return OnDrive(path, [&](Drive& d, const std::string& rest) {
+    ++g_counters.writes;
+    return d.replaceFile(rest, bytes);
+  });
 }
 
 int16_t BeginDriveAccess(const char* path) {
-  std::string rest;
-  int16_t error = 0;
-  Drive* drive = Resolve(path, rest, error);
-  if (!drive) return error;
-  return drive->beginAccess();
+  return OnDrive(path, [](Drive& d, const std::string&) { return d.beginAccess(); }).code;
 }
 
 void EndDriveAccess(const char* path) {
   std::string rest;
-  int16_t error = 0;
-  if (Drive* drive = Resolve(path, rest, error)) drive->endAccess();
+  Result failure;
+  if (Drive* drive = Resolve(path, rest, failure)) drive->endAccess();
 }
 
 std::string HostPlace(const char* path) {
   std::string rest;
-  int16_t error = 0;
-  const std::string saved = g_lastReason;
-  Drive* drive = Resolve(path, rest, error);
-  g_lastReason = saved;  // a message about a failure keeps that failure's reason
+  Result failure;
+  Drive* drive = Resolve(path, rest, failure);
   return drive ? drive->hostPlace(rest) : std::string();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dos {
 
@@ -35,6 +36,18 @@ inline constexpr uint16_t faDirectory = 0x10;
 inline constexpr uint16_t faArchive = 0x20;
 inline constexpr uint16_t faAnyFile = 0x3F;
 
+// What a drive call gives back: its value (0, an attribute word) or the
+// negated DOS error code, and on failure a sentence for the user saying why
+// ("Permission denied", "the disk image is in use by another program").
+struct Result {
+  int16_t code = 0;
+  std::string reason;
+  bool ok() const { return code >= 0; }
+};
+inline Result Failure(int16_t dosError, std::string reason) {
+  return Result{static_cast<int16_t>(-dosError), std::move(reason)};
+}
+
 // What a successful find-first leaves in the caller's search record.
 struct SearchRec {
   uint8_t attr = 0;
@@ -53,17 +66,18 @@ int16_t GetFileAttr(const char* path);
 int16_t SetFileAttr(const char* path, uint16_t attr);
 
 // Not DOS services: whole-file transfer for the profile functions, so one
-// access reads the file once and writes it once.
+// access reads the file once and writes it once. The result carries its
+// reason, so the caller needs no LastErrorReason().
 // 0 with the file's bytes, or -error (-kFileNotFound for a missing file).
 // A file larger than kMaxWholeFileSize is refused unread with
 // -kInsufficientMemory: no options file comes near it (the stock MSDOS.SYS
 // is under 2 KB), and reading a huge one would take seconds and gigabytes.
 inline constexpr uint64_t kMaxWholeFileSize = uint64_t{1} << 20;
-int16_t ReadWholeFile(const char* path, std::string& bytes);
+Result ReadWholeFile(const char* path, std::string& bytes);
 // Replaces the file's content as one step (a new file is created with
 // archive only): either the new bytes are all there or the old file is
-// untouched. 0, or -error with LastErrorReason() saying why.
-int16_t ReplaceWholeFile(const char* path, std::string_view bytes);
+// untouched. 0, or -error and why.
+Result ReplaceWholeFile(const char* path, std::string_view bytes);
 
 // Frames one access to the drive of path. A disk image is locked against a
 // running virtual machine for the whole access; when it cannot be, every
@@ -71,13 +85,13 @@ int16_t ReplaceWholeFile(const char* path, std::string_view bytes);
 int16_t BeginDriveAccess(const char* path);
 void EndDriveAccess(const char* path);
 
-// A sentence for the user about the latest failure of the calls above
-// ("Permission denied", "No space left on device", "the disk image is in
-// use by another program"); empty when the latest call succeeded.
+// The reason of the latest failure of the calls above, as GetLastError
+// would give it; empty when the latest call succeeded.
 const std::string& LastErrorReason();
 
 // Where path lies on the host, for messages ("/home/u/win95/MSDOS.SYS",
-// "win95.img"); empty when its drive is not mapped.
+// "win95.img"); empty when its drive is not mapped. Leaves LastErrorReason()
+// as it was.
 std::string HostPlace(const char* path);
 
 // How often the drives touched file contents: every open of a file for its

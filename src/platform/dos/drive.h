@@ -21,14 +21,14 @@ class Drive {
 
   // `path` is the part after "X:", normalised once at the door: upper case,
   // backslashes only, starting with "\" (e.g. "\MSDOS.SYS").
-  // Results as in dos.h. On failure a drive may call SetLastErrorReason.
-  virtual int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) = 0;
-  virtual int16_t getAttr(std::string_view path) = 0;
-  virtual int16_t setAttr(std::string_view path, uint16_t attr) = 0;
-  virtual int16_t readFile(std::string_view path, std::string& bytes) = 0;
-  virtual int16_t replaceFile(std::string_view path, std::string_view bytes) = 0;
+  // Codes as in dos.h; a failure says why in its reason.
+  virtual Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) = 0;
+  virtual Result getAttr(std::string_view path) = 0;
+  virtual Result setAttr(std::string_view path, uint16_t attr) = 0;
+  virtual Result readFile(std::string_view path, std::string& bytes) = 0;
+  virtual Result replaceFile(std::string_view path, std::string_view bytes) = 0;
 
-  virtual int16_t beginAccess() { return 0; }
+  virtual Result beginAccess() { return {}; }
   virtual void endAccess() {}
 
   // For messages: what the drive is on the host ("/home/u/win95", "win95.img").
@@ -47,12 +47,10 @@ void UnmountAllDrives();
 Drive* DriveAt(char letter);  // nullptr when not mapped
 void SetBootDrive(char letter);
 
-// Used by drives to explain a failure to the user.
-void SetLastErrorReason(std::string reason);
 // What a drive's readFile returns for a file of size bytes above
 // kMaxWholeFileSize, before reading any of it: -kInsufficientMemory, with
 // the size in the reason.
-int16_t RefuseTooLarge(uint64_t size);
+Result RefuseTooLarge(uint64_t size);
 // Used by drives each time they open a file for its bytes (IoCounters).
 void NoteFileOpen();
 

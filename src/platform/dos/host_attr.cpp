@@ -74,7 +74,7 @@ mode_t CurrentUmask() {
 // Read-only in the write bits, the rest in user.DOSATTRIB.
 class XattrStore final : public HostAttrStore {
  public:
-  int16_t get(int fd, const struct stat& st) const override {
+  Result get(int fd, const struct stat& st) const override {
     const bool isDir = S_ISDIR(st.st_mode);
     uint16_t attr = isDir ? faDirectory : 0;
     if ((st.st_mode & kWriteBits) == 0) attr |= faReadOnly;
@@ -85,15 +85,16 @@ class XattrStore final : public HostAttrStore {
       // Nothing recorded: a file as every DOS copy leaves it.
       attr |= faArchive;
     }
-    return static_cast<int16_t>(attr);
+    return Result{static_cast<int16_t>(attr), {}};
   }
 
-  int16_t set(int fd, const struct stat& st, uint16_t attr) const override {
+  Result set(int fd, const struct stat& st, uint16_t attr) const override {
     const bool isDir = S_ISDIR(st.st_mode);
-    const int16_t current = get(fd, st);
-    if (current < 0) return current;
+    const Result got = get(fd, st);
+    if (!got.ok()) return got;
+    const auto current = static_cast<uint16_t>(got.code);
     const uint16_t wanted = static_cast<uint16_t>(attr | (isDir ? faDirectory : 0));
-    if (static_cast<uint16_t>(current) == wanted) return 0;
+    if (current == wanted) return {};
 
     const std::string path = FdPath(fd);
     const bool makeReadOnly = (attr & faReadOnly) && (st.st_mode & kWriteBits);
@@ -102,8 +103,8 @@ class XattrStore final : public HostAttrStore {
     // taken: changing user.DOSATTRIB needs it.
     if (makeWritable && ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return HostFail(errno);
 
-    int16_t result = 0;
-    if ((static_cast<uint16_t>(current) & kKeptInXattr) != (attr & kKeptInXattr)) {
+    Result result;
+    if ((current & kKeptInXattr) != (attr & kKeptInXattr)) {
       char text[16];
       const int len = std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(wanted));
       if (::setxattr(path.c_str(), kDosAttribXattr, text, static_cast<size_t>(len), 0) != 0) {
@@ -122,7 +123,7 @@ class XattrStore final : public HostAttrStore {
     return result;
   }
 
-  int16_t carryOver(int old, const struct stat& oldSt, int newFd) const override {
+  Result carryOver(int old, const struct stat& oldSt, int newFd) const override {
     // Every extended attribute goes (DOS attributes, ACLs, labels); what
     // cannot be copied is left behind. The mode comes last: a read-only
     // file takes no user attributes.
@@ -142,45 +143,45 @@ class XattrStore final : public HostAttrStore {
       ::fsetxattr(newFd, name, value.data(), static_cast<size_t>(got), 0);
     }
     if (::fchmod(newFd, oldSt.st_mode & 07777) != 0) return HostFail(errno);
-    return 0;
+    return {};
   }
 
-  int16_t initNew(int newFd) const override {
+  Result initNew(int newFd) const override {
     if (::fchmod(newFd, 0666 & ~CurrentUmask()) != 0) return HostFail(errno);
-    return 0;
+    return {};
   }
 };
 
 // The attribute byte of the FAT directory entry itself.
 class VfatStore final : public HostAttrStore {
  public:
-  int16_t get(int fd, const struct stat& st) const override {
+  Result get(int fd, const struct stat& st) const override {
     Fd open(reopen(fd, st));
     if (!open.ok()) return HostFail(errno);
     uint32_t attr = 0;
     if (::ioctl(open.get(), FAT_IOCTL_GET_ATTRIBUTES, &attr) != 0) return HostFail(errno);
-    return static_cast<int16_t>(attr & 0x3F);
+    return Result{static_cast<int16_t>(attr & 0x3F), {}};
   }
 
-  int16_t set(int fd, const struct stat& st, uint16_t attr) const override {
+  Result set(int fd, const struct stat& st, uint16_t attr) const override {
     Fd open(reopen(fd, st));
     if (!open.ok()) return HostFail(errno);
     uint32_t value = attr & kSettable;
     if (S_ISDIR(st.st_mode)) value |= ATTR_DIR;
     if (::ioctl(open.get(), FAT_IOCTL_SET_ATTRIBUTES, &value) != 0) return HostFail(errno);
-    return 0;
+    return {};
   }
 
-  int16_t carryOver(int old, const struct stat& oldSt, int newFd) const override {
+  Result carryOver(int old, const struct stat& oldSt, int newFd) const override {
     // The mode of a vfat file follows from its attributes and the mount.
-    const int16_t fat = get(old, oldSt);
-    if (fat < 0) return fat;
-    uint32_t value = static_cast<uint32_t>(fat) & kSettable;
+    const Result fat = get(old, oldSt);
+    if (!fat.ok()) return fat;
+    uint32_t value = static_cast<uint32_t>(fat.code) & kSettable;
     ::ioctl(newFd, FAT_IOCTL_SET_ATTRIBUTES, &value);
-    return 0;
+    return {};
   }
 
-  int16_t initNew(int) const override { return 0; }
+  Result initNew(int) const override { return {}; }
 
  private:
   // The ioctls want a descriptor opened for reading.

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "dos.h"
+
 namespace dos {
 
 class HostAttrStore {
@@ -24,18 +26,18 @@ class HostAttrStore {
   // and its fstat; nothing here resolves a name.
 
   // The entry's DOS attribute word (directory bit included), or -error
-  // with the reason set.
-  virtual int16_t get(int fd, const struct stat& st) const = 0;
+  // and why.
+  virtual Result get(int fd, const struct stat& st) const = 0;
   // Gives the entry the settable bits of attr (read-only, hidden, system,
-  // archive). 0, or -error with the reason set.
-  virtual int16_t set(int fd, const struct stat& st, uint16_t attr) const = 0;
+  // archive). 0, or -error and why.
+  virtual Result set(int fd, const struct stat& st, uint16_t attr) const = 0;
   // A new file (open for writing, not yet in place) takes over what holds
   // the attributes of the old one (old, oldSt), so that renaming it over
   // the old file changes nothing but the content. 0, or -error.
-  virtual int16_t carryOver(int old, const struct stat& oldSt, int newFd) const = 0;
+  virtual Result carryOver(int old, const struct stat& oldSt, int newFd) const = 0;
   // A new file that replaces nothing: archive only, and writable as the
   // umask allows. 0, or -error.
-  virtual int16_t initNew(int newFd) const = 0;
+  virtual Result initNew(int newFd) const = 0;
 };
 
 // The store for a drive whose root is the directory rootFd.

@@ -5,37 +5,38 @@
 #include <cerrno>
 #include <cstring>
 
-#include "drive.h"
 
 namespace dos {
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-int16_t HostFail(int err, int16_t notFound) {
-  SetLastErrorReason(std::strerror(err));
+Result HostFail(int err, int16_t notFound) {
+  int16_t code = kGeneralFailure;
   switch (err) {
     case ENOENT:
-      return static_cast<int16_t>(-notFound);
+      code = notFound;
+      break;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return -kPathNotFound;
+      code = kPathNotFound;
+      break;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return -kAccessDenied;
+      code = kAccessDenied;
+      break;
     case ENOSPC:
     case EDQUOT:
-      return -kDiskFull;
+      code = kDiskFull;
+      break;
     default:
-      return -kGeneralFailure;
+      break;
   }
+  return Failure(code, std::strerror(err));
 }
 
-int16_t HostFailWith(int16_t code, const char* reason) {
-  SetLastErrorReason(reason);
-  return static_cast<int16_t>(-code);
-}
+Result HostFailWith(int16_t code, const char* reason) { return Failure(code, reason); }
 
 }  // namespace dos

@@ -55,10 +55,10 @@ class Fd {
 // descriptor.
 std::string FdPath(int fd);
 
-// Sets the reason from err and returns the negated DOS error; a missing
+// The failure for err, with the host's own words as its reason; a missing
 // entry gives notFound.
-int16_t HostFail(int err, int16_t notFound = kFileNotFound);
-// Sets reason and returns -code.
-int16_t HostFailWith(int16_t code, const char* reason);
+Result HostFail(int err, int16_t notFound = kFileNotFound);
+// The failure -code with reason.
+Result HostFailWith(int16_t code, const char* reason);
 
 }  // namespace dos

@@ -29,8 +29,8 @@ namespace {
 
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 
-int16_t Fail(int err, int16_t notFound = kFileNotFound) { return HostFail(err, notFound); }
-int16_t FailWith(int16_t code, const char* reason) { return HostFailWith(code, reason); }
+Result Fail(int err, int16_t notFound = kFileNotFound) { return HostFail(err, notFound); }
+Result FailWith(int16_t code, const char* reason) { return HostFailWith(code, reason); }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -111,7 +111,7 @@ constexpr const char* kReplacedReason = "the drive folder was replaced or remove
 
 // Errors of a name opened beneath the root: one that leads outside is as
 // missing as one that is not there.
-int16_t FailOpen(int err, int16_t notFound = kFileNotFound) {
+Result FailOpen(int err, int16_t notFound = kFileNotFound) {
   if (err == EXDEV) return FailWith(notFound, kOutsideReason);
   return Fail(err, notFound);
 }
@@ -133,89 +133,84 @@ class HostDirDrive final : public Drive {
   // One access holds an advisory lock on the drive folder, so that two
   // programs never interleave their steps; a call outside an access is an
   // access of its own.
-  int16_t beginAccess() override {
-    if (depth_++ > 0) {
-      if (state_ != 0) SetLastErrorReason(stateReason_);
-      return state_;
-    }
-    state_ = openAccess();
-    if (state_ != 0) stateReason_ = LastErrorReason();
-    return state_;
+  Result beginAccess() override {
+    if (depth_++ > 0) return state_;
+    return state_ = openAccess();
   }
 
   void endAccess() override {
     if (depth_ == 0 || --depth_ > 0) return;
-    if (state_ == 0) commitPending();
+    if (state_.ok()) commitPending();
     pending_.clear();
     lock_.reset();
-    state_ = 0;
+    state_ = {};
   }
 
-  int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
-    return withAccess([&]() -> int16_t {
+  Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
+    return withAccess([&]() -> Result {
       Lookup l;
-      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (Result r = lookup(path, l); !r.ok()) return r;
       if (l.isRoot) return FailWith(kFileNotFound, "No such file or directory");
       Fd fd;
       struct stat st {};
-      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
       // A host directory has no volume label.
       if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
-      const int16_t attr = attrOf(l.rel, fd.get(), st);
-      if (attr < 0) return attr;
+      const Result attr = attrOf(l.rel, fd.get(), st);
+      if (!attr.ok()) return attr;
       // Hidden, system and directory entries show only when the mask admits them.
-      if (static_cast<uint16_t>(attr) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
+      if (static_cast<uint16_t>(attr.code) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
         return FailWith(kFileNotFound, "No such file or directory");
       }
-      rec.attr = static_cast<uint8_t>(attr);
+      rec.attr = static_cast<uint8_t>(attr.code);
       rec.size = S_ISDIR(st.st_mode) ? 0
                  : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
                                                                 : static_cast<uint32_t>(st.st_size);
       rec.name.clear();
       for (char c : l.name) rec.name += Upper(c);
-      return 0;
+      return {};
     });
   }
 
-  int16_t getAttr(std::string_view path) override {
-    return withAccess([&]() -> int16_t {
+  Result getAttr(std::string_view path) override {
+    return withAccess([&]() -> Result {
       Lookup l;
-      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (Result r = lookup(path, l); !r.ok()) return r;
       if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
       Fd fd;
       struct stat st {};
-      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
       return attrOf(l.rel, fd.get(), st);
     });
   }
 
-  int16_t setAttr(std::string_view path, uint16_t attr) override {
+  Result setAttr(std::string_view path, uint16_t attr) override {
     // Inside an access the change is kept here and reaches the file when
     // the access ends, and only if the attributes then differ from the
     // file's own: lifting them for the access and putting them back writes
     // nothing, so a program killed in between leaves them as they were.
     const bool defer = depth_ > 0;
-    return withAccess([&]() -> int16_t {
+    return withAccess([&]() -> Result {
       // DOS refuses to make an entry a directory or a volume label this way.
       if (attr & ~kSettable) return FailWith(kAccessDenied, "these attributes cannot be set");
       Lookup l;
-      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (Result r = lookup(path, l); !r.ok()) return r;
       if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
       Fd fd;
       struct stat st {};
-      if (const int16_t r = openEntry(l.rel, fd, st); r != 0) return r;
+      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
       if (defer) {
         pending_[l.rel] = static_cast<uint16_t>(attr | (S_ISDIR(st.st_mode) ? faDirectory : 0));
-        return 0;
+        return {};
       }
       return attrs_->set(fd.get(), st, attr);
     });
   }
 
-  int16_t readFile(std::string_view path, std::string& bytes) override {
-    return withAccess([&]() -> int16_t {
+  Result readFile(std::string_view path, std::string& bytes) override {
+    return withAccess([&]() -> Result {
       Lookup l;
-      if (const int16_t r = lookup(path, l); r != 0) return r;
+      if (Result r = lookup(path, l); !r.ok()) return r;
       if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
       NoteFileOpen();
       Fd fd(OpenBeneath(rootFd_.get(), l.rel, O_RDONLY | O_NOCTTY | O_NONBLOCK));
@@ -242,17 +237,17 @@ class HostDirDrive final : public Drive {
         if (out.size() > kMaxWholeFileSize) return RefuseTooLarge(out.size());
       }
       bytes = std::move(out);
-      return 0;
+      return {};
     });
   }
 
-  int16_t replaceFile(std::string_view path, std::string_view bytes) override {
-    return withAccess([&]() -> int16_t {
+  Result replaceFile(std::string_view path, std::string_view bytes) override {
+    return withAccess([&]() -> Result {
       Lookup l;
-      if (const int16_t r = lookup(path, l, /*mayBeMissing=*/true); r != 0) return r;
+      if (Result r = lookup(path, l, /*mayBeMissing=*/true); !r.ok()) return r;
       if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
       Target t;
-      if (const int16_t r = resolveTarget(l, t); r != 0) return r;
+      if (Result r = resolveTarget(l, t); !r.ok()) return r;
       return replaceIn(t, l.rel, bytes);
     });
   }
@@ -261,7 +256,7 @@ class HostDirDrive final : public Drive {
 
   std::string hostPlace(std::string_view path) const override {
     Lookup l;
-    if (rootFd_.ok() && lookup(path, l, true) == 0) return l.rel.empty() ? root_ : root_ + "/" + l.rel;
+    if (rootFd_.ok() && lookup(path, l, true).ok()) return l.rel.empty() ? root_ : root_ + "/" + l.rel;
     std::string out = root_;
     for (char c : path) out += c == '\\' ? '/' : c;
     return out;
@@ -283,16 +278,15 @@ class HostDirDrive final : public Drive {
   };
 
   template <typename Op>
-  int16_t withAccess(Op op) {
+  Result withAccess(Op op) {
     const bool own = depth_ == 0;
-    int16_t r = own ? beginAccess() : state_;
-    if (r != 0 && !own) SetLastErrorReason(stateReason_);
-    if (r == 0) r = op();
+    Result r = own ? beginAccess() : state_;
+    if (r.ok()) r = op();
     if (own) endAccess();
     return r;
   }
 
-  int16_t openAccess() {
+  Result openAccess() {
     if (!rootFd_.ok()) return FailWith(kNotReady, rootError_.c_str());
     // The folder named at start must still be the one we hold.
     struct stat now {};
@@ -312,13 +306,12 @@ class HostDirDrive final : public Drive {
     }
     lock_ = std::move(lock);
     RemoveStaleTemps(rootFd_.get());
-    SetLastErrorReason("");
-    return 0;
+    return {};
   }
 
   // What the access has set for rel, or what the file keeps.
-  int16_t attrOf(const std::string& rel, int fd, const struct stat& st) const {
-    if (const auto it = pending_.find(rel); it != pending_.end()) return static_cast<int16_t>(it->second);
+  Result attrOf(const std::string& rel, int fd, const struct stat& st) const {
+    if (const auto it = pending_.find(rel); it != pending_.end()) return Result{static_cast<int16_t>(it->second), {}};
     return attrs_->get(fd, st);
   }
 
@@ -326,23 +319,23 @@ class HostDirDrive final : public Drive {
     for (const auto& [rel, attr] : pending_) {
       Fd fd;
       struct stat st {};
-      if (openEntry(rel, fd, st) != 0) continue;
-      const int16_t now = attrs_->get(fd.get(), st);
-      if (now >= 0 && static_cast<uint16_t>(now) == attr) continue;
+      if (!openEntry(rel, fd, st).ok()) continue;
+      const Result now = attrs_->get(fd.get(), st);
+      if (now.ok() && static_cast<uint16_t>(now.code) == attr) continue;
       attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
     }
   }
 
-  int16_t openEntry(const std::string& rel, Fd& fd, struct stat& st) const {
+  Result openEntry(const std::string& rel, Fd& fd, struct stat& st) const {
     fd.reset(OpenBeneath(rootFd_.get(), rel, O_PATH));
     if (!fd.ok()) return FailOpen(errno);
     if (::fstat(fd.get(), &st) != 0) return Fail(errno);
-    return 0;
+    return {};
   }
 
   // Follows the links of the entry l (each resolved beneath the root) to
   // the file that is to be written, or to where a missing one is made.
-  int16_t resolveTarget(const Lookup& l, Target& t) const {
+  Result resolveTarget(const Lookup& l, Target& t) const {
     std::string rel = l.rel;
     for (int hops = 0; hops <= 40; ++hops) {
       const size_t slash = rel.rfind('/');
@@ -357,13 +350,13 @@ class HostDirDrive final : public Drive {
         // A link to nothing is not followed into a new file.
         if (errno == ENOENT && hops == 0) {
           t.exists = false;
-          return 0;
+          return {};
         }
         return Fail(errno);
       }
       if (!S_ISLNK(lst.st_mode)) {
         t.exists = true;
-        return 0;
+        return {};
       }
       // Replace the file the link points at and keep the link.
       std::vector<char> buf(PATH_MAX);
@@ -376,7 +369,7 @@ class HostDirDrive final : public Drive {
     return Fail(ELOOP);
   }
 
-  int16_t replaceIn(Target& t, const std::string& dosRel, std::string_view bytes) {
+  Result replaceIn(Target& t, const std::string& dosRel, std::string_view bytes) {
     const int dir = t.dir.get();
     Fd oldFd;
     struct stat old {};
@@ -391,9 +384,9 @@ class HostDirDrive final : public Drive {
       // and a file that this user may not write is not theirs to replace.
       // Write permission that the access lifted only here counts as given
       // when this user could give it.
-      const int16_t attr = attrOf(dosRel, oldFd.get(), old);
-      if (attr < 0) return attr;
-      if (attr & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
+      const Result attr = attrOf(dosRel, oldFd.get(), old);
+      if (!attr.ok()) return attr;
+      if (attr.code & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
       const bool lifted = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 && MayChangeMode(old);
       if (!lifted && ::faccessat(dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         return Fail(errno);
@@ -413,9 +406,9 @@ class HostDirDrive final : public Drive {
     // Held until the rename: a file of ours that nobody holds is stale.
     ::flock(fd.get(), LOCK_EX | LOCK_NB);
 
-    auto abandon = [&](int16_t code) {
+    auto abandon = [&](Result failed) {
       ::unlinkat(dir, temp.c_str(), 0);
-      return code;
+      return failed;
     };
     if (!WriteAll(fd.get(), bytes)) return abandon(Fail(errno));
     if (t.exists) {
@@ -428,42 +421,41 @@ class HostDirDrive final : public Drive {
       }
       // The new file has the old one's attributes before it takes its
       // place, so no moment leaves the name with fewer.
-      if (const int16_t r = attrs_->carryOver(oldFd.get(), old, fd.get()); r != 0) return abandon(r);
-    } else if (const int16_t r = attrs_->initNew(fd.get()); r != 0) {
+      if (Result r = attrs_->carryOver(oldFd.get(), old, fd.get()); !r.ok()) return abandon(r);
+    } else if (Result r = attrs_->initNew(fd.get()); !r.ok()) {
       return abandon(r);
     }
     if (::fsync(fd.get()) != 0) return abandon(Fail(errno));
     if (::renameat(dir, temp.c_str(), dir, t.name.c_str()) != 0) return abandon(Fail(errno));
     ::fsync(dir);
     if (fd.close() != 0) return Fail(errno);
-    SetLastErrorReason("");
-    return 0;
+    return {};
   }
 
   // Finds an entry of the directory dirRel named name without regard to
   // letter case. An entry of exactly that name wins over others that
   // differ in case only.
-  int16_t findEntry(const std::string& dirRel, std::string_view name, std::string& real) const {
+  Result findEntry(const std::string& dirRel, std::string_view name, std::string& real) const {
     Fd dir(OpenBeneath(rootFd_.get(), dirRel, O_PATH | O_DIRECTORY));
     if (!dir.ok()) return FailOpen(errno, kPathNotFound);
     const std::string exact(name);
     struct stat st {};
     if (::fstatat(dir.get(), exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
       real = exact;
-      return 0;
+      return {};
     }
     Fd listing(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing.ok()) return Fail(errno, kPathNotFound);
     DIR* d = ::fdopendir(listing.get());
     if (!d) return Fail(errno, kPathNotFound);
     listing.release();
-    int16_t result = -kFileNotFound;
+    Result result = Failure(kFileNotFound, "No such file or directory");
     while (const dirent* e = ::readdir(d)) {
       const std::string_view entry(e->d_name);
       if (entry == "." || entry == "..") continue;
       if (SameName(entry, name)) {
         real = std::string(entry);
-        result = 0;
+        result = {};
         break;
       }
     }
@@ -474,12 +466,12 @@ class HostDirDrive final : public Drive {
   // Walks path ("\A\B") component by component. Missing last component: -2,
   // or success with exists false when mayBeMissing; a missing or
   // non-directory component on the way: -3.
-  int16_t lookup(std::string_view path, Lookup& out, bool mayBeMissing = false) const {
+  Result lookup(std::string_view path, Lookup& out, bool mayBeMissing = false) const {
     out = Lookup{};
     if (path.empty() || path == "\\") {
       out.isRoot = true;
       out.exists = true;
-      return 0;
+      return {};
     }
     size_t pos = path.front() == '\\' ? 1 : 0;
     while (pos <= path.size()) {
@@ -488,22 +480,22 @@ class HostDirDrive final : public Drive {
       const std::string_view comp = path.substr(pos, end - pos);
       const bool last = end == path.size();
       std::string real;
-      const int16_t r = findEntry(out.rel, comp, real);
-      if (r == -kFileNotFound) {
+      Result r = findEntry(out.rel, comp, real);
+      if (r.code == -kFileNotFound) {
         if (!last) return FailWith(kPathNotFound, "No such file or directory");
         if (!out.rel.empty()) out.rel += '/';
         out.rel.append(comp);
         out.name = std::string(comp);
-        if (mayBeMissing) return 0;
+        if (mayBeMissing) return {};
         return FailWith(kFileNotFound, "No such file or directory");
       }
-      if (r != 0) return r;
+      if (!r.ok()) return r;
       if (!out.rel.empty()) out.rel += '/';
       out.rel += real;
       out.name = real;
       if (last) {
         out.exists = true;
-        return 0;
+        return {};
       }
       pos = end + 1;
     }
@@ -517,8 +509,7 @@ class HostDirDrive final : public Drive {
   std::unique_ptr<HostAttrStore> attrs_;
 
   int depth_ = 0;
-  int16_t state_ = 0;
-  std::string stateReason_;
+  Result state_;  // how the current access started
   Fd lock_;
   std::map<std::string, uint16_t> pending_;  // attributes set during the access
 };

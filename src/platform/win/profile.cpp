@@ -21,8 +21,7 @@ struct Buffered {
   // 0, or the DOS error that kept an existing file from being read. Such a
   // file reads as empty, and must never be replaced by what was written into
   // that empty copy.
-  int16_t readError = 0;
-  std::string readReason;
+  dos::Result readError;
   bool dirty = false;       // doc differs from the file
   bool lostWrite = false;   // a write was refused because of readError
 };
@@ -41,9 +40,10 @@ std::string Normalise(const char* file) {
   return key;
 }
 
-std::string Reason(int16_t rc) {
-  if (!dos::LastErrorReason().empty()) return dos::LastErrorReason();
-  switch (-rc) {
+// A failure's reason; a drive that gave none is described by its code.
+std::string Reason(const dos::Result& r) {
+  if (!r.reason.empty()) return r.reason;
+  switch (-r.code) {
     case dos::kFileNotFound: return "File not found";
     case dos::kPathNotFound: return "Path not found";
     case dos::kAccessDenied: return "Access denied";
@@ -52,7 +52,7 @@ std::string Reason(int16_t rc) {
     case dos::kWriteFault: return "Write fault";
     case dos::kGeneralFailure: return "General failure";
     case dos::kDiskFull: return "Disk full";
-    default: return "DOS error " + std::to_string(-rc);
+    default: return "DOS error " + std::to_string(-r.code);
   }
 }
 
@@ -62,14 +62,13 @@ Buffered& Load(const char* file) {
   if (it != g_files.end()) return it->second;
   Buffered b;
   std::string bytes;
-  const int16_t rc = dos::ReadWholeFile(file, bytes);
-  if (rc == 0) {
+  const dos::Result r = dos::ReadWholeFile(file, bytes);
+  if (r.ok()) {
     b.doc = ini::Document::Parse(bytes);
     g_unread.reset();
-  } else if (rc != -dos::kFileNotFound) {
-    b.readError = rc;
-    b.readReason = Reason(rc);
-    g_unread = UnreadFile{file, b.readReason};
+  } else if (r.code != -dos::kFileNotFound) {
+    b.readError = dos::Result{r.code, Reason(r)};
+    g_unread = UnreadFile{file, b.readError.reason};
   } else {
     g_unread.reset();
   }
@@ -83,8 +82,8 @@ uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, con
   const auto fallback = static_cast<uint16_t>(def);
   if (!section || !key || !file) return fallback;
   const Buffered& b = Load(file);
-  if (b.readError) {
-    g_reason = b.readReason;
+  if (!b.readError.ok()) {
+    g_reason = b.readError.reason;
     return fallback;
   }
   const auto value = b.doc.Value(section, key);
@@ -98,7 +97,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     g_reason = "No file named";
     return false;
   }
-  if (!section && !key && !value) return FlushPrivateProfile(file);
+  if (!section && !key && !value) return FlushPrivateProfile(file).ok();
   if (!section || !key || !value) {
     g_reason = "Deleting entries or sections is not supported";
     return false;
@@ -108,33 +107,31 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     return false;
   }
   Buffered& b = Load(file);
-  if (b.readError) {
+  if (!b.readError.ok()) {
     b.lostWrite = true;
-    g_reason = b.readReason;
+    g_reason = b.readError.reason;
     return false;
   }
   if (b.doc.Set(section, key, value)) b.dirty = true;
   return true;
 }
 
-bool FlushPrivateProfile(const char* file) {
+dos::Result FlushPrivateProfile(const char* file) {
   g_reason.clear();
-  if (!file) return true;
+  if (!file) return {};
   const auto it = g_files.find(Normalise(file));
-  if (it == g_files.end()) return true;
+  if (it == g_files.end()) return {};
   const Buffered b = std::move(it->second);
   g_files.erase(it);
+  dos::Result r;
   if (b.lostWrite) {
-    g_reason = b.readReason;
-    return false;
+    r = b.readError;
+  } else if (b.dirty) {
+    r = dos::ReplaceWholeFile(file, b.doc.Serialise());
+    if (!r.ok()) r.reason = Reason(r);
   }
-  if (!b.dirty) return true;
-  const int16_t rc = dos::ReplaceWholeFile(file, b.doc.Serialise());
-  if (rc != 0) {
-    g_reason = Reason(rc);
-    return false;
-  }
-  return true;
+  g_reason = r.reason;
+  return r;
 }
 
 void DiscardPrivateProfile(const char* file) {

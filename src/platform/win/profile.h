@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace win {
 
 // The number that the entry key of section holds, or def when the file,
@@ -37,14 +39,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* file);
 
 // Writes the buffered changes of file (if any) and drops the buffered copy.
-// false when the write failed, or a write was refused because the file could
-// not be read; the file is then as it was, and ProfileErrorReason() says why.
-bool FlushPrivateProfile(const char* file);
+// A failure (the write failed, or a write was refused because the file could
+// not be read) carries its reason; the file is then as it was.
+dos::Result FlushPrivateProfile(const char* file);
 // Drops the buffered copy of file without writing it.
 void DiscardPrivateProfile(const char* file);
 
-// Why the latest call failed, for the user ("Access denied"); empty after a
-// call that succeeded.
+// Why the latest call failed, for the user ("Access denied"), as
+// GetLastError would say it; empty after a call that succeeded.
 const std::string& ProfileErrorReason();
 
 // A file that exists but could not be read, and why.

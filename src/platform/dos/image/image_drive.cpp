@@ -59,15 +59,11 @@ fat::DosStamp Now() {
                          local.tm_sec);
 }
 
-int16_t Failed(int16_t code, const std::string& reason) {
-  SetLastErrorReason(reason);
-  return static_cast<int16_t>(-code);
-}
+Result Failed(int16_t code, const std::string& reason) { return Failure(code, reason); }
 
-int16_t Report(const Status& s) {
-  if (s.ok()) return 0;
-  SetLastErrorReason(s.reason);
-  return s.code;
+Result Report(const Status& s) {
+  if (s.ok()) return {};
+  return Result{s.code, s.reason};
 }
 
 // A raw image is read and written in place; any other format through a
@@ -87,16 +83,11 @@ class ImageDrive final : public Drive {
   bool opened() const { return volume_ != nullptr; }
   bool inUse() const { return LockedByOther(fd_); }
 
-  int16_t beginAccess() override {
-    if (depth_++ > 0) {
-      if (state_ != 0) SetLastErrorReason(stateReason_);
-      return state_;
-    }
+  Result beginAccess() override {
+    if (depth_++ > 0) return state_;
     if (nbd_) {
-      if (const int16_t r = startServer(); r != 0) return state_ = r;
-      const Status s = volume_->refresh();
-      stateReason_ = s.reason;
-      return state_ = Report(s);
+      if (Result r = startServer(); !r.ok()) return state_ = r;
+      return state_ = Report(volume_->refresh());
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -110,14 +101,11 @@ class ImageDrive final : public Drive {
     if (!locked_) {
       // Without the lock nothing is safe, whatever kept us from it; only the
       // reason differs.
-      stateReason_ = (err == EAGAIN || err == EACCES)
-                         ? std::string(kImageInUseReason)
-                         : std::string("the disk image cannot be locked: ") + std::strerror(err);
-      return state_ = Failed(kNotReady, stateReason_);
+      return state_ = Failed(kNotReady, (err == EAGAIN || err == EACCES)
+                                            ? std::string(kImageInUseReason)
+                                            : std::string("the disk image cannot be locked: ") + std::strerror(err));
     }
-    const Status s = volume_->refresh();
-    stateReason_ = s.reason;
-    return state_ = Report(s);
+    return state_ = Report(volume_->refresh());
   }
 
   void endAccess() override {
@@ -126,35 +114,35 @@ class ImageDrive final : public Drive {
     if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
-    state_ = 0;
+    state_ = {};
     heldAttr_.clear();
   }
 
-  int16_t findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
-    return withAccess([&]() -> int16_t {
+  Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
+    return withAccess([&]() -> Result {
       std::array<char, 11> pattern;
-      if (const int16_t r = rootName(path, true, pattern); r != 0) return r;
+      if (Result r = rootName(path, true, pattern); !r.ok()) return r;
       fat::RootEntry e;
-      if (const int16_t r = Report(volume_->find(pattern, attrMask, e)); r != 0) return r;
+      if (Result r = Report(volume_->find(pattern, attrMask, e)); !r.ok()) return r;
       rec.attr = attrOf(e);
       rec.size = e.size();
       rec.name = fat::DisplayName(e.name());
-      return 0;
+      return {};
     });
   }
 
-  int16_t getAttr(std::string_view path) override {
-    return withAccess([&]() -> int16_t {
+  Result getAttr(std::string_view path) override {
+    return withAccess([&]() -> Result {
       fat::RootEntry e;
-      if (const int16_t r = lookUp(path, e); r != 0) return r;
-      return attrOf(e);
+      if (Result r = lookUp(path, e); !r.ok()) return r;
+      return Result{attrOf(e), {}};
     });
   }
 
-  int16_t setAttr(std::string_view path, uint16_t attr) override {
-    return withAccess([&]() -> int16_t {
+  Result setAttr(std::string_view path, uint16_t attr) override {
+    return withAccess([&]() -> Result {
       fat::RootEntry e;
-      if (const int16_t r = lookUp(path, e); r != 0) return r;
+      if (Result r = lookUp(path, e); !r.ok()) return r;
       // As DOS: the directory and volume bits are not the caller's to
       // change; the reserved bits 6 and 7 are kept as they are.
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
@@ -165,23 +153,23 @@ class ImageDrive final : public Drive {
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
       heldAttr_[e.name()] = wanted;
-      return 0;
+      return {};
     });
   }
 
-  int16_t readFile(std::string_view path, std::string& bytes) override {
-    return withAccess([&]() -> int16_t {
+  Result readFile(std::string_view path, std::string& bytes) override {
+    return withAccess([&]() -> Result {
       fat::RootEntry e;
-      if (const int16_t r = lookUp(path, e); r != 0) return r;
+      if (Result r = lookUp(path, e); !r.ok()) return r;
       if (e.size() > kMaxWholeFileSize) return RefuseTooLarge(e.size());
       return Report(volume_->readFile(e, bytes));
     });
   }
 
-  int16_t replaceFile(std::string_view path, std::string_view bytes) override {
-    return withAccess([&]() -> int16_t {
+  Result replaceFile(std::string_view path, std::string_view bytes) override {
+    return withAccess([&]() -> Result {
       std::array<char, 11> name;
-      if (const int16_t r = rootName(path, false, name); r != 0) return r;
+      if (Result r = rootName(path, false, name); !r.ok()) return r;
       return Report(volume_->replaceFile(name, bytes, Now()));
     });
   }
@@ -193,24 +181,23 @@ class ImageDrive final : public Drive {
 
   // QEMU takes its own locks as the server opens the image; a lock someone
   // else holds is seen first, so no server starts against a running machine.
-  int16_t startServer() {
+  Result startServer() {
     std::string reason;
     bool lockRefused = false;
     if (LockedByOther(fd_) || nbd_->connect(reason, lockRefused) != 0) {
-      stateReason_ = reason.empty() || lockRefused ? std::string(kImageInUseReason) : format_ + " image: " + reason;
-      return Failed(kNotReady, stateReason_);
+      return Failed(kNotReady,
+                    reason.empty() || lockRefused ? std::string(kImageInUseReason) : format_ + " image: " + reason);
     }
-    return 0;
+    return {};
   }
 
   // A call outside an access is an access of its own, so the image is
   // never read or written without the lock.
   template <typename Op>
-  int16_t withAccess(Op op) {
+  Result withAccess(Op op) {
     const bool own = depth_ == 0;
-    int16_t r = own ? beginAccess() : state_;
-    if (r != 0 && !own) SetLastErrorReason(stateReason_);
-    if (r == 0) r = op();
+    Result r = own ? beginAccess() : state_;
+    if (r.ok()) r = op();
     if (own) endAccess();
     return r;
   }
@@ -232,7 +219,7 @@ class ImageDrive final : public Drive {
     }
   }
 
-  static int16_t rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
+  static Result rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
     if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, "path not found");
     path.remove_prefix(1);
     if (path.find('\\') != std::string_view::npos)
@@ -240,12 +227,12 @@ class ImageDrive final : public Drive {
     const auto name = fat::ToStoredName(path, wildcards);
     if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, "not a DOS file name");
     out = *name;
-    return 0;
+    return {};
   }
 
-  int16_t lookUp(std::string_view path, fat::RootEntry& e) {
+  Result lookUp(std::string_view path, fat::RootEntry& e) {
     std::array<char, 11> name;
-    if (const int16_t r = rootName(path, false, name); r != 0) return r;
+    if (Result r = rootName(path, false, name); !r.ok()) return r;
     return Report(volume_->find(name, faAnyFile, e));
   }
 
@@ -257,8 +244,7 @@ class ImageDrive final : public Drive {
   std::unique_ptr<FatVolume> volume_;
   int depth_ = 0;
   bool locked_ = false;
-  int16_t state_ = 0;  // result of the current access's start, and why
-  std::string stateReason_;
+  Result state_;  // how the current access started
   std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
 
