@@ -42,6 +42,10 @@ args=(--drive "C=$drive")
 prefix=()
 case "$case" in
   reboot) args+=(--restart-command "touch '$work/restarted marker'") ;;
+  english)
+    # An English user's session: the locale, not the C the tests run under.
+    prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
+    args+=(--restart-command false) ;;
   unreadable)
     # As an ordinary user meets it: root's power over permissions dropped.
     chmod 000 "$drive/MSDOS.SYS"
@@ -113,6 +117,36 @@ case "$case" in
     done
     xdotool key Escape
     finish; unchanged ;;
+  english)
+    # Every page, the confirmation, the stop box and F1 help in English, in
+    # screenshots for review; the boxes and the help found by their names.
+    import -window "$win" "$out/english-page0.png"
+    for page in 1 2 3; do
+      xdotool mousemove --window "$win" "${TAB_X[$page]}" 346 click 1
+      sleep 0.3
+      import -window "$win" "$out/english-page$page.png"
+    done
+    named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+    for _ in 1 2 3 4; do xdotool key Tab; done   # Save, Cancel, Help, delay, Reboot
+    xdotool key Return
+    box=$(named '^Confirm$') || fail "no confirmation named Confirm"
+    sleep 0.3
+    import -window "$box" "$out/english-confirm.png"
+    xdotool key Return       # OK: the restart command fails
+    box=$(named '^Warning$') || fail "no stop box named Warning"
+    sleep 0.3
+    import -window "$box" "$out/english-stop.png"
+    xdotool key Return
+    sleep 0.3
+    xdotool key F1           # on Reboot, which has the focus again
+    box=$(named '^Tovaki Help - Reboot$') || fail "no help window named Tovaki Help - Reboot"
+    sleep 0.3
+    import -window "$box" "$out/english-help.png"
+    xdotool key Escape
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    sleep 0.3
+    xdotool key Escape
+    finish; attributes_back ;;
   alt-f4)
     xdotool key alt+F4
     finish; unchanged; attributes_back ;;
