@@ -17,6 +17,7 @@ packages=(
   dosfstools mtools fdisk attr util-linux
   libnbd-dev libnbd0 qemu-utils qemu-system-x86
   desktop-file-utils libxml2-utils appstream man-db
+  debhelper lintian
   xclip
   qemu-system-x86 python3
 )

@@ -4,7 +4,8 @@
 #
 # Builds everything and runs every test: a warning-free optimised build, the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
-# targets built with clang for a short run, and the benchmarks once.
+# targets built with clang for a short run, the benchmarks once, and the
+# Debian package, checked by lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,4 +29,8 @@ fi
 for bench in build/release/bench/*_bench; do
   if [ -x "$bench" ]; then "$bench" --benchmark_min_time=0.05; fi
 done
+
+# The Debian package as a packager builds it (the suite has run above), in a
+# temporary folder, and lintian's verdict on it.
+bash scripts/build-deb.sh
 echo "All test stages passed."

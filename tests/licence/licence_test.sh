@@ -26,9 +26,18 @@ list_files() {
 needs_header() {
   case "$1" in
     *.c|*.cpp|*.h|*.hpp|*.cmake|*/CMakeLists.txt|CMakeLists.txt|*.sh|*.py) return 0 ;;
-    *.ui|*.svg|*.xml|*.desktop|*.[1-8]|.ci/*|debian/rules) return 0 ;;
+    *.ui|*.svg|*.xml|*.desktop|*.[1-8]|.ci/*|debian/rules|debian/control) return 0 ;;
   esac
   head -c 2 "$1" | grep -qa '^#!'
+}
+
+# AppStream metadata must be under a permissive licence of its own (its
+# metadata_license); everything else is the program's.
+licence_of() {
+  case "$1" in
+    *.metainfo.xml) echo FSFAP ;;
+    *) echo GPL-3.0-or-later ;;
+  esac
 }
 
 missing=0
@@ -36,7 +45,7 @@ while IFS= read -r f; do
   [ -f "$f" ] || continue   # deleted but not yet committed
   needs_header "$f" || continue
   top=$(head -n 4 "$f")
-  if ! grep -q 'SPDX-License-Identifier: GPL-3\.0-or-later' <<<"$top" ||
+  if ! grep -qF "SPDX-License-Identifier: $(licence_of "$f")" <<<"$top" ||
      ! grep -Eq 'Copyright \(C\) [0-9]{4}([-, ]+[0-9]{4})* The Tovaki authors' <<<"$top"; then
     echo "no licence lines at the top of $f" >&2
     missing=$((missing + 1))
@@ -45,7 +54,7 @@ done < <(list_files)
 
 if [ "$missing" -ne 0 ]; then
   echo "$missing file(s) lack the two lines
-  SPDX-License-Identifier: GPL-3.0-or-later
+  SPDX-License-Identifier: GPL-3.0-or-later   (FSFAP for AppStream metainfo)
   Copyright (C) 2026 The Tovaki authors
 in their first lines, in the file's comment syntax." >&2
   exit 1

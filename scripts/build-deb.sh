@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
+# Builds the Debian package from a copy of this checkout in a temporary
+# folder (dpkg-buildpackage writes beside the source tree, and the checkout
+# must stay clean) and checks it with lintian: any error or warning fails.
+# Usage: build-deb.sh [--check] [OUT_DIR]
+#   --check   run the test suite during the build too (default: nocheck,
+#             for when the suite has already run)
+#   OUT_DIR   where to copy the .deb (default: nowhere, it is only checked)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+check=0
+if [ "${1-}" = --check ]; then check=1; shift; fi
+out=${1-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-deb-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+version=$(dpkg-parsechangelog -S Version)
+tree="$work/tovaki-$version"
+mkdir -p "$tree"
+# The files of the checkout as they are now, without build trees.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    [ -e "$f" ] && printf '%s\0' "$f"
+  done | xargs -0 cp --parents -t "$tree"
+else
+  tar -c --exclude=./build --exclude='./obj-*' . | tar -x -C "$tree"
+fi
+
+if [ "$check" -eq 1 ]; then
+  (cd "$tree" && dpkg-buildpackage -us -uc -b)
+else
+  (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS-}" \
+     dpkg-buildpackage -us -uc -b -Pnocheck)
+fi >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; echo "build-deb.sh: the package did not build" >&2; exit 1; }
+
+debs=("$work"/tovaki_*.deb)
+[ -f "${debs[0]}" ] || { echo "build-deb.sh: no tovaki_*.deb was made" >&2; exit 1; }
+echo "built ${debs[*]##*/}"
+echo "lintian:"
+lintian --fail-on error,warning --display-info "$work"/tovaki_*.changes
+echo "lintian: no error, no warning"
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  cp "${debs[@]}" "$out"/
+  echo "copied to $out"
+fi
