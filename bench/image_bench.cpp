@@ -83,7 +83,7 @@ class ImageMachine {
 void Load() {
   bootopts::BeginOptionsAccess();
   for (const char* key : kReadKeys) {
-    benchmark::DoNotOptimize(win::GetPrivateProfileInt("Options", key, 0, bootopts::OptionsFileName));
+    benchmark::DoNotOptimize(win::GetPrivateProfileInt(bootopts::kOptionsSection, key, 0, bootopts::OptionsFileName));
   }
   bootopts::EndOptionsAccess();
 }
@@ -108,9 +108,9 @@ void BM_ImageSave(benchmark::State& state) {
   for (auto _ : state) {
     bootopts::BeginOptionsAccess();
     for (const char* key : kWriteKeys) {
-      win::WritePrivateProfileString("Options", key, (i & 1) ? "1" : "0", bootopts::OptionsFileName);
+      win::WritePrivateProfileString(bootopts::kOptionsSection, key, (i & 1) ? "1" : "0", bootopts::OptionsFileName);
     }
-    win::WritePrivateProfileString("Options", "BenchPad", (i & 2) ? longValue.c_str() : "0",
+    win::WritePrivateProfileString(bootopts::kOptionsSection, "BenchPad", (i & 2) ? longValue.c_str() : "0",
                                    bootopts::OptionsFileName);
     bootopts::EndOptionsAccess();
     ++i;

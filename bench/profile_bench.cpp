@@ -5,10 +5,12 @@
 // MSDOS.SYS and a 1 MB file, and the fourteen writes of a save.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "option_keys.h"
 #include "platform/win/ini/document.h"
 #include "platform/win/ini/number.h"
 
@@ -16,14 +18,17 @@ using win::ini::Document;
 
 namespace {
 
-constexpr const char* kWrites[][2] = {{"BootWin", "1"},      {"BootGUI", "1"},  {"BootMenu", "1"},
-                                      {"BootMenuDelay", "30"}, {"BootKeys", "1"}, {"BootDelay", "2"},
-                                      {"Logo", "1"},         {"DrvSpace", "1"}, {"DblSpace", "1"},
-                                      {"DoubleBuffer", "0"}, {"NetWork", "0"},  {"BootWarn", "1"},
-                                      {"LoadTop", "1"},      {"BootMenuDefault", "5"}};
-constexpr const char* kReads[] = {"BootWin",  "BootMulti", "BootGUI",  "BootMenu",     "Network",
-                                  "BootMenuDefault", "BootMenuDelay", "BootKeys", "BootDelay", "Logo",
-                                  "DrvSpace", "DblSpace",  "DoubleBuffer", "BootWarn", "LoadTop"};
+using benchkeys::kReadKeys;
+using benchkeys::kWriteKeys;
+
+// What a save of the options as they read from an empty file writes.
+const std::array<std::string, kWriteKeys.size()> kWriteValues = [] {
+  std::array<std::string, kWriteKeys.size()> values;
+  for (size_t i = 0; i < values.size(); ++i) {
+    values[i] = std::to_string(bootopts::OptionOf(bootopts::kWriteOrder[i]).missing);
+  }
+  return values;
+}();
 
 std::string Stock() {
   std::ifstream in(TOVAKI_SAMPLE_MSDOS_SYS, std::ios::binary);
@@ -67,8 +72,8 @@ void BM_Load(benchmark::State& state) {
   for (auto _ : state) {
     const Document doc = Document::Parse(bytes);
     unsigned sum = 0;
-    for (const char* key : kReads) {
-      const auto v = doc.Value("Options", key);
+    for (const char* key : kReadKeys) {
+      const auto v = doc.Value(bootopts::kOptionsSection, key);
       sum += v ? win::ini::ReadNumber(*v, 1) : 1;
     }
     benchmark::DoNotOptimize(sum);
@@ -82,7 +87,7 @@ void BM_Save(benchmark::State& state) {
   const std::string& bytes = Input(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Document doc = Document::Parse(bytes);
-    for (const auto& kv : kWrites) doc.Set("Options", kv[0], kv[1]);
+    for (size_t i = 0; i < kWriteKeys.size(); ++i) doc.Set(bootopts::kOptionsSection, kWriteKeys[i], kWriteValues[i]);
     benchmark::DoNotOptimize(doc.Serialise());
   }
   SetLabel(state, bytes);

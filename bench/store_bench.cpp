@@ -87,7 +87,7 @@ void FullLoad(benchmark::State& state, const std::string& bytes) {
     bootopts::BeginOptionsAccess();
     unsigned sum = 0;
     for (const char* key : kReadKeys) {
-      sum += win::GetPrivateProfileInt("Options", key, 1, bootopts::OptionsFileName);
+      sum += win::GetPrivateProfileInt(bootopts::kOptionsSection, key, 1, bootopts::OptionsFileName);
     }
     bootopts::EndOptionsAccess();
     benchmark::DoNotOptimize(sum);
@@ -104,7 +104,7 @@ void FullSave(benchmark::State& state, const std::string& bytes) {
     on = !on;
     bootopts::BeginOptionsAccess();
     for (const char* key : kWriteKeys) {
-      win::WritePrivateProfileString("Options", key, on ? "1" : "0", bootopts::OptionsFileName);
+      win::WritePrivateProfileString(bootopts::kOptionsSection, key, on ? "1" : "0", bootopts::OptionsFileName);
     }
     bootopts::EndOptionsAccess();
   }

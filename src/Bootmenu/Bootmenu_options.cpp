@@ -7,23 +7,26 @@
 
 #include "Bootmenu.h"
 #include "own_enabled.h"
+#include "bootopts/options.h"
 #include "bootopts/store.h"
 #include "platform/win/profile.h"
 
 namespace {
 
-constexpr const char* kSection = "Options";
+using bootopts::Key;
 
-uint16_t ReadOption(const char* key, int def) {
-  return win::GetPrivateProfileInt(kSection, key, def, bootopts::OptionsFileName);
+uint16_t ReadOption(Key key) {
+  const bootopts::Option& o = bootopts::OptionOf(key);
+  return win::GetPrivateProfileInt(bootopts::kOptionsSection, o.readKey, o.missing, bootopts::OptionsFileName);
 }
 
 // The file's text is in the Japanese Windows code page, as the machine that
 // boots from it reads it.
-void WriteOption(const char* key, const QString& value) {
+void WriteOption(Key key, const QString& value) {
   QStringEncoder cp932("windows-31j");
   const QByteArray bytes = cp932.isValid() ? QByteArray(cp932.encode(value)) : value.toUtf8();
-  win::WritePrivateProfileString(kSection, key, bytes.constData(), bootopts::OptionsFileName);
+  win::WritePrivateProfileString(bootopts::kOptionsSection, bootopts::OptionOf(key).writeKey, bytes.constData(),
+                                 bootopts::OptionsFileName);
 }
 
 // A flag is on exactly when the file says 1.
@@ -50,43 +53,42 @@ void TMultPageDlg::FormCreate(QObject*) {
   bootopts::LocateOptionsFile(*IsIBM);
   bootopts::OptionsAccess access;
 
-  if (ReadOption("BootWin", 1) == 1) {
+  if (ReadOption(Key::BootWin) == 1) {
     BootWin1->SetChecked(true);
     BM1->SetChecked(true);
   } else {
     BootWin0->SetChecked(true);
     BM8->SetChecked(true);
   }
-  if (ReadOption("BootMulti", 0) == 0) OKBtn->setEnabled(false);
-  CheckPair(ReadOption("BootGUI", 1), BootGUI1, BootGUI0);
-  CheckPair(ReadOption("BootMenu", 1), BootMenu1, BootMenu0);
-  if (ReadOption("Network", 0) == 1) {
+  if (ReadOption(Key::BootMulti) == 0) OKBtn->setEnabled(false);
+  CheckPair(ReadOption(Key::BootGUI), BootGUI1, BootGUI0);
+  CheckPair(ReadOption(Key::BootMenu), BootMenu1, BootMenu0);
+  if (ReadOption(Key::Network) == 1) {
     NetWork1->SetChecked(true);
   } else {
     NetWork0->SetChecked(true);
     BM4->setEnabled(false);
   }
 
-  // Without the network entry the numbers after 3 shift down by one; 8
-  // names the last entry either way. Other numbers leave the entry that
-  // "BootWin" chose.
-  const uint16_t menuDefault = ReadOption("BootMenuDefault", 1);
-  const std::array<vcl::TRadioButton*, 8> full{BM1, BM2, BM3, BM4, BM5, BM6, BM7, BM8};
-  const std::array<vcl::TRadioButton*, 8> shortened{BM1, BM2, BM3, BM5, BM6, BM7, BM8, BM8};
-  if (menuDefault >= 1 && menuDefault <= 8) {
-    (NetWork1->Checked() ? full : shortened)[menuDefault - 1]->SetChecked(true);
+  // The numbering follows the network option just read. A number that
+  // names no entry leaves the one that BootWin chose.
+  const uint16_t menuDefault = ReadOption(Key::BootMenuDefault);
+  const std::array<vcl::TRadioButton*, bootopts::kMenuEntries> entries{BM1, BM2, BM3, BM4, BM5, BM6, BM7, BM8};
+  const auto numbering = NetWork1->Checked() ? bootopts::Numbering::Full : bootopts::Numbering::Short;
+  if (const int entry = bootopts::MenuEntryOf(menuDefault, numbering); entry != 0) {
+    entries[static_cast<size_t>(entry - 1)]->SetChecked(true);
     if (menuDefault == 6) BootGUI0->SetChecked(true);
   }
 
-  BootMenuDelay->SetText(QString::number(ReadOption("BootMenuDelay", 30)));
-  CheckPair(ReadOption("BootKeys", 1), BootKeys1, BootKeys0);
-  BootDelay->SetText(QString::number(ReadOption("BootDelay", 2)));
-  CheckPair(ReadOption("Logo", 1), Logo1, Logo0);
-  CheckPair(ReadOption("DrvSpace", 1), DrvSpace1, DrvSpace0);
-  CheckPair(ReadOption("DblSpace", 1), DblSpace1, DblSpace0);
-  CheckPair(ReadOption("DoubleBuffer", 0), DoubleBuffer1, DoubleBuffer0);
-  CheckPair(ReadOption("BootWarn", 1), BootWarn1, BootWarn0);
-  CheckPair(ReadOption("LoadTop", 1), LoadTop1, LoadTop0);
+  BootMenuDelay->SetText(QString::number(ReadOption(Key::BootMenuDelay)));
+  CheckPair(ReadOption(Key::BootKeys), BootKeys1, BootKeys0);
+  BootDelay->SetText(QString::number(ReadOption(Key::BootDelay)));
+  CheckPair(ReadOption(Key::Logo), Logo1, Logo0);
+  CheckPair(ReadOption(Key::DrvSpace), DrvSpace1, DrvSpace0);
+  CheckPair(ReadOption(Key::DblSpace), DblSpace1, DblSpace0);
+  CheckPair(ReadOption(Key::DoubleBuffer), DoubleBuffer1, DoubleBuffer0);
+  CheckPair(ReadOption(Key::BootWarn), BootWarn1, BootWarn0);
+  CheckPair(ReadOption(Key::LoadTop), LoadTop1, LoadTop0);
 
   access.End();
   saveOff.loaded = true;
@@ -95,32 +97,34 @@ void TMultPageDlg::FormCreate(QObject*) {
 void TMultPageDlg::WriteIni() {
   bootopts::OptionsAccess access;
 
-  WriteOption("BootWin", Flag(BootWin1));
-  WriteOption("BootGUI", Flag(BootGUI1));
-  WriteOption("BootMenu", Flag(BootMenu1));
-  WriteOption("BootMenuDelay", BootMenuDelay->Text());
-  WriteOption("BootKeys", Flag(BootKeys1));
-  WriteOption("BootDelay", BootDelay->Text());
-  WriteOption("Logo", Flag(Logo1));
-  WriteOption("DrvSpace", Flag(DrvSpace1));
-  WriteOption("DblSpace", Flag(DblSpace1));
-  WriteOption("DoubleBuffer", Flag(DoubleBuffer1));
-  WriteOption("NetWork", Flag(NetWork1));
-  WriteOption("BootWarn", Flag(BootWarn1));
-  WriteOption("LoadTop", Flag(LoadTop1));
+  WriteOption(Key::BootWin, Flag(BootWin1));
+  WriteOption(Key::BootGUI, Flag(BootGUI1));
+  WriteOption(Key::BootMenu, Flag(BootMenu1));
+  WriteOption(Key::BootMenuDelay, BootMenuDelay->Text());
+  WriteOption(Key::BootKeys, Flag(BootKeys1));
+  WriteOption(Key::BootDelay, BootDelay->Text());
+  WriteOption(Key::Logo, Flag(Logo1));
+  WriteOption(Key::DrvSpace, Flag(DrvSpace1));
+  WriteOption(Key::DblSpace, Flag(DblSpace1));
+  WriteOption(Key::DoubleBuffer, Flag(DoubleBuffer1));
+  WriteOption(Key::Network, Flag(NetWork1));
+  WriteOption(Key::BootWarn, Flag(BootWarn1));
+  WriteOption(Key::LoadTop, Flag(LoadTop1));
 
-  // Numbered as the menu will be: with the network entry offered 1 to 8,
-  // without it every entry after 3 one lower.
-  const bool full = OwnEnabled(BM4);
-  const char* number = full ? "8" : "7";
-  if (BM1->Checked()) number = "1";
-  else if (BM2->Checked()) number = "2";
-  else if (BM3->Checked()) number = "3";
-  else if (BM4->Checked()) number = "4";
-  else if (BM5->Checked()) number = full ? "5" : "4";
-  else if (BM6->Checked()) number = full ? "6" : "5";
-  else if (BM7->Checked()) number = full ? "7" : "6";
-  WriteOption("BootMenuDefault", QString::fromLatin1(number));
+  // Numbered as the menu will be: the full numbering while the network
+  // entry is offered. The first checked of BM1 to BM7 counts, else BM8;
+  // a checked BM4 gives 4 under either numbering.
+  const auto numbering = OwnEnabled(BM4) ? bootopts::Numbering::Full : bootopts::Numbering::Short;
+  const std::array<const vcl::TRadioButton*, bootopts::kMenuEntries - 1> first{BM1, BM2, BM3, BM4, BM5, BM6, BM7};
+  int entry = bootopts::kMenuEntries;
+  for (int i = 0; i < bootopts::kMenuEntries - 1; ++i) {
+    if (first[static_cast<size_t>(i)]->Checked()) {
+      entry = i + 1;
+      break;
+    }
+  }
+  const int number = entry == 4 ? 4 : bootopts::MenuNumberOf(entry, numbering);
+  WriteOption(Key::BootMenuDefault, QString::number(number));
 
   access.End();
 }
