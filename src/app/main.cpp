@@ -7,6 +7,7 @@
 
 #include "Bootmenu/Bootmenu.h"
 #include "app/startup.h"
+#include "platform/host/drive_chooser.h"
 #include "platform/host/host_options.h"
 #include "platform/vcl/forms.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   const bool userStyle = vcl::StyleNamedByUser(argc, argv);
   QApplication qtApp(argc, argv);
   vcl::TApplication application(!userStyle);
+  app::SetProgramIcon();
+  if (!host::SettleBootDrive()) return 0;  // the user cancelled the chooser
 
   vcl::Application->SetTitle(QStringLiteral("Tovaki"));
   vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));

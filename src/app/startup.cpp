@@ -2,7 +2,11 @@
 // Copyright (C) 2026 The Tovaki authors
 #include "startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QString>
 
 #include "platform/dos/dos.h"
@@ -12,6 +16,22 @@
 #include "platform/win/profile.h"
 
 namespace app {
+
+void SetProgramIcon() {
+  const QString exeDir = QCoreApplication::applicationDirPath();
+  const QString iconDir = QStringLiteral("/icons/hicolor/scalable/apps");
+  for (const QString& dir : {exeDir, exeDir + QStringLiteral("/../share") + iconDir,
+                             QStringLiteral(TOVAKI_SHARE_DIR) + iconDir}) {
+    const QString path = QDir(dir).filePath(QStringLiteral("tovaki.svg"));
+    if (!QFileInfo(path).isFile()) continue;
+    const QIcon icon(path);
+    // Without the SVG plugin the icon would draw as nothing: a generic one
+    // is better than a blank.
+    if (icon.pixmap(32, 32).isNull()) continue;
+    QApplication::setWindowIcon(icon);
+    return;
+  }
+}
 
 void ReportUnreadOptions() {
   // Without this the dialog would show defaults that are not the

@@ -46,6 +46,7 @@ case "$case" in
     # An English user's session: the locale, not the C the tests run under.
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
     args+=(--restart-command false) ;;
+  path-arg) args=("$drive") ;;  # as a file manager or a terminal hands it over
   unreadable)
     # As an ordinary user meets it: root's power over permissions dropped.
     chmod 000 "$drive/MSDOS.SYS"
@@ -153,7 +154,7 @@ case "$case" in
   escape)
     xdotool key Escape
     finish; unchanged; attributes_back ;;
-  save)
+  save|path-arg)
     xdotool key Return       # Save has the focus when the dialog opens
     finish
     cmp -s "$work/before.sys" "$drive/MSDOS.SYS" && fail "Save wrote nothing"

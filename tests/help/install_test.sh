@@ -32,7 +32,11 @@ icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 [ -f "$icon" ] || fail "no icon in share/icons/hicolor/scalable/apps/"
 [ -f "$prefix/share/metainfo/org.tovaki.Tovaki.metainfo.xml" ] || fail "no AppStream metainfo in share/metainfo/"
 cmp -s "$src/doc/tovaki.1" "$prefix/share/man/man1/tovaki.1" || fail "no manual page in share/man/man1/"
-grep -qx 'Exec=tovaki' "$desktop" || fail "the desktop entry does not start tovaki"
+grep -qx 'Exec=tovaki --ask-drive %f' "$desktop" || fail "the desktop entry does not start tovaki --ask-drive %f"
+for type in application/x-raw-disk-image application/x-raw-floppy-disk-image application/x-qemu-disk \
+  application/x-vdi-disk application/x-vhd-disk application/x-vhdx-disk application/x-vmdk-disk inode/directory; do
+  grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
+done
 grep -qx 'Icon=tovaki' "$desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate complains"
@@ -78,3 +82,70 @@ xdotool key F1
 timeout 20 xdotool search --sync --onlyvisible --name 'Tovaki Help \(installed copy\)' >/dev/null ||
   fail "F1 opened no help window from the installed help file: $(cat "$work/app.out")"
 echo "installed program found its help file"
+# The window carries the program's icon, not a generic one.
+[ "$(xprop -id "$win" _NET_WM_ICON 2>/dev/null | wc -c)" -gt 1000 ] || fail "the window has no icon of its own"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+# The desktop entry's command as a launcher runs it: %f is the file opened
+# from a file manager, or nothing from the menu.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+launch() {  # launch [FILE]: the entry's words, %f expanded, in the background
+  local words=() w
+  read -r -a words <<<"$exec_line"
+  local run=()
+  for w in "${words[@]}"; do
+    if [ "$w" = %f ]; then [ $# -gt 0 ] && run+=("$1"); else run+=("$w"); fi
+  done
+  run[0]="$prefix/bin/${run[0]}"
+  (cd "$elsewhere" && exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" "${run[@]}") >"$work/app.out" 2>&1 &
+  app=$!
+  pids+=($app)
+}
+dialog_shown() {  # a window of the program's other than the chooser is up: the dialog
+  local w
+  for _ in $(seq 150); do
+    for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
+      [ "$w" != "${chooser:-}" ] && { dlg=$w; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+close_dialog() {
+  xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
+  sleep 0.3
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  wait "$app" || fail "exit code $?: $(cat "$work/app.out")"
+}
+
+launch "$work/c"
+dialog_shown || fail "the entry with a file did not open the dialog: $(cat "$work/app.out")"
+close_dialog
+grep -q "$work/c" "$work/config/tovaki/tovaki.conf" || fail "the drive opened from a file is not remembered"
+
+# From the menu: the chooser asks; a path typed and Return open the drive.
+rm -rf "$work/config"
+launch
+chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1) ||
+  fail "no chooser: $(cat "$work/app.out")"
+xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool type --delay 5 "$work/c"
+xdotool key Return
+dialog_shown || fail "the typed path did not open the dialog: $(cat "$work/app.out")"
+close_dialog
+grep -q "$work/c" "$work/config/tovaki/tovaki.conf" || fail "the chosen drive is not remembered"
+
+# Cancel ends the program, exit code 0, nothing written.
+rm -rf "$work/config"
+launch
+chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1) || fail "no chooser"
+xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || fail "Cancel in the chooser: exit code $?"
+[ ! -e "$work/config" ] || fail "Cancel wrote settings"
+echo "the desktop entry opens a file, asks without one, and Cancel writes nothing"

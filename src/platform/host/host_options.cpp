@@ -229,8 +229,10 @@ bool Mount(const DriveSpec& mapping, std::string& reason) {
   return true;
 }
 
-// The boot drive, when --ask-drive wants it chosen before the dialog.
+// The boot drive, when --ask-drive wants it chosen before the dialog, or
+// the path it was given as.
 std::optional<char> g_driveToAsk;
+std::optional<std::string> g_askedPath;
 
 }  // namespace
 
@@ -241,6 +243,7 @@ bool MapDrive(char letter, const std::string& path, std::string& reason) {
 }
 
 std::optional<char> DriveToAsk() { return g_driveToAsk; }
+std::optional<std::string> AskedDrivePath() { return g_askedPath; }
 
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason) {
   words.clear();
@@ -301,6 +304,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
 
 void ResetMachine() {
   g_driveToAsk.reset();
+  g_askedPath.reset();
   dos::UnmountAllDrives();
   dos::SetBootDrive('C');
   win::SetReportedVersion(3, 95);
@@ -423,6 +427,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   // Every option is sound: now set up the machine.
   dos::UnmountAllDrives();
   g_driveToAsk.reset();
+  g_askedPath.reset();
   bool haveBoot = false;
   for (const auto& d : m.drives) {
     std::string reason;
@@ -430,7 +435,10 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       dos::UnmountAllDrives();
       return bad(d.shown, reason);
     }
-    haveBoot = haveBoot || d.letter == m.bootLetter;
+    if (d.letter == m.bootLetter) {
+      haveBoot = true;
+      if (m.askDrive) g_askedPath = d.partition ? d.path + "@" + std::to_string(d.partition) : d.path;
+    }
   }
   if (m.askDrive && !haveBoot) {
     g_driveToAsk = m.bootLetter;

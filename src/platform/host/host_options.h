@@ -25,6 +25,9 @@ std::optional<int> ConfigureMachine(int& argc, char** argv);
 // and the boot drive was not, so that the user chooses it (drive_chooser.h);
 // nullopt otherwise.
 std::optional<char> DriveToAsk();
+// After ConfigureMachine with --ask-drive and the boot drive given: its
+// PATH, absolute (FILE@N for a partition), to be remembered as opened.
+std::optional<std::string> AskedDrivePath();
 
 // Maps drive letter to PATH as "--drive X=PATH" does (a folder, an image
 // file, FILE@N). False, with reason for the user, when PATH is not usable.

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+#include "drive_chooser.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "host_options.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
+#include "platform/win/version.h"
+
+namespace host {
+
+namespace {
+
+
+QSettings UserSettings() {
+  return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/tovaki/tovaki.conf"),
+                   QSettings::IniFormat);
+}
+
+const QString kRecentKey = QStringLiteral("Drives/Recent");
+
+// The file of the part before "@N", which must still be there to be offered.
+bool StillThere(const QString& path) {
+  if (QFileInfo::exists(path)) return true;
+  const qsizetype at = path.lastIndexOf(u'@');
+  return at > 0 && QFileInfo(path.left(at)).isFile();
+}
+
+// The options file a drive of this machine would hold in its root.
+const char* OptionsFileOf() {
+  const uint32_t v = win::GetVersion();
+  return (v & 0xFF) * 100 + ((v >> 8) & 0xFF) < 395 ? "MSDOS.W40" : "MSDOS.SYS";
+}
+
+}  // namespace
+
+QStringList RecentDrives() {
+  QStringList out;
+  for (const QString& path : UserSettings().value(kRecentKey).toStringList()) {
+    if (!path.isEmpty() && !out.contains(path) && StillThere(path)) out << path;
+  }
+  return out.mid(0, kRecentDrives);
+}
+
+void RememberDrive(const QString& path) {
+  QSettings settings = UserSettings();
+  QStringList list = settings.value(kRecentKey).toStringList();
+  list.removeAll(path);
+  list.prepend(path);
+  settings.setValue(kRecentKey, list.mid(0, kRecentDrives));
+}
+
+DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Tovaki"));
+  auto* layout = new QVBoxLayout(this);
+  auto* intro = new QLabel(QCoreApplication::translate("DriveChooser",
+                                                       "Which folder or disk image file is the Windows 95 drive %1? "
+                                                       "A folder may be a copied drive or a mounted FAT volume.")
+                               .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter))),
+                           this);
+  intro->setWordWrap(true);
+  layout->addWidget(intro);
+
+  auto* recentLabel = new QLabel(QCoreApplication::translate("DriveChooser", "Opened &lately:"), this);
+  recent_ = new QListWidget(this);
+  recent_->setObjectName(QStringLiteral("recent"));
+  recent_->addItems(RecentDrives());
+  recentLabel->setBuddy(recent_);
+  layout->addWidget(recentLabel);
+  layout->addWidget(recent_);
+  recentLabel->setVisible(recent_->count() > 0);
+  recent_->setVisible(recent_->count() > 0);
+
+  auto* pathLabel = new QLabel(QCoreApplication::translate("DriveChooser", "&Folder or image file:"), this);
+  path_ = new QLineEdit(this);
+  path_->setObjectName(QStringLiteral("path"));
+  pathLabel->setBuddy(path_);
+  layout->addWidget(pathLabel);
+  layout->addWidget(path_);
+  if (recent_->count() > 0) path_->setText(recent_->item(0)->text());
+  path_->selectAll();
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* open = buttons->addButton(QCoreApplication::translate("DriveChooser", "&Open"), QDialogButtonBox::AcceptRole);
+  open->setObjectName(QStringLiteral("open"));
+  buttons->addButton(QDialogButtonBox::Cancel);
+  QPushButton* folder = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for a fol&der..."), QDialogButtonBox::ActionRole);
+  QPushButton* image = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for an &image..."), QDialogButtonBox::ActionRole);
+  open->setDefault(true);
+  layout->addWidget(buttons);
+
+  connect(recent_, &QListWidget::currentTextChanged, path_, &QLineEdit::setText);
+  connect(recent_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    path_->setText(item->text());
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!path_->text().trimmed().isEmpty()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(folder, &QPushButton::clicked, this, &DriveChooser::browseFolder);
+  connect(image, &QPushButton::clicked, this, &DriveChooser::browseImage);
+
+  resize(560, sizeHint().height());
+  path_->setFocus();
+}
+
+QString DriveChooser::Path() const {
+  QString path = path_->text().trimmed();
+  if (path == u"~" || path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
+  return path;
+}
+
+void DriveChooser::browseFolder() {
+  const QString dir = QFileDialog::getExistingDirectory(this, QCoreApplication::translate("DriveChooser", "Windows 95 drive folder"), Path());
+  if (dir.isEmpty()) return;
+  path_->setText(dir);
+  accept();
+}
+
+void DriveChooser::browseImage() {
+  const QString file = QFileDialog::getOpenFileName(
+      this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
+      QCoreApplication::translate("DriveChooser", "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)"));
+  if (file.isEmpty()) return;
+  path_->setText(file);
+  accept();
+}
+
+bool ChooseDrive(char letter) {
+  DriveChooser chooser(letter);
+  for (;;) {
+    if (chooser.exec() != QDialog::Accepted) return false;
+    const QString path = chooser.Path();
+    std::string reason;
+    if (!MapDrive(letter, path.toStdString(), reason)) {
+      QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
+                           QCoreApplication::translate("DriveChooser", "%1 cannot be drive %2: %3.").arg(path, QStringLiteral("%1:").arg(QChar::fromLatin1(letter)),
+                                                                 QString::fromStdString(reason)));
+      continue;
+    }
+    const std::string file = std::string(1, letter) + ":\\" + OptionsFileOf();
+    dos::SearchRec rec;
+    const int16_t found = dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
+    // Only a file that is surely not there is named: a drive that cannot
+    // be read now says why once the dialog is created.
+    if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
+      QMessageBox ask(QMessageBox::Question, QStringLiteral("Tovaki"),
+                      QCoreApplication::translate("DriveChooser", "%1 has no %2 in its root: it may not be a Windows 95 boot drive.")
+                          .arg(path, QString::fromLatin1(OptionsFileOf())),
+                      QMessageBox::NoButton, &chooser);
+      QPushButton* again = ask.addButton(QCoreApplication::translate("DriveChooser", "Choose &Again"), QMessageBox::RejectRole);
+      ask.addButton(QCoreApplication::translate("DriveChooser", "Open &Anyway"), QMessageBox::AcceptRole);
+      ask.setDefaultButton(again);
+      ask.exec();
+      if (ask.clickedButton() == again) {
+        dos::MountDrive(letter, nullptr);
+        continue;
+      }
+    }
+    RememberDrive(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    return true;
+  }
+}
+
+bool SettleBootDrive() {
+  if (const auto letter = DriveToAsk()) return ChooseDrive(*letter);
+  if (const auto given = AskedDrivePath()) RememberDrive(QString::fromStdString(*given));
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The chooser that asks for the Windows 95 drive, through its real widgets:
+// what the user types, the boxes it shows, what it maps and remembers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "dos_fixture.h"
+#include "platform/dos/drive.h"
+#include "platform/host/drive_chooser.h"
+#include "platform/host/host_options.h"
+#include "platform/win/version.h"
+
+namespace {
+
+using dostest::Quote;
+using dostest::Shell;
+
+// What one step of the user sees: the window on top, and its text.
+struct Seen {
+  QString kind;  // "chooser" or "box"
+  QString text;  // the box's text; the chooser's field
+  bool fieldFocused = false;
+  QStringList recent;
+};
+
+class Chooser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::ResetMachine();
+    qputenv("XDG_CONFIG_HOME", config_.path().c_str());
+  }
+  void TearDown() override {
+    qunsetenv("XDG_CONFIG_HOME");
+    host::ResetMachine();
+  }
+
+  // Runs ChooseDrive('C'); each window that comes up is recorded and
+  // answered by the next step (the chooser gets keys typed into its focus,
+  // a box a button by its text).
+  bool choose(std::vector<std::function<void(QWidget*)>> steps) {
+    size_t next = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* top = QApplication::activeModalWidget();
+      // A window counts once it is up and active, as a user meets it.
+      if (!top || !top->isVisible() || top == answered_ || QApplication::activeWindow() != top) return;
+      Seen s;
+      if (auto* box = qobject_cast<QMessageBox*>(top)) {
+        s.kind = QStringLiteral("box");
+        s.text = box->text();
+      } else {
+        s.kind = QStringLiteral("chooser");
+        auto* field = top->findChild<QLineEdit*>(QStringLiteral("path"));
+        s.text = field->text();
+        s.fieldFocused = QApplication::focusWidget() == field;
+        auto* list = top->findChild<QListWidget*>(QStringLiteral("recent"));
+        for (int i = 0; i < list->count(); ++i) s.recent << list->item(i)->text();
+      }
+      seen_.push_back(s);
+      answered_ = top;
+      if (next < steps.size()) {
+        steps[next++](top);
+      } else {
+        QTest::keyClick(top, Qt::Key_Escape);
+      }
+    });
+    timer.start();
+    const bool chosen = host::ChooseDrive('C');
+    timer.stop();
+    return chosen;
+  }
+
+  static std::function<void(QWidget*)> Type(const std::string& text) {
+    return [text](QWidget*) {
+      QWidget* focus = QApplication::focusWidget();
+      if (auto* field = qobject_cast<QLineEdit*>(focus)) field->clear();
+      QTest::keyClicks(focus, QString::fromStdString(text));
+      QTest::keyClick(focus, Qt::Key_Return);
+    };
+  }
+  static std::function<void(QWidget*)> Press(const QString& button) {
+    return [button](QWidget* box) {
+      for (auto* b : box->findChildren<QPushButton*>()) {
+        if (b->text().remove(u'&') == button) {
+          b->click();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no button " << button.toStdString();
+    };
+  }
+  std::string settings() const {
+    const std::string file = config_.file("tovaki/tovaki.conf");
+    return testutil::Exists(file) ? testutil::ReadBytes(file) : std::string();
+  }
+  std::string makeDrive(const std::string& name, bool withOptions) const {
+    const std::string dir = drives_.file(name);
+    Shell("mkdir -p " + Quote(dir));
+    if (withOptions) testutil::WriteBytes(dir + "/MSDOS.SYS", "[Options]\r\nBootMulti=1\r\n");
+    return dir;
+  }
+
+  testutil::TempDir config_;
+  testutil::TempDir drives_;
+  std::vector<Seen> seen_;
+  QWidget* answered_ = nullptr;
+};
+
+TEST_F(Chooser, TypedFolderOrImageAndReturnOpensItAndIsRemembered) {
+  const std::string folder = makeDrive("win95", true);
+  ASSERT_TRUE(choose({Type(folder)}));
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_TRUE(seen_[0].fieldFocused);
+  EXPECT_TRUE(seen_[0].recent.isEmpty());
+  ASSERT_NE(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(dos::DriveAt('C')->describe(), folder);
+
+  // An image file, typed the same way.
+  const std::string image = drives_.file("win95.img");
+  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) + " >/dev/null && printf "
+                  "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
+                  Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
+            0);
+  host::ResetMachine();
+  seen_.clear();
+  answered_ = nullptr;
+  ASSERT_TRUE(choose({Type(image)}));
+  ASSERT_EQ(seen_.size(), 1u);
+  // The latest first; the field starts with it.
+  EXPECT_EQ(seen_[0].recent, QStringList{QString::fromStdString(folder)});
+  EXPECT_EQ(seen_[0].text, QString::fromStdString(folder));
+  EXPECT_EQ(dos::DriveAt('C')->describe(), image);
+  EXPECT_EQ(host::RecentDrives(), (QStringList{QString::fromStdString(image), QString::fromStdString(folder)}));
+  EXPECT_NE(settings().find(folder), std::string::npos) << settings();
+}
+
+TEST_F(Chooser, WithoutTheOptionsFileItSaysSoToChooseAgainOrOpenAnyway) {
+  const std::string empty = makeDrive("empty", false);
+  const std::string good = makeDrive("good", true);
+  ASSERT_TRUE(choose({Type(empty), Press(QStringLiteral("Choose Again")), Type(good)}));
+  ASSERT_EQ(seen_.size(), 3u);
+  EXPECT_EQ(seen_[1].kind, QStringLiteral("box"));
+  EXPECT_TRUE(seen_[1].text.contains(QString::fromStdString(empty))) << seen_[1].text.toStdString();
+  EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("no MSDOS.SYS"))) << seen_[1].text.toStdString();
+  EXPECT_EQ(seen_[2].text, QString::fromStdString(empty));  // the choice stays to be mended
+  EXPECT_EQ(dos::DriveAt('C')->describe(), good);
+  EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
+
+  host::ResetMachine();
+  seen_.clear();
+  answered_ = nullptr;
+  win::SetReportedVersion(3, 10);  // older Windows: the file is MSDOS.W40
+  ASSERT_TRUE(choose({Type(good), Press(QStringLiteral("Open Anyway"))}));
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("no MSDOS.W40"))) << seen_[1].text.toStdString();
+  EXPECT_EQ(dos::DriveAt('C')->describe(), good);
+}
+
+TEST_F(Chooser, WhatCannotBeADriveIsNamedAndCancelWritesNothing) {
+  const std::string missing = drives_.file("no such folder");
+  ASSERT_FALSE(choose({Type(missing), Press(QStringLiteral("OK"))}));  // then Esc: Cancel
+  ASSERT_EQ(seen_.size(), 3u);
+  EXPECT_EQ(seen_[1].kind, QStringLiteral("box"));
+  EXPECT_TRUE(seen_[1].text.contains(QString::fromStdString(missing)));
+  EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("No such file or directory"))) << seen_[1].text.toStdString();
+  EXPECT_EQ(dos::DriveAt('C'), nullptr);
+  EXPECT_EQ(settings(), "");
+}
+
+TEST_F(Chooser, RecentDrivesFirstTheLastFewThatStillExist) {
+  std::vector<std::string> drives;
+  for (int i = 0; i < 7; ++i) drives.push_back(makeDrive("d" + std::to_string(i), true));
+  for (const auto& d : drives) host::RememberDrive(QString::fromStdString(d));
+  Shell("rm -rf " + Quote(drives[6]));
+  host::RememberDrive(QString::fromStdString(drives[4]));  // again: moves first, once
+  const QStringList recent = host::RecentDrives();
+  EXPECT_EQ(recent, (QStringList{QString::fromStdString(drives[4]), QString::fromStdString(drives[5]),
+                                 QString::fromStdString(drives[3]), QString::fromStdString(drives[2])}));
+  // Return alone opens the latest.
+  ASSERT_TRUE(choose({[](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }}));
+  EXPECT_EQ(seen_[0].recent, recent);
+  EXPECT_EQ(dos::DriveAt('C')->describe(), drives[4]);
+}
+
+}  // namespace
