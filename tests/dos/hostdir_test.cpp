@@ -164,10 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"nothing recorded", "", 0644, 0x20},
         ReadCase{"nothing recorded, no write bits", "", 0444, 0x21},
         ReadCase{"Wine text, read-only from the mode", "0x6", 0444, 0x07},
-        ReadCase{"read-only follows the mode, not the text", "0x7", 0644, 0x06},
+        ReadCase{"read-only in the text, as Samba keeps it", "0x7", 0644, 0x07},
+        ReadCase{"Samba text with write bits", "0x21", 0666, 0x21},
         ReadCase{"upper-case hex", "0X27", 0444, 0x27},
         ReadCase{"Samba blob: text, zero, binary version 3",
-                 std::string("0x27\0\3\0\3\0\0\0\x27\0\0\0", 16), 0644, 0x26},
+                 std::string("0x27\0\3\0\3\0\0\0\x27\0\0\0", 16), 0644, 0x27},
         ReadCase{"text with a trailing zero", std::string("0x22\0", 5), 0644, 0x22},
         ReadCase{"not attributes at all", "hello", 0644, 0x20},
         ReadCase{"directory bit in the text is no directory", "0x30", 0644, 0x20}));
@@ -184,6 +185,59 @@ TEST_F(DriveC, GetfattrAndSetfattrAgreeWithUs) {
   EXPECT_EQ(GetfattrText(host("MSDOS.SYS")), "0x7");
   EXPECT_EQ(dostest::ShellOutput("stat -c %A " + Quote(host("MSDOS.SYS"))), "-r--r--r--\n");
 }
+
+// Samba's stored form: the text, a zero, then version 5 twice, the valid
+// flags, the attribute word and the creation time.
+std::string SambaV5(const char* text, uint8_t attr) {
+  std::string v = std::string(text) + '\0';
+  v += std::string("\x05\x00\x05\x00\x11\x00\x00\x00", 8);
+  v += static_cast<char>(attr);
+  v += std::string("\x00\x00\x00", 3);
+  v += std::string("\x80\x3e\xd5\xde\xb1\x9d\x01\x00", 8);
+  return v;
+}
+
+struct FormCase {
+  const char* what;
+  std::string before;  // user.DOSATTRIB as found
+  mode_t mode;
+  uint16_t set;
+  std::string after;  // user.DOSATTRIB afterwards
+  mode_t modeAfter;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.what; }
+
+class KeepsTheFormFound : public DriveC, public ::testing::WithParamInterface<FormCase> {};
+
+std::string RawDosAttrib(const std::string& path) {
+  char buf[256];
+  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+  return n < 0 ? std::string("(none)") : std::string(buf, static_cast<size_t>(n));
+}
+
+TEST_P(KeepsTheFormFound, OnlyTheAttributeWordChanges) {
+  const FormCase& c = GetParam();
+  testutil::WriteBytes(host("MSDOS.SYS"), "x");
+  SetDosAttrib(host("MSDOS.SYS"), c.before);
+  ::chmod(host("MSDOS.SYS").c_str(), c.mode);
+  ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", c.set), 0) << c.what;
+  EXPECT_EQ(RawDosAttrib(host("MSDOS.SYS")), c.after) << c.what;
+  EXPECT_EQ(ModeOf(host("MSDOS.SYS")), c.modeAfter) << c.what;
+  EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), c.set) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepsTheFormFound,
+    ::testing::Values(
+        FormCase{"Wine text, made writable", "0x6", 0444, 0x20, "0x20", 0644},
+        FormCase{"Samba text, read-only taken away", "0x27", 0644, 0x26, "0x26", 0644},
+        FormCase{"Samba text, read-only set in both places", "0x20", 0664, 0x21, "0x21", 0444},
+        FormCase{"text with a trailing zero", std::string("0x22\0", 5), 0644, 0x27, std::string("0x27\0", 5), 0444},
+        FormCase{"upper-case text", "0X27", 0644, 0x26, "0X26", 0644},
+        FormCase{"Samba record: only its attribute word", SambaV5("0x27", 0x27), 0644, 0x20, SambaV5("0x20", 0x20),
+                 0644},
+        FormCase{"Samba record, read-only", SambaV5("0x20", 0x20), 0644, 0x27, SambaV5("0x27", 0x27), 0444}));
 
 TEST_F(DriveC, ReadOnlyTakesEveryWriteBitAndGivesBackTheOwners) {
   testutil::WriteBytes(host("F"), "x");

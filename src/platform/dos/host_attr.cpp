@@ -26,15 +26,31 @@ constexpr uint16_t kKeptInXattr = faHidden | faSysFile | faArchive;
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// The hex number at the start of a user.DOSATTRIB value: Wine writes the
-// bare text "0x27", Samba the same text followed by a zero and a binary
-// part of its own.
-bool ParseDosAttrib(const char* value, ssize_t len, uint32_t& attr) {
-  if (len < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
+// A user.DOSATTRIB value as found. Wine writes the bare text "0x27";
+// Samba the same text, a zero, and a binary record (a 16-bit version,
+// the same again as the record's kind, then the record, whose attribute
+// field is a 32-bit word: right after that for version 1, after a 32-bit
+// flags word for the later ones); some writers end the text with a zero.
+struct DosAttribValue {
+  bool present = false;
+  bool parsed = false;
+  uint32_t attr = 0;
+  std::string raw;
+};
+
+size_t TextLength(const std::string& raw) {
+  const size_t nul = raw.find('\0');
+  return nul == std::string::npos ? raw.size() : nul;
+}
+
+// The hex number of the text part.
+bool ParseDosAttrib(const std::string& raw, uint32_t& attr) {
+  const size_t len = TextLength(raw);
+  if (len < 3 || raw[0] != '0' || (raw[1] != 'x' && raw[1] != 'X')) return false;
   uint32_t v = 0;
-  ssize_t i = 2;
+  size_t i = 2;
   for (; i < len && i < 10; ++i) {
-    const char c = value[i];
+    const char c = raw[i];
     int digit = 0;
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
@@ -47,22 +63,63 @@ bool ParseDosAttrib(const char* value, ssize_t len, uint32_t& attr) {
   return true;
 }
 
-// What user.DOSATTRIB of the entry says: 1 found (attr set), 0 absent or
-// unreadable as attributes, -1 the file system keeps no user attributes.
-int ReadDosAttribXattr(const std::string& path, uint32_t& attr) {
+uint32_t Le32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+// Where the binary record keeps the attribute word, when it holds the
+// same word as the text (else npos: the record is left as it is).
+size_t RecordAttrOffset(const std::string& raw, uint32_t textAttr) {
+  const size_t start = TextLength(raw) + 1;
+  if (start + 4 > raw.size()) return std::string::npos;
+  const unsigned version = static_cast<unsigned char>(raw[start]) | static_cast<unsigned>(static_cast<unsigned char>(raw[start + 1])) << 8;
+  const unsigned kind = static_cast<unsigned char>(raw[start + 2]) | static_cast<unsigned>(static_cast<unsigned char>(raw[start + 3])) << 8;
+  if (version < 1 || version > 5 || kind != version) return std::string::npos;
+  const size_t at = start + (version == 1 ? 4 : 8);
+  if (at + 4 > raw.size() || Le32(raw, at) != textAttr) return std::string::npos;
+  return at;
+}
+
+// The value in the form it was found, holding attr instead: text stays
+// text (its prefix and letter case too), a record keeps every byte but its
+// attribute word, a trailing zero stays.
+std::string Reform(const DosAttribValue& found, uint32_t attr) {
+  const std::string& raw = found.raw;
+  const size_t len = TextLength(raw);
+  bool upper = false;
+  for (size_t i = 2; i < len; ++i) upper = upper || (raw[i] >= 'A' && raw[i] <= 'F');
+  char digits[16];
+  std::snprintf(digits, sizeof digits, upper ? "%X" : "%x", static_cast<unsigned>(attr));
+  std::string out = raw.substr(0, 2) + digits;
+  std::string rest = raw.substr(len);
+  if (const size_t at = RecordAttrOffset(raw, found.attr); at != std::string::npos) {
+    const size_t in = at - len;
+    for (int i = 0; i < 4; ++i) rest[in + static_cast<size_t>(i)] = static_cast<char>((attr >> (8 * i)) & 0xFF);
+  }
+  return out + rest;
+}
+
+// What user.DOSATTRIB of the entry holds; false when the file system
+// keeps no user attributes.
+bool ReadDosAttribXattr(const std::string& path, DosAttribValue& out) {
+  out = DosAttribValue{};
   std::vector<char> buf(256);
   ssize_t n = ::getxattr(path.c_str(), kDosAttribXattr, buf.data(), buf.size());
   if (n < 0 && errno == ERANGE) {
-    // A longer blob than Samba writes today; only its start matters.
     const ssize_t size = ::getxattr(path.c_str(), kDosAttribXattr, nullptr, 0);
     if (size > 0) {
       buf.resize(static_cast<size_t>(size));
       n = ::getxattr(path.c_str(), kDosAttribXattr, buf.data(), buf.size());
     }
   }
-  if (n >= 0) return ParseDosAttrib(buf.data(), n, attr) ? 1 : 0;
-  if (errno == ENOTSUP) return -1;
-  return 0;
+  if (n < 0) return errno != ENOTSUP;
+  out.present = true;
+  out.raw.assign(buf.data(), static_cast<size_t>(n));
+  out.parsed = ParseDosAttrib(out.raw, out.attr);
+  return true;
 }
 
 mode_t CurrentUmask() {
@@ -71,44 +128,47 @@ mode_t CurrentUmask() {
   return m;
 }
 
-// Read-only in the write bits, the rest in user.DOSATTRIB.
+// Hidden, system and archive in user.DOSATTRIB; read-only where Wine
+// keeps it (no write permission) or where Samba does (the attribute's own
+// bit, its default "map read only = no"), and set in both.
 class XattrStore final : public HostAttrStore {
  public:
   Result get(int fd, const struct stat& st) const override {
-    const bool isDir = S_ISDIR(st.st_mode);
-    uint16_t attr = isDir ? faDirectory : 0;
-    if ((st.st_mode & kWriteBits) == 0) attr |= faReadOnly;
-    uint32_t stored = 0;
-    if (ReadDosAttribXattr(FdPath(fd), stored) == 1) {
-      attr |= static_cast<uint16_t>(stored & kKeptInXattr);
-    } else if (!isDir) {
-      // Nothing recorded: a file as every DOS copy leaves it.
-      attr |= faArchive;
-    }
-    return Result{static_cast<int16_t>(attr), {}};
+    DosAttribValue v;
+    ReadDosAttribXattr(FdPath(fd), v);
+    return Result{static_cast<int16_t>(wordOf(st, v)), {}};
   }
 
   Result set(int fd, const struct stat& st, uint16_t attr) const override {
     const bool isDir = S_ISDIR(st.st_mode);
-    const Result got = get(fd, st);
-    if (!got.ok()) return got;
-    const auto current = static_cast<uint16_t>(got.code);
+    const std::string path = FdPath(fd);
+    DosAttribValue found;
+    const bool keepsXattrs = ReadDosAttribXattr(path, found);
+    const uint16_t current = wordOf(st, found);
     const uint16_t wanted = static_cast<uint16_t>(attr | (isDir ? faDirectory : 0));
     if (current == wanted) return {};
 
-    const std::string path = FdPath(fd);
     const bool makeReadOnly = (attr & faReadOnly) && (st.st_mode & kWriteBits);
     const bool makeWritable = !(attr & faReadOnly) && !(st.st_mode & kWriteBits);
     // Write permission first when it is being given, last when it is being
     // taken: changing user.DOSATTRIB needs it.
     if (makeWritable && ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return HostFail(errno);
 
-    Result result;
-    if ((current & kKeptInXattr) != (attr & kKeptInXattr)) {
+    // A value that was there takes the whole word in its own form; where
+    // there was none, one is made only when the default (archive alone)
+    // would read wrong.
+    std::string value;
+    if (found.parsed) {
+      value = Reform(found, wanted);
+    } else if ((wanted & kKeptInXattr) != (isDir ? 0 : faArchive)) {
       char text[16];
       const int len = std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(wanted));
-      if (::setxattr(path.c_str(), kDosAttribXattr, text, static_cast<size_t>(len), 0) != 0) {
-        if (errno == ENOTSUP) {
+      value.assign(text, static_cast<size_t>(len));
+    }
+    Result result;
+    if (!value.empty() && value != found.raw) {
+      if (!keepsXattrs || ::setxattr(path.c_str(), kDosAttribXattr, value.data(), value.size(), 0) != 0) {
+        if (!keepsXattrs || errno == ENOTSUP) {
           // Such a file system reads as archive only; that much is no loss.
           if (attr & (faHidden | faSysFile)) {
             result = HostFailWith(kAccessDenied,
@@ -149,6 +209,20 @@ class XattrStore final : public HostAttrStore {
   Result initNew(int newFd) const override {
     if (::fchmod(newFd, 0666 & ~CurrentUmask()) != 0) return HostFail(errno);
     return {};
+  }
+
+ private:
+  static uint16_t wordOf(const struct stat& st, const DosAttribValue& v) {
+    const bool isDir = S_ISDIR(st.st_mode);
+    uint16_t attr = isDir ? faDirectory : 0;
+    if ((st.st_mode & kWriteBits) == 0) attr |= faReadOnly;
+    if (v.parsed) {
+      attr |= static_cast<uint16_t>(v.attr & (kKeptInXattr | faReadOnly));
+    } else if (!isDir) {
+      // Nothing recorded: a file as every DOS copy leaves it.
+      attr |= faArchive;
+    }
+    return attr;
   }
 };
 
