@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "dos_fixture.h"
 
@@ -410,19 +413,86 @@ TEST_F(DriveC, ReplaceThroughASymbolicLinkWritesItsTarget) {
   EXPECT_EQ(Entries(host("real")), std::vector<std::string>{"msdos.sys"});
 }
 
-TEST_F(DriveC, ReplaceRefusedInAReadOnlyDirectoryLeavesTheOldFile) {
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A folder this user may not write: the safe replace cannot make its new
+// file there, so a file that this user may write is written in place.
+TEST_F(DriveC, InAFolderThisUserMayNotWriteAWritableFileIsWrittenInPlace) {
   ASSERT_EQ(::mkdir(host("RO").c_str(), 0755), 0);
   const std::string old = "[Options]\r\nBootMulti=1\r\n";
   testutil::WriteBytes(host("RO/MSDOS.SYS"), old);
+  ::chmod(host("RO/MSDOS.SYS").c_str(), 0644);
+  testutil::WriteBytes(host("RO/OTHERS.SYS"), old);
+  ASSERT_EQ(::chown(host("RO/OTHERS.SYS").c_str(), 4242, 4242), 0);
+  ::chmod(host("RO/OTHERS.SYS").c_str(), 0644);
   ASSERT_EQ(::chmod(host("RO").c_str(), 0555), 0);
+  const ino_t inode = InodeOf(host("RO/MSDOS.SYS"));
   const int r = testutil::RunUnprivileged([] {
-    if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootMulti=0\r\n").code != -dos::kAccessDenied) return 1;
-    if (dos::LastErrorReason() != "Permission denied") return 2;
+    // Longer, then shorter: nothing of the old bytes may stay behind.
+    if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootMulti=1\r\nBootGUI=0\r\n").code != 0) return 1;
+    if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootGUI=1\r\n").code != 0) return 2;
+    // A file this user may not write either is still refused.
+    if (dos::ReplaceWholeFile("C:\\RO\\OTHERS.SYS", "[Options]\r\nBootMulti=0\r\n").code != -dos::kAccessDenied) return 3;
+    if (dos::LastErrorReason() != "Permission denied") return 4;
     return 0;
   });
   EXPECT_EQ(r, 0);
-  EXPECT_EQ(testutil::ReadBytes(host("RO/MSDOS.SYS")), old);
-  EXPECT_EQ(Entries(host("RO")), std::vector<std::string>{"MSDOS.SYS"});
+  EXPECT_EQ(testutil::ReadBytes(host("RO/MSDOS.SYS")), "[Options]\r\nBootGUI=1\r\n");
+  EXPECT_EQ(InodeOf(host("RO/MSDOS.SYS")), inode);
+  EXPECT_EQ(ModeOf(host("RO/MSDOS.SYS")), 0644u);
+  EXPECT_EQ(testutil::ReadBytes(host("RO/OTHERS.SYS")), old);
+  EXPECT_EQ(Entries(host("RO")), (std::vector<std::string>{"MSDOS.SYS", "OTHERS.SYS"}));
+}
+
+// Runs step in a child as the user uid (without any capability): the
+// second user of the owner case. -2 when this process cannot switch.
+int RunAs(uid_t uid, gid_t gid, const std::function<int()>& step) {
+  if (::geteuid() != 0) return -2;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) _exit(99);
+    _exit(step() & 0xff);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DriveC, OwnerGroupAndHardLinksAreKept) {
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  // Someone else's file that anyone may write, saved by a second user:
+  // a replace would make the file theirs.
+  testutil::WriteBytes(host("MSDOS.SYS"), "[Options]\r\nBootMulti=1\r\n");
+  ASSERT_EQ(::chown(host("MSDOS.SYS").c_str(), 4242, 4243), 0);
+  ASSERT_EQ(::chmod(host("MSDOS.SYS").c_str(), 0666), 0);
+  const ino_t inode = InodeOf(host("MSDOS.SYS"));
+  const int r = RunAs(65534, 65534, [] { return dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code == 0 ? 0 : 1; });
+  if (r == -2) GTEST_SKIP() << "only root can run a step as a second user";
+  EXPECT_EQ(r, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(host("MSDOS.SYS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4243u);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(testutil::ReadBytes(host("MSDOS.SYS")), "[Options]\r\nBootGUI=0\r\n");
+
+  // A second hard link sees the new text too.
+  testutil::WriteBytes(host("LINKED.SYS"), "[Options]\r\nBootMulti=1\r\n");
+  ASSERT_EQ(::link(host("LINKED.SYS").c_str(), host("OTHER.LNK").c_str()), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\LINKED.SYS", "[Options]\r\nLogo=0\r\n").code, 0);
+  EXPECT_EQ(testutil::ReadBytes(host("OTHER.LNK")), "[Options]\r\nLogo=0\r\n");
+  EXPECT_EQ(InodeOf(host("OTHER.LNK")), InodeOf(host("LINKED.SYS")));
+
+  // One's own file with one link is replaced whole, by a new inode.
+  const ino_t own = InodeOf(host("OTHER.LNK"));
+  ASSERT_EQ(::unlink(host("OTHER.LNK").c_str()), 0);
+  ASSERT_EQ(dos::ReplaceWholeFile("C:\\LINKED.SYS", "[Options]\r\nLogo=1\r\n").code, 0);
+  EXPECT_NE(InodeOf(host("LINKED.SYS")), own);
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"LINKED.SYS", "MSDOS.SYS"}));
 }
 
 TEST_F(DriveC, AReadOnlyFileOrSomeoneElsesIsNotReplaced) {

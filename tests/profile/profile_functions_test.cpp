@@ -269,7 +269,9 @@ TEST_F(ProfileFunctions, BinaryJunkStaysAndTheSectionIsAdded) {
 
 TEST_F(ProfileFunctions, FailedFlushLeavesTheOldFileAndSaysWhy) {
   Put(StockFile());
-  chmod(dir_.path().c_str(), 0555);  // no new file can be made next to it
+  // No new file can be made next to it, and it is not this user's to write.
+  ASSERT_EQ(chown(host().c_str(), 4242, 4242), 0);
+  chmod(dir_.path().c_str(), 0555);
   const int result = testutil::RunUnprivileged([&] {
     if (!WritePrivateProfileString("Options", "Logo", "0", kFile)) return 1;
     if (FlushPrivateProfile(kFile).ok()) return 2;

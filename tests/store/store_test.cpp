@@ -294,7 +294,8 @@ TEST_F(Store, EachAccessReadsTheFileAsItIsNow) {
 // ---------------------------------------------------------------- failed writes
 
 // In a child that meets file permissions as an ordinary user: a save into a
-// read-only folder. The child checks what only it can see; 0 when all held.
+// read-only folder of a file that is not this user's. The child checks
+// what only it can see; 0 when all held.
 int SaveIntoReadOnlyFolder(const std::string& hostFile) {
   BeginOptionsAccess();
   win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
@@ -315,12 +316,43 @@ TEST_F(Store, AFailedWriteIsRaisedWithFileAndReasonAfterTheAttributesAreBack) {
   const std::string file = c_ + "/MSDOS.SYS";
   testutil::WriteBytes(file, kStock);
   MarkDos(file, 0x07);
+  ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
   ASSERT_EQ(::chmod(c_.c_str(), 0555), 0);
   locate();
   EXPECT_EQ(testutil::RunUnprivileged([&] { return SaveIntoReadOnlyFolder(file); }), 0);
   ::chmod(c_.c_str(), 0777);
   EXPECT_EQ(testutil::ReadBytes(file), kStock);
   EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), 0x07);
+  EXPECT_EQ(ModeOf(file), 0444u);
+}
+
+// The owner of a read-only, hidden, system file in a folder they may not
+// write: the save goes into the file itself and its attributes stay.
+TEST_F(Store, TheOwnerSavesIntoAReadOnlyFolderInPlace) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  testutil::WriteBytes(file, kStock);
+  MarkDos(file, 0x07);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_EQ(::chmod(c_.c_str(), 0555), 0);
+  locate();
+  const int r = testutil::RunUnprivileged([] {
+    BeginOptionsAccess();
+    win::WritePrivateProfileString("Options", "BootGUI", "0", OptionsFileName);
+    try {
+      EndOptionsAccess();
+    } catch (const bootopts::OptionsWriteError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    return dos::GetFileAttr(OptionsFileName) == 0x07 ? 0 : 2;
+  });
+  ::chmod(c_.c_str(), 0777);
+  EXPECT_EQ(r, 0);
+  EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=0\r\n"), std::string::npos);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(ModeOf(file), 0444u);
 }
 

@@ -393,16 +393,34 @@ class HostDirDrive final : public Drive {
       }
     }
     RemoveStaleTemps(dir);
+    // A replace makes a new inode: a second hard link would keep the old
+    // text. Such a file is written in place.
+    if (t.exists && old.st_nlink > 1) return writeInPlace(t, oldFd.get(), old, bytes);
+    Result r = replaceAtomically(t, oldFd.get(), old, bytes);
+    if (r.code != kCannotReplace) return r;
+    return writeInPlace(t, oldFd.get(), old, bytes);
+  }
 
+  static constexpr int16_t kCannotReplace = 1;
+
+  // A new file beside the old one that takes its place by rename: either
+  // the new bytes are all there or the old file is. kCannotReplace when the
+  // new file cannot be made here (a folder this user may not write) or
+  // cannot keep the old one's owner and group, and the old one exists.
+  Result replaceAtomically(Target& t, int oldFd, const struct stat& old, std::string_view bytes) {
+    const int dir = t.dir.get();
     std::string temp;
     Fd fd;
-    NoteFileOpen();
     for (int tries = 0; tries < 100 && !fd.ok(); ++tries) {
       temp = NewTempName();
       fd.reset(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
       if (!fd.ok() && errno != EEXIST) break;
     }
-    if (!fd.ok()) return Fail(errno, kPathNotFound);
+    if (!fd.ok()) {
+      if (t.exists && (errno == EACCES || errno == EPERM)) return Result{kCannotReplace, {}};
+      return Fail(errno, kPathNotFound);
+    }
+    NoteFileOpen();
     // Held until the rename: a file of ours that nobody holds is stale.
     ::flock(fd.get(), LOCK_EX | LOCK_NB);
 
@@ -410,24 +428,63 @@ class HostDirDrive final : public Drive {
       ::unlinkat(dir, temp.c_str(), 0);
       return failed;
     };
-    if (!WriteAll(fd.get(), bytes)) return abandon(Fail(errno));
     if (t.exists) {
       struct stat mine {};
       if (::fstat(fd.get(), &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
-        // Only root may give a file away; anyone else keeps it as their own.
+        // Only root may give a file away; anyone else may only pick one of
+        // their own groups.
         if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
           [[maybe_unused]] int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
         }
+        if (::fstat(fd.get(), &mine) != 0 || mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) {
+          return abandon(Result{kCannotReplace, {}});
+        }
       }
+    }
+    if (!WriteAll(fd.get(), bytes)) return abandon(Fail(errno));
+    if (t.exists) {
       // The new file has the old one's attributes before it takes its
       // place, so no moment leaves the name with fewer.
-      if (Result r = attrs_->carryOver(oldFd.get(), old, fd.get()); !r.ok()) return abandon(r);
+      if (Result r = attrs_->carryOver(oldFd, old, fd.get()); !r.ok()) return abandon(r);
     } else if (Result r = attrs_->initNew(fd.get()); !r.ok()) {
       return abandon(r);
     }
     if (::fsync(fd.get()) != 0) return abandon(Fail(errno));
     if (::renameat(dir, temp.c_str(), dir, t.name.c_str()) != 0) return abandon(Fail(errno));
     ::fsync(dir);
+    if (fd.close() != 0) return Fail(errno);
+    return {};
+  }
+
+  // The old file's own inode gets the new bytes, flushed, as editors and
+  // Qt's save-file class write where they cannot replace: owner, group,
+  // links and every attribute stay, but a crash in the middle can leave the
+  // file torn. Room for the new bytes is taken first, so a full disk stops
+  // the write before an old byte is gone.
+  Result writeInPlace(Target& t, int oldFd, const struct stat& old, std::string_view bytes) {
+    // Write permission that the access lifted only in our books is given
+    // for the open and taken back at once; the descriptor keeps it.
+    const std::string path = FdPath(oldFd);
+    const bool lifted = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 &&
+                        ::chmod(path.c_str(), (old.st_mode & 07777) | S_IWUSR) == 0;
+    Fd fd(::openat(t.dir.get(), t.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const int openErr = errno;
+    if (lifted) ::chmod(path.c_str(), old.st_mode & 07777);
+    if (!fd.ok()) return Fail(openErr);
+    NoteFileOpen();
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0) return Fail(errno);
+    if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+      return FailWith(kAccessDenied, "the file was replaced by another program");
+    }
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > now.st_size && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+      return Fail(errno);
+    }
+    if (!WriteAll(fd.get(), bytes)) return Fail(errno);
+    if (::ftruncate(fd.get(), size) != 0) return Fail(errno);
+    if (::fsync(fd.get()) != 0) return Fail(errno);
     if (fd.close() != 0) return Fail(errno);
     return {};
   }
