@@ -262,6 +262,21 @@
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>Win %1</source>
+        <translation>Win %1</translation>
+    </message>
+</context>
+<context>
+    <name>Tovaki</name>
+    <message>
+        <source>Could not read %1 on drive %2: %3.
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>Could not read %1 on drive %2: %3.
+
+The dialog shows the default settings, and Save is off.</translation>
+    </message>
 </context>
 <context>
     <name>bootopts</name>

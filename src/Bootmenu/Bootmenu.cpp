@@ -104,7 +104,7 @@ void TMultPageDlg::FormShow(QObject*) {
   const QString text = version < 395
                            ? QStringLiteral("%1.%2").arg(bootopts::WinMajor).arg(bootopts::WinMinor)
                            : QStringLiteral("95");
-  Label1->SetCaption(QStringLiteral("Win %1").arg(text));
+  Label1->SetCaption(tr("Win %1").arg(text));
 }
 
 void TMultPageDlg::TabSetClick(QObject*) { Notebook->SetPageIndex(TabSet->TabIndex()); }
