@@ -29,11 +29,12 @@ else
   tar -c --exclude=./build --exclude='./obj-*' . | tar -x -C "$tree"
 fi
 
+opts=${DEB_BUILD_OPTIONS-}
+case " $opts " in *" parallel="*) ;; *) opts="$opts parallel=$(nproc)" ;; esac
 if [ "$check" -eq 1 ]; then
-  (cd "$tree" && dpkg-buildpackage -us -uc -b)
+  (cd "$tree" && DEB_BUILD_OPTIONS="$opts" dpkg-buildpackage -us -uc -b)
 else
-  (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS-}" \
-     dpkg-buildpackage -us -uc -b -Pnocheck)
+  (cd "$tree" && DEB_BUILD_OPTIONS="nocheck $opts" dpkg-buildpackage -us -uc -b -Pnocheck)
 fi >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; echo "build-deb.sh: the package did not build" >&2; exit 1; }
 
 debs=("$work"/tovaki_*.deb)
@@ -42,6 +43,18 @@ echo "built ${debs[*]##*/}"
 echo "lintian:"
 lintian --fail-on error,warning --display-info "$work"/tovaki_*.changes
 echo "lintian: no error, no warning"
+
+# What the package puts on a system, unpacked: the program runs and finds
+# its help file beside it, the manual page and desktop entry are sound.
+root="$work/root"
+dpkg-deb -x "${debs[0]}" "$root"
+"$root/usr/bin/tovaki" --version | head -n 1
+[ -f "$root/usr/share/tovaki/TOVAKI.HLP" ] || { echo "build-deb.sh: no help file in the package" >&2; exit 1; }
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/tovaki.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "build-deb.sh: man warns: $warnings" >&2; exit 1; }
+desktop-file-validate --no-hints "$root/usr/share/applications/org.tovaki.Tovaki.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.tovaki.Tovaki.metainfo.xml" >/dev/null
+echo "the unpacked package runs, its manual page, desktop entry and metainfo are sound"
 if [ -n "$out" ]; then
   mkdir -p "$out"
   cp "${debs[@]}" "$out"/
