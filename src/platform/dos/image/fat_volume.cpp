@@ -19,6 +19,11 @@ Status Damaged(const std::string& what) {
   return Fail(kGeneralFailure, "the " + what + " in the disk image is damaged");
 }
 
+Status ChainDamaged(Bytes entry) {
+  return Fail(kGeneralFailure, "the cluster chain of " + DisplayName(StoredName(entry)) +
+                                   " in the disk image is damaged (fsck.fat can mend it)");
+}
+
 // FSInfo sector fields (offset, size): 0 lead signature (4), 484 structure
 // signature (4), 488 free cluster count (4), 492 next free hint (4),
 // 508 trail signature (4).
@@ -256,17 +261,60 @@ void FatVolume::takeFatWrites(Phase& phase) {
   dirtyFat_.clear();
 }
 
-Status FatVolume::chainOf(uint32_t first, std::vector<uint32_t>& chain) {
+Status FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound) {
+  chain.clear();
+  sound = false;
+  if (clusters == 0) {
+    sound = first == 0;
+    return {};
+  }
   std::set<uint32_t> seen;
   uint32_t c = first;
-  while (isCluster(c) && seen.insert(c).second) {
+  for (uint64_t i = 0; i < clusters; ++i) {
+    if (!isCluster(c) || !seen.insert(c).second) return {};
+    chain.push_back(c);
     uint32_t next = 0;
     if (Status s = getFat(c, next); !s.ok()) return s;
-    // A cluster marked free is nobody's: never counted as the file's.
-    if (next == 0) break;
-    chain.push_back(c);
-    if (isEndOfChain(next)) break;
+    if (i + 1 == clusters) {
+      sound = isEndOfChain(next);
+      return {};
+    }
     c = next;
+  }
+  return {};
+}
+
+Status FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
+                           const std::vector<uint32_t>& rootClusters, std::vector<uint32_t>& chain) {
+  const uint32_t cb = geo_.bytesPerCluster();
+  const auto clustersFor = [cb](uint64_t bytes) { return (bytes + cb - 1) / cb; };
+  const auto& raw = slots[index].raw;
+  bool sound = false;
+  if (Status s = sizedChain(FirstCluster(raw, geo_.type), clustersFor(Le32(raw, dirent::kSize)), chain, sound);
+      !s.ok())
+    return s;
+  const Status damaged = ChainDamaged(raw);
+  // Its length matches its size exactly: a chain that runs on into another
+  // file, a subdirectory or the root directory is caught here.
+  if (!sound) return chain.clear(), damaged;
+  const std::set<uint32_t> own(chain.begin(), chain.end());
+  for (uint32_t c : rootClusters) {
+    if (own.count(c)) return chain.clear(), damaged;
+  }
+  // No other entry of the root directory starts in it or reaches it, down
+  // that entry's whole chain (even past its size, where fsck.fat sees the
+  // two as cross-linked).
+  for (size_t i = 0; i < live; ++i) {
+    if (i == index || slots[i].kind != EntryKind::File) continue;
+    std::set<uint32_t> seen;
+    uint32_t c = FirstCluster(slots[i].raw, geo_.type);
+    while (isCluster(c) && seen.insert(c).second) {
+      if (own.count(c)) return chain.clear(), damaged;
+      uint32_t next = 0;
+      if (Status s = getFat(c, next); !s.ok()) return chain.clear(), s;
+      if (isEndOfChain(next)) break;
+      c = next;
+    }
   }
   return {};
 }
@@ -371,7 +419,7 @@ Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
   bytes.resize(static_cast<size_t>(size));
   uint32_t c = FirstCluster(entry.raw, geo_.type);
   for (uint64_t i = 0; i < need; ++i) {
-    if (!isCluster(c)) return bytes.clear(), Damaged("file's cluster chain");
+    if (!isCluster(c)) return bytes.clear(), ChainDamaged(entry.raw);
     const uint64_t done = i * cb;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(cb, size - done));
     std::span<uint8_t> out(reinterpret_cast<uint8_t*>(bytes.data()) + done, n);
@@ -446,11 +494,11 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   if (need64 > geo_.clusterCount) return Fail(kDiskFull, "the disk image is full");
   const uint32_t need = static_cast<uint32_t>(need64);
 
-  // The old chain is taken before anything changes, so that none of the new
-  // clusters can be freed with it.
+  // The old chain is taken, and proved to be the file's alone, before
+  // anything changes: freeing it must cost no other file.
   std::vector<uint32_t> oldChain;
   if (existing) {
-    if (Status s = chainOf(FirstCluster(slots[*existing].raw, geo_.type), oldChain); !s.ok()) return s;
+    if (Status s = ownChain(slots, end, *existing, rootClusters, oldChain); !s.ok()) return s;
   }
   if (Status s = loadFsInfo(); !s.ok()) return s;
   std::vector<uint32_t> fresh;

@@ -112,7 +112,17 @@ class FatVolume {
   Status sectorWith(uint64_t offset, PlannedWrite& write);
 
   Status freeClusters(uint32_t count, std::vector<uint32_t>& out);
-  Status chainOf(uint32_t first, std::vector<uint32_t>& chain);
+  // The first `clusters` clusters from first; sound when there are exactly
+  // that many, each once, and the last ends the chain (0 clusters: first
+  // is 0).
+  Status sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound);
+  // The clusters of the root entry slots[index], proved to be its own: as
+  // many as its size needs, ending there, and none of them in the root
+  // directory's chain or reached by another live entry of the root
+  // (slots before `live`). A chain that is not says so: damaged, and
+  // nothing may be written.
+  Status ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
+                  const std::vector<uint32_t>& rootClusters, std::vector<uint32_t>& chain);
   Status loadFsInfo();
   Status run(std::vector<Phase>& phases);
 
