@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/image/image_identity.h"
 #include "support/testutil.h"
 
 namespace {
@@ -417,3 +419,88 @@ TEST(ImageHostDisk, FullHostDiskFailsTheSaveAndChangesNothing) {
   EXPECT_EQ(image.fsck(), "");
   dos::UnmountAllDrives();
 }
+
+// ---- The image file changed under the drive ---------------------------------
+
+namespace {
+
+struct SwapCase {
+  const char* name;
+  // What another program does to the image file at path while the drive is
+  // open; leaves the bytes that must stay where they are afterwards.
+  std::function<void(const std::string& path, const std::string& dir)> change;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+const SwapCase kSwaps[] = {
+    {"RenamedOver",
+     [](const std::string& path, const std::string& dir) {
+       testutil::WriteBytes(dir + "/other.img", testutil::ReadBytes(path));
+       ASSERT_EQ(::rename((dir + "/other.img").c_str(), path.c_str()), 0);
+     }},
+    {"Deleted", [](const std::string& path, const std::string&) { ASSERT_EQ(::unlink(path.c_str()), 0); }},
+    {"MovedAway",
+     [](const std::string& path, const std::string& dir) {
+       ASSERT_EQ(::rename(path.c_str(), (dir + "/moved.img").c_str()), 0);
+     }},
+};
+
+class SwappedImageTest : public ::testing::TestWithParam<SwapCase> {
+ protected:
+  void TearDown() override { dos::UnmountAllDrives(); }
+  testutil::TempDir dir_;
+};
+
+TEST_P(SwappedImageTest, NotReadyAndTheSaveSaysWhy) {
+  Image image(imagetest::StandardImages()[1], dir_.file("win95.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string error;
+  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::MountDrive('C', std::move(drive));
+  ASSERT_EQ(dos::GetFileAttr(kMsdos), 0x27);
+
+  GetParam().change(image.path(), dir_.path());
+  std::map<std::string, std::string> files;
+  for (const char* name : {"win95.img", "moved.img"}) {
+    if (testutil::Exists(dir_.file(name))) files[name] = testutil::ReadBytes(dir_.file(name));
+  }
+
+  EXPECT_EQ(dos::BeginDriveAccess(kMsdos), -dos::kNotReady);
+  EXPECT_EQ(dos::LastErrorReason(), dos::kImageReplacedReason);
+  std::string read;
+  EXPECT_EQ(dos::ReadWholeFile(kMsdos, read).code, -dos::kNotReady);
+  const dos::Result save = dos::ReplaceWholeFile(kMsdos, "[Options]\r\n");
+  EXPECT_EQ(save.code, -dos::kNotReady);
+  EXPECT_EQ(save.reason, dos::kImageReplacedReason);
+  dos::EndDriveAccess(kMsdos);
+  EXPECT_EQ(dos::SetFileAttr(kMsdos, dos::faArchive), -dos::kNotReady) << "outside an access too";
+  for (const auto& [name, bytes] : files) {
+    EXPECT_TRUE(testutil::ReadBytes(dir_.file(name)) == bytes) << name << " changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, SwappedImageTest, ::testing::ValuesIn(kSwaps),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Written over in place (same file, new bytes) is the same image: the next
+// access reads what is there now.
+TEST(SwappedImage, RewrittenInPlaceIsStillTheDrive) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[1], dir.file("win95.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  std::string error;
+  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::MountDrive('C', std::move(drive));
+  image.put("MSDOS.SYS", "[Options]\r\nLogo=0\r\n");
+  std::string read;
+  EXPECT_EQ(dos::ReadWholeFile(kMsdos, read).code, 0) << dos::LastErrorReason();
+  EXPECT_EQ(read, "[Options]\r\nLogo=0\r\n");
+  EXPECT_EQ(dos::ReplaceWholeFile(kMsdos, "[Options]\r\nLogo=1\r\n").code, 0) << dos::LastErrorReason();
+  EXPECT_EQ(image.type("MSDOS.SYS"), "[Options]\r\nLogo=1\r\n");
+  dos::UnmountAllDrives();
+}
+
+}  // namespace

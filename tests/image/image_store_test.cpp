@@ -4,6 +4,7 @@
 // A load and a save of the boot options through the store and the profile
 // functions, with drive C: a disk image.
 #include <fcntl.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,6 +101,25 @@ TEST_P(ImageStoreTest, LockedImageLoadsDefaultsAndRefusesTheSave) {
   }
   ::close(other);
   EXPECT_TRUE(testutil::ReadBytes(image_->path()) == before) << "the image changed";
+}
+
+// Another program renames a copy over the image while the dialog is open:
+// the save is refused and says so; neither file is written.
+TEST_P(ImageStoreTest, ImageRenamedOverRefusesTheSave) {
+  const std::string copy = dir_.file("copy.img");
+  const std::string bytes = testutil::ReadBytes(image_->path());
+  testutil::WriteBytes(copy, bytes);
+  ASSERT_EQ(::rename(copy.c_str(), image_->path().c_str()), 0);
+
+  bootopts::BeginOptionsAccess();
+  win::WritePrivateProfileString("Options", "BootGUI", "0", file());
+  try {
+    bootopts::EndOptionsAccess();
+    ADD_FAILURE() << "the save was reported as done";
+  } catch (const bootopts::OptionsWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("the disk image was replaced or removed"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(testutil::ReadBytes(image_->path()) == bytes) << "the new file was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageStoreTest, ::testing::ValuesIn(imagetest::StandardImages()),

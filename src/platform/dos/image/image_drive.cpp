@@ -17,6 +17,7 @@
 
 #include "fat_volume.h"
 #include "nbd_image_io.h"
+#include "image_identity.h"
 #include "qemu_tools.h"
 #include "vm_format.h"
 
@@ -70,9 +71,14 @@ Result Report(const Status& s) {
 // server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
-  ImageDrive(std::string name, int fd, bool writable, int partition, std::string& error,
+  ImageDrive(std::string name, const std::string& path, int fd, bool writable, int partition, std::string& error,
              std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "")
-      : name_(std::move(name)), fd_(fd), io_(fd, writable), nbd_(std::move(nbd)), format_(std::move(format)) {
+      : name_(std::move(name)),
+        fd_(fd),
+        identity_(path, fd),
+        io_(fd, writable),
+        nbd_(std::move(nbd)),
+        format_(std::move(format)) {
     volume_ = FatVolume::Open(io(), partition, error);
     if (nbd_) nbd_->disconnect();
   }
@@ -85,6 +91,9 @@ class ImageDrive final : public Drive {
 
   Result beginAccess() override {
     if (depth_++ > 0) return state_;
+    // A file put in the image's place, or none there, is not the drive we
+    // opened: nothing is read from or written to the old one.
+    if (std::string gone; !identity_.stillThere(gone)) return state_ = Failed(kNotReady, gone);
     if (nbd_) {
       if (Result r = startServer(); !r.ok()) return state_ = r;
       return state_ = Report(volume_->refresh());
@@ -170,6 +179,8 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> Result {
       std::array<char, 11> name;
       if (Result r = rootName(path, false, name); !r.ok()) return r;
+      // Checked again right before writing: the access may have been long.
+      if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
       return Report(volume_->replaceFile(name, bytes, Now()));
     });
   }
@@ -212,6 +223,7 @@ class ImageDrive final : public Drive {
   // directory sector write each where they differ from the entry's. A
   // failure leaves the entry as it is, with its own attributes.
   void writeHeldAttributes() {
+    if (std::string gone; !identity_.stillThere(gone)) return;
     for (const auto& [name, attr] : heldAttr_) {
       fat::RootEntry e;
       if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) continue;
@@ -238,6 +250,7 @@ class ImageDrive final : public Drive {
 
   std::string name_;
   int fd_;
+  HostFileIdentity identity_;
   fat::FileImageIo io_;
   std::unique_ptr<fat::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
@@ -321,14 +334,14 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   std::unique_ptr<ImageDrive> drive;
   bool inUse = false;
   if (probe.format == fat::VmFormat::Raw) {
-    drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error);
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
   } else {
     auto nbd = OpenServed(path, fd, writable, probe, error, inUse);
     if (!nbd) {
       ::close(fd);
       return nullptr;
     }
-    drive = std::make_unique<ImageDrive>(name, fd, writable, partition, error, std::move(nbd),
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, std::move(nbd),
                                          fat::VmFormatName(probe.format));
   }
   if (!drive->opened()) return nullptr;
