@@ -18,7 +18,7 @@ packages=(
   libnbd-dev libnbd0 qemu-utils qemu-system-x86
   desktop-file-utils libxml2-utils appstream man-db
   debhelper lintian
-  xclip
+  xclip dbus-x11 at-spi2-core python3-pyatspi
   qemu-system-x86 python3
 )
 

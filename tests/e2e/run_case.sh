@@ -47,6 +47,11 @@ case "$case" in
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
     args+=(--restart-command false) ;;
   path-arg) args=("$drive") ;;  # as a file manager or a terminal hands it over
+  accessibility)
+    # Screen readers talk to the program over the AT-SPI bus of a session bus.
+    eval "$(dbus-launch --sh-syntax)"
+    pids+=("$DBUS_SESSION_BUS_PID")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ;;
   unreadable)
     # As an ordinary user meets it: root's power over permissions dropped.
     chmod 000 "$drive/MSDOS.SYS"
@@ -223,6 +228,10 @@ case "$case" in
       chmod 444 "$drive/MSDOS.SYS"
       unchanged
     fi ;;
+  accessibility)
+    /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
+    xdotool key Escape
+    finish; unchanged ;;
   *) fail "unknown case" ;;
 esac
 echo "PASS [$case]"

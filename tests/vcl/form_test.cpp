@@ -262,7 +262,7 @@ TEST(Hints, AccessibleDescriptionsAndStates) {
   TestForm form;
   form.Flag->SetHint(QStringLiteral("flag"));
   form.show();
-  QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(form.Delay->Editor());
+  QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(form.Delay);
   ASSERT_NE(spin, nullptr);
   EXPECT_EQ(spin->text(QAccessible::Description), QStringLiteral("BootMenuDelay=n"));
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form.GroupA);

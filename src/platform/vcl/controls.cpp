@@ -3,6 +3,8 @@
 
 #include "controls.h"
 
+#include "accessible.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QToolTip>
@@ -60,7 +62,10 @@ void ApplyHint(QWidget* w, const QString& hint) {
   w->setAccessibleDescription(hint);
 }
 
-void InitControl(QWidget* w) { w->installEventFilter(hintFilter()); }
+void InitControl(QWidget* w) {
+  InstallAccessibility();
+  w->installEventFilter(hintFilter());
+}
 
 DevicePixels::DevicePixels(QPainter& p, const QWidget* w) : ratio(w->devicePixelRatioF()) {
   // Where this paint really lands: in the window, or at 0 in a grab.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "accessible.h"
 #include "buttons.h"
 #include "controls.h"
 #include "focus.h"
@@ -49,6 +50,7 @@ TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setFocusPolicy(Qt::NoFocus);
+  InstallAccessibility();
   qApp->installEventFilter(this);
   // The active control follows the focus inside the form.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

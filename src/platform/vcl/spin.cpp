@@ -3,6 +3,7 @@
 
 #include "spin.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBasicTimer>
 #include <QFocusEvent>
@@ -179,10 +180,20 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       up_(MakeArrow(this, Qt::UpArrow)),
       down_(MakeArrow(this, Qt::DownArrow)) {
   InitControl(this);
+  // The control itself holds the focus and hands keys, focus changes and
+  // input methods to its field: to the rest of the system (screen readers
+  // among them) it is one spin button.
   setFocusPolicy(Qt::StrongFocus);
-  setFocusProxy(edit_);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  edit_->setFocusProxy(this);
   edit_->setText(QStringLiteral("0"));
-  connect(edit_, &QLineEdit::textChanged, this, [this] { Dispatch(OnChange, this); });
+  connect(edit_, &QLineEdit::textChanged, this, [this] {
+    if (QAccessible::isActive()) {
+      QAccessibleValueChangeEvent changed(this, Value());
+      QAccessible::updateAccessibility(&changed);
+    }
+    Dispatch(OnChange, this);
+  });
   for (QToolButton* b : {up_, down_}) {
     connect(b, &QToolButton::pressed, this, [this] {
       if (!edit_->hasFocus()) edit_->setFocus(Qt::MouseFocusReason);
@@ -231,13 +242,27 @@ void TSpinEdit::SetEditorEnabled(bool on) {
   // undo and redo by key or context menu, drops, the middle-button paste,
   // input methods. Code and the arrows still set the text.
   edit_->setReadOnly(!on);
+  setAttribute(Qt::WA_InputMethodEnabled, on);
 }
 
 void TSpinEdit::SetHint(const QString& hint) {
   hint_ = hint;
   ApplyHint(this, hint);
-  edit_->setAccessibleDescription(hint);
 }
+
+// What the field would get, had it the focus itself.
+void TSpinEdit::keyPressEvent(QKeyEvent* e) { static_cast<QObject*>(edit_)->event(e); }
+void TSpinEdit::keyReleaseEvent(QKeyEvent* e) { static_cast<QObject*>(edit_)->event(e); }
+void TSpinEdit::focusInEvent(QFocusEvent* e) {
+  static_cast<QObject*>(edit_)->event(e);
+  QWidget::focusInEvent(e);
+}
+void TSpinEdit::focusOutEvent(QFocusEvent* e) {
+  static_cast<QObject*>(edit_)->event(e);
+  QWidget::focusOutEvent(e);
+}
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* e) { static_cast<QObject*>(edit_)->event(e); }
+QVariant TSpinEdit::inputMethodQuery(Qt::InputMethodQuery query) const { return edit_->inputMethodQuery(query); }
 
 int TSpinEdit::ButtonWidth() const { return qMax(1, static_cast<int>(std::lround(kButtonWidth * LayoutUnitOf(this)))); }
 int TSpinEdit::TextGap() const { return qMax(1, static_cast<int>(std::lround(kTextGap * LayoutUnitOf(this)))); }

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The accessible interfaces of our controls (see accessible.cpp).
+#pragma once
+
+#include <QString>
+
+namespace vcl {
+
+class TSpinEdit;
+
+// Puts our interfaces in place of Qt's for forms, radio buttons and spin
+// edits; once, whenever the first control is made.
+void InstallAccessibility();
+
+// The name a spin edit is known by: its own accessible name if set, else
+// the caption of the group box it sits in, else the text of the label that
+// stands right above it.
+QString SpinEditName(const TSpinEdit* spin);
+
+}  // namespace vcl
