@@ -94,6 +94,14 @@ static int Track(int fd, bool on) {
  * relative to a descriptor by that descriptor. */
 static bool PathBeneath(int dirfd, const char* path) {
   if (!g_ready || !path) return false;
+  /* "/proc/self/fd/N": the entry behind descriptor N, for the calls that
+   * take no O_PATH descriptor (extended attributes, chmod). */
+  static const char kFdPrefix[] = "/proc/self/fd/";
+  if (strncmp(path, kFdPrefix, sizeof kFdPrefix - 1) == 0) {
+    char* end = NULL;
+    const long fd = strtol(path + sizeof kFdPrefix - 1, &end, 10);
+    if (end != path + sizeof kFdPrefix - 1 && (*end == '\0' || *end == '/')) return TrackedFd((int)fd);
+  }
   if (path[0] == '/') return Beneath(path);
   if (dirfd != AT_FDCWD) return TrackedFd(dirfd);
   char cwd[4096];
