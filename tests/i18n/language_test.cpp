@@ -4,7 +4,12 @@
 // Which language the user's locale picks.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
 #include "platform/win/language.h"
+#include "support/testutil.h"
 
 namespace {
 
@@ -39,6 +44,31 @@ TEST(UiLanguage, FollowsTheUsersLanguagesWithJapaneseAsTheTextsAsWritten) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(win::ChooseUiLanguage(c.uiLanguages, c.messagesLocale, c.translations), c.expected);
   }
+}
+
+// A third language is one more file; what it has not translated yet reads
+// in English, not in the Japanese the texts are written in.
+TEST(UiLanguage, AThirdLanguageFallsBackToEnglish) {
+  testutil::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/i18n/tovaki_en.qm"), folder + QStringLiteral("/tovaki_en.qm")));
+  testutil::WriteBytes(dir.file("tovaki_de.ts"),
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                       "<TS version=\"2.1\" language=\"de\" sourcelanguage=\"ja\">\n<context>\n"
+                       "<name>TMultPageDlg</name>\n<message><source>\xe8\xb5\xb7\xe5\x8b\x95\xe3\x83\xa2\xe3\x83\xbc"
+                       "\xe3\x83\x89</source><translation>Startmodus</translation></message>\n</context>\n</TS>\n");
+  QProcess lrelease;
+  lrelease.start(QStringLiteral(TOVAKI_LRELEASE), {QString::fromStdString(dir.file("tovaki_de.ts")), QStringLiteral("-qm"),
+                                                   QString::fromStdString(dir.file("tovaki_de.qm"))});
+  ASSERT_TRUE(lrelease.waitForFinished(60000));
+  ASSERT_EQ(lrelease.exitCode(), 0);
+
+  win::LoadUiTranslation(QStringLiteral("de"), folder);
+  EXPECT_EQ(win::UiLanguage(), QStringLiteral("de"));
+  EXPECT_EQ(QCoreApplication::translate("TMultPageDlg", "起動モード"), QStringLiteral("Startmodus"));
+  EXPECT_EQ(QCoreApplication::translate("TMultPageDlg", "有効"), QStringLiteral("Enabled"));
+  win::LoadUiTranslation(QStringLiteral("ja"));
+  EXPECT_EQ(QCoreApplication::translate("TMultPageDlg", "有効"), QStringLiteral("有効"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace win {
 namespace {
 
 QString g_language = QString::fromUtf16(kSourceLanguage);
-QPointer<QTranslator> g_translator;
+QList<QPointer<QTranslator>> g_translators;
 
 const QString kPrefix = QStringLiteral("tovaki_");
 
@@ -71,19 +71,27 @@ QString InstallUiTranslation() {
   return language;
 }
 
-void LoadUiTranslation(const QString& language) {
-  if (g_translator) {
-    QCoreApplication::removeTranslator(g_translator);
-    delete g_translator;
-  }
-  // A translation of the source language (of our own English messages,
-  // say) is loaded too when there is one.
-  auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(QStringLiteral(":/i18n/") + kPrefix + language + QStringLiteral(".qm"))) {
-    QCoreApplication::installTranslator(translator);
-    g_translator = translator;
-  } else {
+void LoadUiTranslation(const QString& language, const QString& folder) {
+  for (QTranslator* translator : g_translators) {
+    QCoreApplication::removeTranslator(translator);
     delete translator;
+  }
+  g_translators.clear();
+  // A text a third language has not translated yet reads in English, not in
+  // the Japanese it is written in: English lies beneath (Qt asks the last
+  // translator installed first). A translation of the source language (of
+  // our own English messages, say) is loaded too when there is one.
+  QStringList layers{language};
+  const QString fallback = QString::fromUtf16(kFallbackLanguage);
+  if (language != fallback && language != QString::fromUtf16(kSourceLanguage)) layers.prepend(fallback);
+  for (const QString& layer : layers) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(folder + u'/' + kPrefix + layer + QStringLiteral(".qm"))) {
+      QCoreApplication::installTranslator(translator);
+      g_translators.append(translator);
+    } else {
+      delete translator;
+    }
   }
   g_language = language;
 }

@@ -33,9 +33,9 @@ QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messages
 // the language chosen.
 QString InstallUiTranslation();
 
-// Loads the translation into `language` (none for the source language, or
-// for one without a translation), replacing one loaded before.
-void LoadUiTranslation(const QString& language);
+// Loads the translation into `language` from `folder` (none for the source
+// language, or for one without a translation), replacing one loaded before.
+void LoadUiTranslation(const QString& language, const QString& folder = QStringLiteral(":/i18n"));
 
 // The language chosen by the last InstallUiTranslation; the source
 // language before any.
