@@ -2,25 +2,35 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Tovaki authors
 #
-# Installs the Debian 12 packages that building, running and testing need,
-# when any of them is missing.
+# Installs the Debian 12 packages that are missing: those that building and
+# running Tovaki need (with the tools the README's disk-image recipes use),
+# and with --test also those that the tests, fuzzers, screenshots and the
+# Debian package need.
+# Usage: install-deps.sh [--test]
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-tools-dev qt6-l10n-tools
+  fonts-ipafont-gothic
+  libnbd-dev libnbd0 qemu-utils
+  attr dosfstools mtools fdisk
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont-gothic
-  xvfb xauth xdotool openbox x11-apps x11-xserver-utils imagemagick
-  dosfstools mtools fdisk attr util-linux
-  libnbd-dev libnbd0 qemu-utils qemu-system-x86
+  xvfb xauth xdotool openbox x11-apps x11-utils x11-xserver-utils imagemagick xclip
+  util-linux acl qemu-system-x86 python3
   desktop-file-utils libxml2-utils appstream man-db
   debhelper lintian
-  xclip dbus-x11 at-spi2-core python3-pyatspi
-  qemu-system-x86 python3
+  dbus-x11 at-spi2-core python3-pyatspi
 )
+case "${1:-}" in
+  --test) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

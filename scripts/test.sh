@@ -8,8 +8,15 @@
 # Debian package, checked by lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test
 jobs=$(nproc)
+# Qt makes a runtime folder of its own in /tmp when the session names none
+# (as under CI): give it one that goes when the run ends.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-runtime-XXXXXX")
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAKI_WERROR=ON -DTOVAKI_TESTS=ON -DTOVAKI_BENCH=ON
 cmake --build build/release -j"$jobs"
