@@ -19,14 +19,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
 
-# A display of our own, at the layout's design resolution of 120 ppi.
+# A display of our own, at the layout's design resolution of 120 ppi (the
+# look cases name another: look-96).
+ppi=120
+[[ "$case" == look-* ]] && ppi=${case#look-}
 exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 # Toolkits take the screen's text resolution from Xft.dpi.
-echo "Xft.dpi: 120" | xrdb -merge
+echo "Xft.dpi: $ppi" | xrdb -merge
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -230,6 +233,19 @@ case "$case" in
     fi ;;
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
+    xdotool key Escape
+    finish; unchanged ;;
+  look-*)
+    # Each page as a Windows 95 dialog at this resolution, Ctrl+Tab turning
+    # them; the screenshots measured against the layout at its scale.
+    shots=()
+    for page in 0 1 2 3; do
+      shots+=("$out/look-$ppi-page$page.png")
+      import -window "$win" "${shots[-1]}"
+      xdotool key ctrl+Tab
+      sleep 0.3
+    done
+    /usr/bin/python3 "$(dirname "$0")/look_check.py" "$ppi" "${shots[@]}" || fail "the pages do not look as laid out"
     xdotool key Escape
     finish; unchanged ;;
   *) fail "unknown case" ;;

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
+# Measures screenshots of the four pages against the layout at the scale of
+# the screen: Windows 95 colours, the tab strip (dark line along its top,
+# open under the selected tab, which moves one tab on per page; dithered
+# face below; the others white), the spin arrows 15 layout pixels wide.
+# Usage: look_check.py PPI PAGE0.png PAGE1.png PAGE2.png PAGE3.png
+import subprocess
+import sys
+
+# Device pixels per layout pixel: the height of "0" in the form font at
+# this resolution over its height at 120 ppi (IPAGothic: 14 at 13 px, 17 at 16).
+SCALE = {120: 1.0, 96: 14 / 17}
+ppi = int(sys.argv[1])
+s = SCALE[ppi]
+errors = []
+
+
+def check(ok, what):
+    if not ok:
+        errors.append(what)
+
+
+def d(v):  # a layout number in device pixels
+    return int(round(v * s))
+
+
+class Shot:
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "ppm:-"], capture_output=True, check=True).stdout
+        magic, size, depth, self.px = data.split(b"\n", 3)
+        self.w, self.h = map(int, size.split())
+
+    def at(self, x, y):
+        i = (y * self.w + x) * 3
+        return "%02X%02X%02X" % tuple(self.px[i:i + 3])
+
+
+FACE, WHITE, DARK, BLACK = "C0C0C0", "FFFFFF", "808080", "000000"
+gaps = []
+for page, path in enumerate(sys.argv[2:6]):
+    shot = Shot(path)
+    where = "page %d: " % page
+    check(abs(shot.w - 603 * s) <= 1 and abs(shot.h - 359 * s) <= 1, where + "client %dx%d" % (shot.w, shot.h))
+    check(shot.at(d(5), d(150)) == FACE, where + "page not in the button face: " + shot.at(d(5), d(150)))
+    check(shot.at(d(560), d(5)) == FACE, where + "button column not in the button face")
+
+    # The strip: the dark line along its top, open only under the selected tab.
+    top = d(334)
+    line = [shot.at(x, top) for x in range(shot.w)]
+    check(line[-2] == DARK, where + "no dark line at the strip's top: " + line[-2])
+    # Openings, with the selected tab's inner dark edge taken as part of it.
+    runs, x = [], 0
+    while x < shot.w - 1:  # the last column may be a part pixel
+        if line[x] != DARK:
+            start = x
+            while x < shot.w - 1 and line[x] != DARK:
+                x += 1
+            if runs and start - runs[-1][1] <= 2:
+                runs[-1] = (runs[-1][0], x - 1)
+            else:
+                runs.append((start, x - 1))
+        x += 1
+    check(len(runs) == 1, where + "openings in the dark line: %s" % runs)
+    if runs:
+        a, b = runs[0]
+        gaps.append(a)
+        check(line[a] == BLACK and line[b] == BLACK, where + "selected tab without its black sides")
+        check(all(c == FACE for c in line[a + 2:b - 2]), where + "selected tab not in the button face")
+        mid = top + d(10)
+        others = [shot.at(x, mid) for x in list(range(2, a)) + list(range(b + 1, d(430)))]
+        check(others.count(WHITE) > 20, where + "other tabs not in the window colour")
+        # The tab's bottom edge is black, 20 layout pixels below the top.
+        column = [shot.at(a + d(12), y) for y in range(top, shot.h)]
+        check(BLACK in column and abs(column.index(BLACK) - d(20 - 1)) <= 1,
+              where + "selected tab not 20 high: %s" % column[:30])
+    below = {shot.at(x, y) for x in range(d(560), d(600)) for y in range(top + 1, top + d(24))}
+    check(below == {FACE, WHITE}, where + "strip not dithered face: %s" % sorted(below))
+
+    # BootMenuDelay's arrows: at its right edge, 15 layout pixels wide.
+    y = d(208)
+    right = d(499 + 70) - 1
+    near = range(right - 10, min(shot.w, right + 10))
+    edge = max((x for x in near if shot.at(x, y) == BLACK), default=None)
+    check(edge is not None and abs(edge - right) <= 1, where + "arrows' right edge at %s, not %d" % (edge, right))
+    if edge is not None:
+        first = edge
+        while first > 0 and shot.at(first - 1, y) != WHITE:
+            first -= 1
+        width = edge - (first - 1) + 1
+        check(width == d(15), where + "arrows %d device pixels wide, not %d" % (width, d(15)))
+
+check(gaps == sorted(gaps) and len(set(gaps)) == 4, "the selected tab does not move on per page: %s" % gaps)
+if errors:
+    sys.exit("FAIL: " + "; ".join(errors))
+print("the pages look as laid out at %d ppi" % ppi)
