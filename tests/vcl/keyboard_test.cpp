@@ -133,6 +133,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterEscCase{"ctrl_esc", "R1", Qt::Key_Escape, Qt::ControlModifier, "", false}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
+// Key events are made on the stack and often land at the same address. A
+// press that a spin edit kept must not hide a later, different press made
+// at that address (here without a release in between) from the form.
+TEST_F(Keyboard, APressAtTheAddressOfAnEarlierOneIsHandledOnItsOwn) {
+  alignas(QKeyEvent) unsigned char slot[sizeof(QKeyEvent)];
+  auto press = [&](QWidget* to) {
+    auto* e = new (slot) QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(to, e);
+    e->~QKeyEvent();
+  };
+  QWidget* editor = form->Delay->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setFocus(Qt::OtherFocusReason);
+  form->calls.count.clear();
+  press(editor);
+  EXPECT_EQ(form->calls["CancelBtn"], 0) << "Escape inside a spin edit is the spin edit's";
+  QApplication::focusWidget()->clearFocus();
+  press(form.get());
+  EXPECT_EQ(form->calls["CancelBtn"], 1) << "Escape at the form presses Cancel";
+}
+
 TEST_F(Keyboard, DisabledDefaultOrCancelButtonIsNotPressed) {
   form->R1->SetChecked(true);
   form->R1->setFocus();

@@ -159,24 +159,18 @@ bool TForm::focusNextPrevChild(bool next) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type == QEvent::KeyRelease) {
-    passedKey_ = nullptr;
-    return false;
-  }
-  if (type != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   if (w->window() != this) return false;
-  // Passed on by the focused control: the same press on its way up.
-  if (event == passedKey_ && passedTo_ && passedTo_ != w && w->isAncestorOf(static_cast<QWidget*>(passedTo_.data())))
-    return false;
+  // A press reaches the focused control first; at a parent of it, it is
+  // the same press on its way up, already decided there.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != w && focus->window() == this && w->isAncestorOf(focus)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (handleKey(w, key)) {
     key->accept();
     return true;
   }
-  passedKey_ = event;
-  passedTo_ = w;
   return false;
 }
 

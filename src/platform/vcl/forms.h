@@ -120,10 +120,6 @@ class TForm : public QWidget {
   bool centrePending_ = false;
   int modalResult_ = 0;
   QEventLoop* modalLoop_ = nullptr;
-  // The key press last passed on, so that its way up through the parents
-  // is not handled twice.
-  const QEvent* passedKey_ = nullptr;
-  QPointer<QObject> passedTo_;
 };
 
 // Results of a modal dialog.
