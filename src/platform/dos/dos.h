@@ -74,14 +74,17 @@ int16_t SetFileAttr(const char* path, uint16_t attr);
 // is under 2 KB), and reading a huge one would take seconds and gigabytes.
 inline constexpr uint64_t kMaxWholeFileSize = uint64_t{1} << 20;
 Result ReadWholeFile(const char* path, std::string& bytes);
-// Replaces the file's content as one step (a new file is created with
-// archive only): either the new bytes are all there or the old file is
-// untouched. 0, or -error and why.
+// Replaces the file's content (a new file is created with archive only).
+// Where the medium can, as one step: either the new bytes are all there or
+// the old file is untouched. A host file that a replace could not keep as
+// it is (a folder this user may not write, someone else's file, more than
+// one hard link) is written in place, flushed. 0, or -error and why.
 Result ReplaceWholeFile(const char* path, std::string_view bytes);
 
 // Frames one access to the drive of path. A disk image is locked against a
-// running virtual machine for the whole access; when it cannot be, every
-// call on that drive fails with -kNotReady until EndDriveAccess.
+// running virtual machine, a host folder against another instance, for the
+// whole access; when it cannot be, every call on that drive fails with
+// -kNotReady until EndDriveAccess.
 int16_t BeginDriveAccess(const char* path);
 void EndDriveAccess(const char* path);
 

@@ -12,15 +12,17 @@
 
 namespace dos {
 
-// The directory at root (an absolute host path) as a drive. Names are
-// matched without regard to letter case against the directory's entries.
-// DOS attributes: on a vfat mount the volume's own attribute byte; elsewhere
-// read-only is the absence of write permission and hidden, system and
-// archive are kept in the extended attribute user.DOSATTRIB ("0x27"), as
-// Wine and Samba keep them (host_attr.h).
 // Why every call fails while another program holds the folder's lock.
 inline constexpr const char* kFolderInUseReason = "the drive folder is in use by another program";
 
+// The directory at root (an absolute host path) as a drive, for the whole
+// run: names are resolved beneath it only (host_path.h) and matched without
+// regard to letter case against the directory's entries; a root moved,
+// replaced or removed since makes the drive not ready. DOS attributes are
+// kept as Wine and Samba keep them, or in a vfat mount's own byte
+// (host_attr.h). Each access holds an advisory lock on the directory, and
+// attributes set during an access reach the disk only at its end, and only
+// when they differ from the file's own.
 std::unique_ptr<Drive> OpenHostDirectory(const std::string& root);
 
 }  // namespace dos
