@@ -146,7 +146,10 @@ case "$case" in
     sleep 0.3
     import -window "$box" "$out/english-stop.png"
     xdotool key Return
-    sleep 0.3
+    for _ in $(seq 100); do   # the dialog active again, however busy the machine
+      [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+      sleep 0.1
+    done
     xdotool key F1           # on Reboot, which has the focus again
     box=$(named '^Tovaki Help - Reboot$') || fail "no help window named Tovaki Help - Reboot"
     sleep 0.3
