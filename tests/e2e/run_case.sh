@@ -45,6 +45,7 @@ args=(--drive "C=$drive")
 prefix=()
 case "$case" in
   reboot) args+=(--restart-command "touch '$work/restarted marker'") ;;
+  user-style) args+=(-style fusion) ;;
   english)
     # An English user's session: the locale, not the C the tests run under.
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
@@ -204,6 +205,12 @@ case "$case" in
     import -window "$win" "$out/typing-off.png"
     menu t Escape                 # Cut by its mnemonic
     menu Up Up Return             # Delete, the entry above Select All
+    # Nor the middle button, which pastes X's selection.
+    xclip -quiet -selection primary <<<"7" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.3
+    xdotool mousemove --window "$win" "${field[@]}" click 2
+    sleep 0.3
     xdotool mousemove --window "$win" 547 32 click 1   # Save
     finish
     grep -q $'^BootDelay=2\r$' "$drive/MSDOS.SYS" ||
@@ -249,6 +256,13 @@ case "$case" in
       sleep 0.3
     done
     /usr/bin/python3 "$(dirname "$0")/look_check.py" "$ppi" "${shots[@]}" || fail "the pages do not look as laid out"
+    xdotool key Escape
+    finish; unchanged ;;
+  user-style)
+    # -style fusion wins over the classic look: the page is not in its grey.
+    import -window "$win" "$out/user-style.png"
+    face=$(convert "$out/user-style.png" -crop 1x1+5+150 txt:- | tail -n1 | awk '{print $3}')
+    [ -n "$face" ] && [ "$face" != "#C0C0C0" ] || fail "the classic look despite -style: $face"
     xdotool key Escape
     finish; unchanged ;;
   *) fail "unknown case" ;;

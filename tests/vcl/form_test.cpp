@@ -12,6 +12,9 @@
 #include <stdexcept>
 
 #include "platform/win/help.h"
+#include <QStyle>
+#include <vector>
+
 #include "test_form.h"
 
 namespace {
@@ -321,6 +324,49 @@ TEST(Fonts, SystemFaceIsTheGothicThatShowsTheCaptions) {
   TestForm form;
   form.ScaleFromDesign();
   EXPECT_EQ(QFontInfo(form.GroupA->font()).family(), QStringLiteral("IPAGothic"));
+}
+
+// The command lines on which the user names a style, so that the classic
+// look stands back.
+TEST(Look, StyleNamedByUserOnTheCommandLineOrInTheEnvironment) {
+  struct Case {
+    std::vector<const char*> args;
+    bool named;
+  };
+  const Case cases[] = {
+      {{"tovaki"}, false},
+      {{"tovaki", "-style", "fusion"}, true},
+      {{"tovaki", "--style", "fusion"}, true},
+      {{"tovaki", "-style=fusion"}, true},
+      {{"tovaki", "--drive", "C=/tmp", "-style", "windows"}, true},
+      {{"tovaki", "-style"}, false},
+      {{"tovaki", "-stylesheet", "x.qss"}, false},
+      {{"tovaki", "--drive", "C=-style"}, false},
+  };
+  qunsetenv("QT_STYLE_OVERRIDE");
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(vcl::StyleNamedByUser(static_cast<int>(argv.size()), argv.data()), c.named) << c.args.back();
+  }
+  qputenv("QT_STYLE_OVERRIDE", "fusion");
+  std::vector<char*> plain{const_cast<char*>("tovaki")};
+  EXPECT_TRUE(vcl::StyleNamedByUser(1, plain.data()));
+  qunsetenv("QT_STYLE_OVERRIDE");
+}
+
+// The look our windows get: Qt's Windows style, the Windows 95 colours.
+TEST(Look, WindowsStyleInTheWindows95Colours) {
+  EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+  const QPalette p = QApplication::palette();
+  const std::pair<QPalette::ColorRole, QRgb> roles[] = {
+      {QPalette::Window, 0xC0C0C0},   {QPalette::Button, 0xC0C0C0}, {QPalette::Base, 0xFFFFFF},
+      {QPalette::Light, 0xFFFFFF},    {QPalette::Midlight, 0xDFDFDF}, {QPalette::Dark, 0x808080},
+      {QPalette::Shadow, 0x000000},   {QPalette::Highlight, 0x000080}, {QPalette::HighlightedText, 0xFFFFFF},
+  };
+  for (const auto& [role, rgb] : roles) EXPECT_EQ(p.color(role).rgb() & 0xFFFFFF, rgb) << role;
+  EXPECT_EQ(p.color(QPalette::Disabled, QPalette::ButtonText).rgb() & 0xFFFFFF, 0x808080u);
+  EXPECT_TRUE(QApplication::style()->styleHint(QStyle::SH_EtchDisabledText)) << "disabled captions engraved";
 }
 
 }  // namespace
