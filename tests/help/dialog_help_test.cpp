@@ -103,7 +103,9 @@ TEST_F(DialogHelpTest, AnAgreedRestartEndsTheProgramAfterSaving) {
         ClickTab(*dlg, 2);
         // On the button's circle: a radio button answers on its circle and text.
         QTest::mouseClick(dlg->NetWork0, Qt::LeftButton, {}, QPoint(6, dlg->NetWork0->height() / 2));
-        win::SetRestartCommand({"grep", "-qiE", "^network=0", machine.file()});
+        // The child ends without destructors: the command tidies its drive away.
+        win::SetRestartCommand({"sh", "-c", "grep -qiE '^network=0' \"$1\" && rm -rf \"$2\"", "sh",
+                                machine.file(), machine.root()});
         AnswerModals([&] { QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton); }, {Qt::Key_Return});
         std::exit(5);  // not reached when the machine agreed
       },

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,8 +31,11 @@ class RestartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A death test's child uses its parent's folder: it ends without
+    // destructors, so a folder of its own would stay behind.
     const char* inherited = std::getenv(kDirVariable);
-    root = inherited ? inherited : own.path();
+    if (!inherited) own.emplace();
+    root = inherited ? inherited : own->path();
     setenv(kDirVariable, root.c_str(), 1);
   }
   void TearDown() override {
@@ -40,7 +44,7 @@ class RestartTest : public ::testing::Test {
   }
   std::string file(const std::string& name) const { return root + "/" + name; }
 
-  testutil::TempDir own;
+  std::optional<testutil::TempDir> own;
   std::string root;
 };
 

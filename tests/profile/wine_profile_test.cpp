@@ -90,10 +90,14 @@ TEST(WineProfileRead, EveryValueReadsAsThePlatformReadsIt) {
   testutil::WriteBytes(dir.file("MSDOS.SYS"), file);
 
   // The prefix lives in the temporary folder, so nothing of the user's Wine
-  // set-up is used or changed.
-  const std::string out = Output("cd '" + dir.path() + "' && WINEPREFIX='" + dir.file("prefix") +
-                              "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '" + wine +
+  // set-up is used or changed; so does Wine's server socket, and the server
+  // is stopped before the folder goes, so that nothing stays behind.
+  const std::string env = "WINEPREFIX='" + dir.file("prefix") + "' TMPDIR='" + dir.path() + "' ";
+  const std::string out = Output("cd '" + dir.path() + "' && " + env +
+                              "WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '" + wine +
                               "' read.exe '.\\MSDOS.SYS'" + keys + " 2>/dev/null");
+  const std::string server = Which({"wineserver", "/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver"});
+  if (!server.empty()) Output(env + "'" + server + "' -k 2>/dev/null; " + env + "'" + server + "' -w 2>/dev/null");
   std::map<std::string, unsigned long> platform;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
