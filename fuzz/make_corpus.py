@@ -35,6 +35,13 @@ def make(tmp, name, fat, kib, extra=()):
             f.write(data)
         run("mcopy", "-o", "-i", path, src, "::" + fname, env=env)
     run("mattrib", "-i", path, "+r", "+s", "+h", "::MSDOS.SYS", env=env)
+    # Files below the root, for the oracle that checks every other file.
+    run("mmd", "-i", path, "::WINDOWS", "::WINDOWS/SYSTEM", env=env)
+    for fname, data in {"WINDOWS/WIN.INI": b"w" * 2500, "WINDOWS/SYSTEM/USER.EXE": b"u" * 1500}.items():
+        src = os.path.join(tmp, "src")
+        with open(src, "wb") as f:
+            f.write(data)
+        run("mcopy", "-o", "-i", path, src, "::" + fname, env=env)
     with open(path, "rb") as f:
         return f.read()
 
