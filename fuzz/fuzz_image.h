@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
 // What the fuzz targets share: a sparse in-memory image, the calls that a
 // load and a save make on it, and the oracle that judges a save.
 #pragma once
