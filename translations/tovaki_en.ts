@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>DriveChooser</name>
+    <message>
+        <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
+        <translation>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</translation>
+    </message>
+    <message>
+        <source>Opened &amp;lately:</source>
+        <translation>Opened &amp;lately:</translation>
+    </message>
+    <message>
+        <source>&amp;Folder or image file:</source>
+        <translation>&amp;Folder or image file:</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Browse for a fol&amp;der...</source>
+        <translation>Browse for a fol&amp;der...</translation>
+    </message>
+    <message>
+        <source>Browse for an &amp;image...</source>
+        <translation>Browse for an &amp;image...</translation>
+    </message>
+    <message>
+        <source>Windows 95 drive folder</source>
+        <translation>Windows 95 drive folder</translation>
+    </message>
+    <message>
+        <source>Windows 95 disk image</source>
+        <translation>Windows 95 disk image</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</source>
+        <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be drive %2: %3.</source>
+        <translation>%1 cannot be drive %2: %3.</translation>
+    </message>
+    <message>
+        <source>%1 has no %2 in its root: it may not be a Windows 95 boot drive.</source>
+        <translation>%1 has no %2 in its root: it may not be a Windows 95 boot drive.</translation>
+    </message>
+    <message>
+        <source>Choose &amp;Again</source>
+        <translation>Choose &amp;Again</translation>
+    </message>
+    <message>
+        <source>Open &amp;Anyway</source>
+        <translation>Open &amp;Anyway</translation>
+    </message>
+</context>
+<context>
     <name>MessageDlg</name>
     <message>
         <source>警告</source>
