@@ -16,6 +16,7 @@
 
 #include "dos_fixture.h"
 #include "killpoints.h"
+#include "support/samba_dosattrib.h"
 
 namespace {
 
@@ -112,17 +113,9 @@ TEST_P(HostKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   RecordProperty("figures", figures.str());
 }
 
-std::string SambaV5(const char* text, uint8_t attr) {
-  std::string v = std::string(text) + '\0';
-  v += std::string("\x05\x00\x05\x00\x11\x00\x00\x00", 8);
-  v += static_cast<char>(attr);
-  v += std::string("\x00\x00\x00\x80\x3e\xd5\xde\xb1\x9d\x01\x00", 11);
-  return v;
-}
-
 INSTANTIATE_TEST_SUITE_P(Folders, HostKillTest,
                          ::testing::Values(KillCase{"Wine", "0x6", 0444, 0x07},
-                                           KillCase{"Samba", SambaV5("0x27", 0x27), 0644, 0x27}),
+                                           KillCase{"Samba", testutil::SambaV5(0x27), 0644, 0x27}),
                          [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "dos_fixture.h"
+#include "support/samba_dosattrib.h"
 
 namespace {
 
@@ -170,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"read-only in the text, as Samba keeps it", "0x7", 0644, 0x07},
         ReadCase{"Samba text with write bits", "0x21", 0666, 0x21},
         ReadCase{"upper-case hex", "0X27", 0444, 0x27},
-        ReadCase{"Samba blob: text, zero, binary version 3",
-                 std::string("0x27\0\3\0\3\0\0\0\x27\0\0\0", 16), 0644, 0x27},
+        ReadCase{"Samba version 3: text and record", testutil::SambaV3(0x27), 0644, 0x27},
+        ReadCase{"Samba version 5: an empty text, the word in the record", testutil::SambaV5(0x27), 0644, 0x27},
+        ReadCase{"Samba version 5 without write bits", testutil::SambaV5(0x26), 0444, 0x27},
         ReadCase{"text with a trailing zero", std::string("0x22\0", 5), 0644, 0x22},
         ReadCase{"not attributes at all", "hello", 0644, 0x20},
         ReadCase{"directory bit in the text is no directory", "0x30", 0644, 0x20}));
@@ -187,17 +189,6 @@ TEST_F(DriveC, GetfattrAndSetfattrAgreeWithUs) {
   ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", 0x07), 0);
   EXPECT_EQ(GetfattrText(host("MSDOS.SYS")), "0x7");
   EXPECT_EQ(dostest::ShellOutput("stat -c %A " + Quote(host("MSDOS.SYS"))), "-r--r--r--\n");
-}
-
-// Samba's stored form: the text, a zero, then version 5 twice, the valid
-// flags, the attribute word and the creation time.
-std::string SambaV5(const char* text, uint8_t attr) {
-  std::string v = std::string(text) + '\0';
-  v += std::string("\x05\x00\x05\x00\x11\x00\x00\x00", 8);
-  v += static_cast<char>(attr);
-  v += std::string("\x00\x00\x00", 3);
-  v += std::string("\x80\x3e\xd5\xde\xb1\x9d\x01\x00", 8);
-  return v;
 }
 
 struct FormCase {
@@ -238,9 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Samba text, read-only set in both places", "0x20", 0664, 0x21, "0x21", 0444},
         FormCase{"text with a trailing zero", std::string("0x22\0", 5), 0644, 0x27, std::string("0x27\0", 5), 0444},
         FormCase{"upper-case text", "0X27", 0644, 0x26, "0X26", 0644},
-        FormCase{"Samba record: only its attribute word", SambaV5("0x27", 0x27), 0644, 0x20, SambaV5("0x20", 0x20),
+        FormCase{"Samba record: only its attribute word", testutil::SambaV5(0x27), 0644, 0x20, testutil::SambaV5(0x20),
                  0644},
-        FormCase{"Samba record, read-only", SambaV5("0x20", 0x20), 0644, 0x27, SambaV5("0x27", 0x27), 0444}));
+        FormCase{"Samba record, read-only", testutil::SambaV5(0x20), 0644, 0x27, testutil::SambaV5(0x27), 0444},
+        FormCase{"Samba version 3, a shorter text moves the record", testutil::SambaV3(0x27), 0644, 0x07,
+                 testutil::SambaV3(0x07), 0444},
+        FormCase{"Samba version 3, read-only taken away", testutil::SambaV3(0x27), 0644, 0x20, testutil::SambaV3(0x20),
+                 0644}));
 
 TEST_F(DriveC, ReadOnlyTakesEveryWriteBitAndGivesBackTheOwners) {
   testutil::WriteBytes(host("F"), "x");

@@ -20,6 +20,7 @@
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
 #include "support/testutil.h"
+#include "support/samba_dosattrib.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ std::string Output(const std::string& command) {
 std::string Metadata(const std::string& path) {
   return Output("stat -c '%a %u %g %h' " + Quote(path) + "; getfattr -d -m - -e hex --absolute-names " + Quote(path) +
                 " 2>/dev/null; getfacl -cp " + Quote(path) + " 2>/dev/null");
-}
-
-std::string SambaV5(const char* text, uint8_t attr) {
-  std::string v = std::string(text) + '\0';
-  v += std::string("\x05\x00\x05\x00\x11\x00\x00\x00", 8);
-  v += static_cast<char>(attr);
-  v += std::string("\x00\x00\x00\x80\x3e\xd5\xde\xb1\x9d\x01\x00", 11);
-  return v;
 }
 
 struct FormCase {
@@ -111,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MetadataKept,
     ::testing::Values(FormCase{"Wine text on a file without write bits", "0x6", 0444, nullptr, 0x07},
                       FormCase{"Samba text, read-only in the text", "0x27", 0644, nullptr, 0x27},
-                      FormCase{"Samba record", SambaV5("0x27", 0x27), 0664, nullptr, 0x27},
+                      FormCase{"Samba record", testutil::SambaV5(0x27), 0664, nullptr, 0x27},
                       FormCase{"text with a trailing zero", std::string("0x26\0", 5), 0644, nullptr, 0x26},
                       FormCase{"an ACL beside the attributes", "0x6", 0640, "u:4242:rw,g:4243:r", 0x06}));
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,9 @@ constexpr uint16_t kKeptInXattr = faHidden | faSysFile | faArchive;
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// A user.DOSATTRIB value as found. Wine writes the bare text "0x27";
-// Samba the same text, a zero, and a binary record (a 16-bit version,
-// the same again as the record's kind, then the record, whose attribute
-// field is a 32-bit word: right after that for version 1, after a 32-bit
-// flags word for the later ones); some writers end the text with a zero.
+// A user.DOSATTRIB value as found. Wine writes the bare text "0x27"; some
+// writers end the text with a zero; Samba writes the text (empty since
+// Samba 4.11), a zero and then a binary record (see SambaRecord).
 struct DosAttribValue {
   bool present = false;
   bool parsed = false;
@@ -63,6 +62,11 @@ bool ParseDosAttrib(const std::string& raw, uint32_t& attr) {
   return true;
 }
 
+unsigned Le16(const std::string& b, size_t at) {
+  return static_cast<unsigned>(static_cast<unsigned char>(b[at])) |
+         static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+
 uint32_t Le32(const std::string& b, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
          static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
@@ -70,36 +74,66 @@ uint32_t Le32(const std::string& b, size_t at) {
          static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-// Where the binary record keeps the attribute word, when it holds the
-// same word as the text (else npos: the record is left as it is).
-size_t RecordAttrOffset(const std::string& raw, uint32_t textAttr) {
-  const size_t start = TextLength(raw) + 1;
-  if (start + 4 > raw.size()) return std::string::npos;
-  const unsigned version = static_cast<unsigned char>(raw[start]) | static_cast<unsigned>(static_cast<unsigned char>(raw[start + 1])) << 8;
-  const unsigned kind = static_cast<unsigned char>(raw[start + 2]) | static_cast<unsigned>(static_cast<unsigned char>(raw[start + 3])) << 8;
-  if (version < 1 || version > 5 || kind != version) return std::string::npos;
-  const size_t at = start + (version == 1 ? 4 : 8);
-  if (at + 4 > raw.size() || Le32(raw, at) != textAttr) return std::string::npos;
-  return at;
+// Samba's record behind the text, as its NDR marshalling lays it out: the
+// text's zero, padding to an even offset, the 16-bit version, the same
+// again as the record's kind, padding to a multiple of four, then the
+// version's fields, the attribute word first in version 1 and after a
+// 32-bit flags word in versions 2 to 5. Samba reads the word from the
+// record, not from the text.
+struct SambaRecord {
+  size_t kindAt = 0;    // the version and its copy
+  size_t fieldsAt = 0;  // the version's fields
+  size_t attrAt = 0;
+};
+
+std::optional<SambaRecord> FindSambaRecord(const std::string& raw) {
+  const size_t len = TextLength(raw);
+  if (len == raw.size()) return std::nullopt;
+  SambaRecord r;
+  r.kindAt = (len + 2) & ~size_t{1};
+  if (r.kindAt + 4 > raw.size()) return std::nullopt;
+  const unsigned version = Le16(raw, r.kindAt);
+  if (version < 1 || version > 5 || Le16(raw, r.kindAt + 2) != version) return std::nullopt;
+  r.fieldsAt = (r.kindAt + 4 + 3) & ~size_t{3};
+  r.attrAt = r.fieldsAt + (version == 1 ? 0 : 4);
+  if (r.attrAt + 4 > raw.size()) return std::nullopt;
+  return r;
+}
+
+bool ParseValue(const std::string& raw, uint32_t& attr) {
+  if (const auto record = FindSambaRecord(raw)) {
+    attr = Le32(raw, record->attrAt);
+    return true;
+  }
+  return ParseDosAttrib(raw, attr);
 }
 
 // The value in the form it was found, holding attr instead: text stays
-// text (its prefix and letter case too), a record keeps every byte but its
-// attribute word, a trailing zero stays.
+// text (its prefix and letter case too, an empty one stays empty), a
+// record keeps every byte but its attribute word (laid out again behind a
+// text of another length), a trailing zero stays.
 std::string Reform(const DosAttribValue& found, uint32_t attr) {
   const std::string& raw = found.raw;
   const size_t len = TextLength(raw);
-  bool upper = false;
-  for (size_t i = 2; i < len; ++i) upper = upper || (raw[i] >= 'A' && raw[i] <= 'F');
-  char digits[16];
-  std::snprintf(digits, sizeof digits, upper ? "%X" : "%x", static_cast<unsigned>(attr));
-  std::string out = raw.substr(0, 2) + digits;
-  std::string rest = raw.substr(len);
-  if (const size_t at = RecordAttrOffset(raw, found.attr); at != std::string::npos) {
-    const size_t in = at - len;
-    for (int i = 0; i < 4; ++i) rest[in + static_cast<size_t>(i)] = static_cast<char>((attr >> (8 * i)) & 0xFF);
+  uint32_t textAttr = 0;
+  std::string text = raw.substr(0, len);
+  if (ParseDosAttrib(raw, textAttr)) {
+    bool upper = false;
+    for (size_t i = 2; i < len; ++i) upper = upper || (raw[i] >= 'A' && raw[i] <= 'F');
+    char digits[16];
+    std::snprintf(digits, sizeof digits, upper ? "%X" : "%x", static_cast<unsigned>(attr));
+    text = raw.substr(0, 2) + digits;
   }
-  return out + rest;
+  const auto record = FindSambaRecord(raw);
+  if (!record) return text + raw.substr(len);
+  std::string out = text + '\0';
+  out.resize((out.size() + 1) & ~size_t{1}, '\0');
+  out += raw.substr(record->kindAt, 4);
+  out.resize((out.size() + 3) & ~size_t{3}, '\0');
+  std::string fields = raw.substr(record->fieldsAt);
+  const size_t in = record->attrAt - record->fieldsAt;
+  for (size_t i = 0; i < 4; ++i) fields[in + i] = static_cast<char>((attr >> (8 * i)) & 0xFF);
+  return out + fields;
 }
 
 // What user.DOSATTRIB of the entry holds; false when the file system
@@ -118,7 +152,7 @@ bool ReadDosAttribXattr(const std::string& path, DosAttribValue& out) {
   if (n < 0) return errno != ENOTSUP;
   out.present = true;
   out.raw.assign(buf.data(), static_cast<size_t>(n));
-  out.parsed = ParseDosAttrib(out.raw, out.attr);
+  out.parsed = ParseValue(out.raw, out.attr);
   return true;
 }
 
