@@ -12,6 +12,8 @@
  *   TOVAKI_KILL_AT     N, counted from 1; unset or 0: count only
  *   TOVAKI_KILL_TRACE  a file that gets one line per counted call,
  *                      "N call detail", the killed one included
+ *   TOVAKI_KILL_PARENT 1: at call N the parent is killed instead, and this
+ *                      process goes on (a server whose client dies there)
  *
  * Counted: open, openat, creat (and their 64 forms), openat2 and renameat2
  * made through syscall(), read, write, pread, pwrite and their vector
@@ -42,6 +44,7 @@
 static atomic_bool g_tracked[KP_MAX_FD];
 static atomic_long g_count;
 static long g_killAt;
+static bool g_killParent;
 static char g_under[4096];
 static size_t g_underLen;
 static int g_traceFd = -1;
@@ -70,6 +73,10 @@ static void Trace(long n, const char* call, const char* detail) {
 static void Count(const char* call, const char* detail) {
   const long n = atomic_fetch_add(&g_count, 1) + 1;
   Trace(n, call, detail);
+  if (g_killAt > 0 && n == g_killAt && g_killParent) {
+    kill(getppid(), SIGKILL);
+    return;
+  }
   if (g_killAt > 0 && n == g_killAt) {
     kill(getpid(), SIGKILL);
     for (;;) pause();
@@ -127,6 +134,8 @@ __attribute__((constructor)) static void Init(void) {
   while (g_underLen > 1 && g_under[g_underLen - 1] == '/') g_under[--g_underLen] = '\0';
   const char* at = getenv("TOVAKI_KILL_AT");
   g_killAt = at ? strtol(at, NULL, 10) : 0;
+  const char* parent = getenv("TOVAKI_KILL_PARENT");
+  g_killParent = parent && strcmp(parent, "1") == 0;
   const char* trace = getenv("TOVAKI_KILL_TRACE");
   if (trace && *trace) {
     KP_REAL(OpenFn, "open");

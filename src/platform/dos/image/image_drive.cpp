@@ -279,7 +279,7 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, boo
     error = probe.refusal;
     return nullptr;
   }
-  if (fat::FindQemuTool("qemu-nbd").empty()) {
+  if (fat::FindProgram("qemu-nbd").empty()) {
     error = "a " + format + " image is opened with qemu-nbd: install the package " + fat::kQemuToolsPackage;
     return nullptr;
   }

@@ -59,12 +59,21 @@ NbdImageIo::~NbdImageIo() { disconnect(); }
 int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   lockRefused = false;
   if (h_) return 0;
-  const std::string server = FindQemuTool("qemu-nbd");
+  const std::string server = FindProgram("qemu-nbd");
   if (server.empty()) {
     reason = std::string("qemu-nbd is not installed (Debian package ") + kQemuToolsPackage + ")";
     return ENOENT;
   }
-  std::vector<std::string> args = {server};
+  std::vector<std::string> args;
+  // A server whose program was killed before it connected would wait for
+  // it for ever, holding the image's locks: it is killed when we end.
+  // (qemu-nbd loses a SIGTERM that comes while it starts; a kill at any
+  // point leaves the image sound, as the phases of a save are flushed.)
+  // setpriv execs it in place, so socket activation's LISTEN_PID holds.
+  if (const std::string setpriv = FindProgram("setpriv"); !setpriv.empty()) {
+    args.insert(args.end(), {setpriv, "--pdeathsig", "KILL", "--"});
+  }
+  args.push_back(server);
   if (!writable_ || lookOnly) args.push_back("--read-only");
   if (lookOnly) {
     // qemu-nbd has no --force-share: the file's own locking is switched off.

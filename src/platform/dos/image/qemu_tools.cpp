@@ -18,7 +18,7 @@ extern char** environ;
 
 namespace dos::fat {
 
-std::string FindQemuTool(const char* name) {
+std::string FindProgram(const char* name) {
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
@@ -112,7 +112,7 @@ int RunCapturing(const std::vector<std::string>& args, std::string& output) {
 int CheckImage(const std::string& path, VmFormat format, std::string& reason, bool& lockRefused) {
   lockRefused = false;
   if (format == VmFormat::Vhd || format == VmFormat::Raw) return 0;  // qemu-img has no check for these
-  const std::string tool = FindQemuTool("qemu-img");
+  const std::string tool = FindProgram("qemu-img");
   if (tool.empty()) return 0;  // qemu-nbd's own open then speaks
   std::string output;
   const int status = RunCapturing({tool, "check", "-q", "-f", QemuDriverName(format), "--", QemuFileName(path)}, output);

@@ -13,7 +13,7 @@
 namespace dos::fat {
 
 // The program's path on PATH, or "" when it is not installed.
-std::string FindQemuTool(const char* name);
+std::string FindProgram(const char* name);
 
 // The Debian package that has qemu-nbd and qemu-img.
 inline constexpr const char* kQemuToolsPackage = "qemu-utils";

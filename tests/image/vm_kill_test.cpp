@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// A save on a qcow2 image, killed at each file call its server (qemu-nbd)
+// makes: once the server itself, once the program while the server goes
+// on. Afterwards qemu-img check finds no corruption, the image holds the
+// old or the new MSDOS.SYS whole with its attributes, the other files are
+// as they were, and the next run saves normally.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "image_fixture.h"
+#include "killpoints.h"
+#include "support/testutil.h"
+#include "vm_image_fixture.h"
+
+namespace {
+
+using imagetest::Image;
+
+// qemu-nbd on PATH as a script that runs the real one, with the fault
+// library only in the instance named by TOVAKI_NBD_INSTANCE (counted in
+// TOVAKI_NBD_COUNTER): the program's own calls are not counted, and the
+// servers of the accesses before the save run undisturbed.
+class ServerKillPoints {
+ public:
+  explicit ServerKillPoints(const testutil::TempDir& dir) : dir_(dir) {
+    const imagetest::RunResult real = imagetest::Run("command -v qemu-nbd");
+    std::string server = real.output.substr(0, real.output.find('\n'));
+    ::mkdir(dir.file("bin").c_str(), 0755);
+    ::mkdir(dir.file("none").c_str(), 0755);
+    ::mkdir(dir.file("img").c_str(), 0755);
+    testutil::WriteBytes(dir.file("bin/qemu-nbd"),
+                         "#!/bin/sh\n"
+                         "n=$(( $(cat \"$TOVAKI_NBD_COUNTER\" 2>/dev/null || echo 0) + 1 ))\n"
+                         "echo \"$n\" > \"$TOVAKI_NBD_COUNTER\"\n"
+                         "if [ \"$n\" = \"$TOVAKI_NBD_INSTANCE\" ]; then\n"
+                         "  export TOVAKI_KILL_UNDER=\"$TOVAKI_NBD_UNDER\" TOVAKI_KILL_AT=\"$TOVAKI_NBD_KILL_AT\"\n"
+                         "  export TOVAKI_KILL_TRACE=\"$TOVAKI_NBD_TRACE\" TOVAKI_KILL_PARENT=\"$TOVAKI_NBD_KILL_PARENT\"\n"
+                         "else\n"
+                         "  unset LD_PRELOAD TOVAKI_KILL_UNDER TOVAKI_KILL_AT TOVAKI_KILL_TRACE\n"
+                         "fi\n"
+                         "exec " + imagetest::Quote(server) + " \"$@\"\n");
+    ::chmod(dir.file("bin/qemu-nbd").c_str(), 0755);
+    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.file("bin") + ":" + oldPath_).c_str(), 1);
+    ::setenv("TOVAKI_NBD_COUNTER", dir.file("count").c_str(), 1);
+    ::setenv("TOVAKI_NBD_UNDER", dir.file("img").c_str(), 1);
+  }
+  ~ServerKillPoints() {
+    ::setenv("PATH", oldPath_.c_str(), 1);
+    for (const char* v : {"TOVAKI_NBD_COUNTER", "TOVAKI_NBD_UNDER", "TOVAKI_NBD_INSTANCE", "TOVAKI_NBD_KILL_AT",
+                          "TOVAKI_NBD_TRACE", "TOVAKI_NBD_KILL_PARENT"})
+      ::unsetenv(v);
+  }
+  ServerKillPoints(const ServerKillPoints&) = delete;
+  ServerKillPoints& operator=(const ServerKillPoints&) = delete;
+
+  // One run of the driver; instance 0 disturbs no server. servers: how
+  // many the run started.
+  killpoints::Outcome run(const std::vector<std::string>& args, long instance, long killAt, bool killProgram,
+                          const std::string& trace, long* servers = nullptr) {
+    ::unlink(dir_.file("count").c_str());
+    ::setenv("TOVAKI_NBD_INSTANCE", std::to_string(instance).c_str(), 1);
+    ::setenv("TOVAKI_NBD_KILL_AT", std::to_string(killAt).c_str(), 1);
+    ::setenv("TOVAKI_NBD_TRACE", trace.c_str(), 1);
+    ::setenv("TOVAKI_NBD_KILL_PARENT", killProgram ? "1" : "0", 1);
+    // The program's own calls fall beneath an empty folder: none counts.
+    killpoints::Outcome o = killpoints::RunDriver(args, dir_.file("none"), 0);
+    if (servers) {
+      std::ifstream in(dir_.file("count"));
+      *servers = 0;
+      in >> *servers;
+    }
+    return o;
+  }
+
+ private:
+  const testutil::TempDir& dir_;
+  std::string oldPath_;
+};
+
+TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
+  testutil::TempDir dir;
+  ServerKillPoints points(dir);
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string path = dir.file("img/win95.qcow2");
+  ASSERT_EQ(vmtest::Convert(raw.path(), "raw", path, "qcow2"), "");
+  const std::string before = testutil::ReadBytes(path);
+  const std::string oldFile = raw.type("MSDOS.SYS");
+  const std::vector<std::string> args = {"--drive", "C=" + path};
+
+  long servers = 0;
+  const killpoints::Outcome clean = points.run(args, 0, 0, false, "", &servers);
+  ASSERT_EQ(clean.exitCode, 0) << clean.output;
+  const std::string newFile = vmtest::RawView(path, "qcow2", dir.file("back.img"), 0).type("MSDOS.SYS");
+  ASSERT_NE(newFile, oldFile);
+  ASSERT_GE(servers, 2) << "the save's server is the last one";
+
+  // The save's server, traced.
+  testutil::WriteBytes(path, before);
+  const std::string trace = dir.file("trace");
+  ASSERT_EQ(points.run(args, servers, 0, false, trace).exitCode, 0);
+  std::vector<std::string> calls;
+  {
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) calls.push_back(line);
+  }
+  ASSERT_GT(calls.size(), 5u);
+
+  // Every call that changes the file or its locks, and the first and the
+  // last read: a kill at any other read finds what the one before it did.
+  std::vector<size_t> kills;
+  size_t firstRead = 0, lastRead = 0;
+  for (size_t n = 1; n <= calls.size(); ++n) {
+    if (calls[n - 1].find(" pread") == std::string::npos) {
+      kills.push_back(n);
+    } else {
+      if (!firstRead) firstRead = n;
+      lastRead = n;
+    }
+  }
+  for (const size_t n : {firstRead, lastRead}) {
+    if (n && std::find(kills.begin(), kills.end(), n) == kills.end()) kills.push_back(n);
+  }
+  std::sort(kills.begin(), kills.end());
+
+  int oldKept = 0, newKept = 0;
+  for (const bool killProgram : {false, true}) {
+    for (const size_t n : kills) {
+      SCOPED_TRACE(std::string(killProgram ? "program" : "server") + " killed at the server's " + calls[n - 1]);
+      testutil::WriteBytes(path, before);
+      const killpoints::Outcome o = points.run(args, servers, static_cast<long>(n), killProgram, "");
+      if (killProgram) {
+        EXPECT_TRUE(o.killed) << o.output;
+      }
+
+      EXPECT_EQ(vmtest::QemuCheck(path, "qcow2"), "");
+      const vmtest::RawView now(path, "qcow2", dir.file("back.img"), 0);
+      const std::string file = now.type("MSDOS.SYS");
+      EXPECT_TRUE(file == oldFile || file == newFile) << "a torn file";
+      (file == oldFile ? oldKept : newKept) += 1;
+      EXPECT_EQ(now.attributes("MSDOS.SYS"), "ASHR");
+      EXPECT_EQ(now.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
+      EXPECT_EQ(now.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
+
+      const killpoints::Outcome next = points.run(args, 0, 0, false, "");
+      EXPECT_EQ(next.exitCode, 0) << next.output;
+
+    }
+  }
+  std::ostringstream figures;
+  figures << "qcow2: " << calls.size() << " server calls in a save, " << kills.size()
+          << " of them killed twice (server, program): old file kept "
+          << oldKept << ", new file " << newKept;
+  std::cout << figures.str() << std::endl;
+  RecordProperty("figures", figures.str());
+}
+
+}  // namespace
