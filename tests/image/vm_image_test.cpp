@@ -199,8 +199,14 @@ const BadCase kBad[] = {
      "VMDK image: cluster offset for sector 128 points after EOF"},
     {"EncryptedQcow2",
      [](const std::string&, const std::string& p) {
-       ASSERT_EQ(Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
-                     "encrypt.format=luks,encrypt.key-secret=s0 " + Quote(p) + " 16M 2>&1").status, 0);
+       // LUKS times its key derivation, which a loaded machine can upset
+       // now and then: a few tries.
+       imagetest::RunResult made;
+       for (int i = 0; i < 5 && made.status != 0; ++i) {
+         made = Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
+                    "encrypt.format=luks,encrypt.key-secret=s0,encrypt.iter-time=100 " + Quote(p) + " 16M 2>&1");
+       }
+       ASSERT_EQ(made.status, 0) << made.output;
      },
      "qcow2 image: the image is encrypted, and Tovaki has no key for it"},
     {"Qcow2VersionNine",
