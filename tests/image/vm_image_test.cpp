@@ -24,6 +24,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/image/image_identity.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 #include "vm_image_fixture.h"
@@ -446,6 +447,29 @@ TEST(VmImageTools, MissingQemuNbdNamesItsPackageForServedImagesOnly) {
   EXPECT_FALSE(dos::OpenImageDrive(image, 0, error));
   EXPECT_EQ(error, "a VDI image is opened with qemu-nbd: install the package qemu-utils");
   EXPECT_TRUE(dos::OpenImageDrive(raw.path(), 0, error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VmImageIdentity, ImageReplacedWhileOpenIsNeverServed) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.qcow2");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "qcow2"), "");
+  StoreOnImage store(image);
+  ASSERT_TRUE(store.opened());
+  // Another copy of the disk put in its place, as a file manager's copy would.
+  ASSERT_EQ(Convert(raw.path(), "raw", dir.file("other.qcow2"), "qcow2"), "");
+  ASSERT_EQ(::rename(dir.file("other.qcow2").c_str(), image.c_str()), 0);
+  const std::string before = testutil::ReadBytes(image);
+
+  const dos::Result r = dos::ReplaceWholeFile(store.file(), "[Options]\r\n");
+  EXPECT_EQ(r.code, -dos::kNotReady);
+  EXPECT_EQ(r.reason, dos::kImageReplacedReason);
+  EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the new file was written";
 }
 
 }  // namespace
