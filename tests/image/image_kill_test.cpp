@@ -9,6 +9,7 @@
 // that no file owns, FAT copies that differ, a free count that is off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -47,16 +48,37 @@ std::string CrashLeftover(const std::string& report, std::map<std::string, int>&
   return unexpected;
 }
 
-class ImageKillTest : public ::testing::TestWithParam<ImageSpec> {};
+// A layout, and whether MSDOS.SYS carries the archive bit besides
+// read-only, hidden and system.
+struct KillCase {
+  ImageSpec layout;
+  bool archive;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.layout.label << (c.archive ? "" : "NoArchive"); }
+
+// Every attribute letter of `had` is in `has`.
+bool Keeps(const std::string& has, const std::string& had) {
+  return has.find_first_of("?") == std::string::npos &&
+         std::all_of(had.begin(), had.end(), [&](char c) { return has.find(c) != std::string::npos; });
+}
+
+class ImageKillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   testutil::TempDir dir;
   const std::string path = dir.file("win95.img");
-  Image image(GetParam(), path);
+  const ImageSpec& layout = GetParam().layout;
+  Image image(layout, path);
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  if (!GetParam().archive) {
+    ASSERT_EQ(imagetest::Run("mattrib -i " + image.mtools() + " -a ::MSDOS.SYS").status, 0);
+  }
+  const std::string had = image.attributes("MSDOS.SYS");
+  ASSERT_EQ(had, GetParam().archive ? "ASHR" : "SHR");
   const std::string before = testutil::ReadBytes(path);
   const std::string oldFile = image.type("MSDOS.SYS");
-  const std::string drive = "C=" + path + (GetParam().partition ? "@" + std::to_string(GetParam().partition) : "");
+  const std::string drive = "C=" + path + (layout.partition ? "@" + std::to_string(layout.partition) : "");
   const std::vector<std::string> args = {"--drive", drive};
 
   killpoints::Outcome clean;
@@ -65,11 +87,11 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   ASSERT_FALSE(clean.killed);
   const std::string newFile = image.type("MSDOS.SYS");
   ASSERT_NE(newFile, oldFile);
-  ASSERT_EQ(image.attributes("MSDOS.SYS"), "ASHR");
+  ASSERT_EQ(image.attributes("MSDOS.SYS"), had);
   ASSERT_EQ(image.fsck(), "");
   ASSERT_GT(calls.size(), 10u);
 
-  int oldKept = 0, newKept = 0, fewerAttributes = 0, leftFiles = 0;
+  int oldKept = 0, newKept = 0, fewerAttributes = 0, otherAttributes = 0, leftFiles = 0;
   std::map<std::string, int> fsckSeen;
   for (size_t n = 1; n <= calls.size(); ++n) {
     SCOPED_TRACE("killed at " + calls[n - 1]);
@@ -80,9 +102,12 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     const std::string now = image.type("MSDOS.SYS");
     EXPECT_TRUE(now == oldFile || now == newFile) << "a torn file";
     (now == oldFile ? oldKept : newKept) += 1;
+    // A kill between the new entry and the attributes' return may leave
+    // the archive bit that the write set, never fewer bits.
     const std::string attrs = image.attributes("MSDOS.SYS");
-    if (attrs != "ASHR") ++fewerAttributes;
-    EXPECT_EQ(attrs, "ASHR");
+    if (!Keeps(attrs, had)) ++fewerAttributes;
+    if (attrs != had) ++otherAttributes;
+    EXPECT_TRUE(Keeps(attrs, had)) << attrs << " after " << had;
     EXPECT_EQ(image.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
     EXPECT_EQ(image.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
     EXPECT_EQ(image.attributes("IO.SYS"), "ASHR");
@@ -91,15 +116,17 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     // The next run loads what is there and saves over it.
     const killpoints::Outcome next = killpoints::RunDriver(args, dir.path(), 0);
     EXPECT_EQ(next.exitCode, 0) << next.output;
-    EXPECT_EQ(image.attributes("MSDOS.SYS"), "ASHR");
+    EXPECT_TRUE(Keeps(image.attributes("MSDOS.SYS"), had)) << image.attributes("MSDOS.SYS");
     size_t entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.path() != path;
     if (entries) ++leftFiles;
     EXPECT_EQ(entries, 0u) << "files left beside the image";
   }
   std::ostringstream figures;
-  figures << GetParam().label << ": " << calls.size() << " kill points; old file kept " << oldKept << ", new file "
-          << newKept << "; fewer attributes " << fewerAttributes << "; files left " << leftFiles << "; fsck.fat -n:";
+  figures << layout.label << (GetParam().archive ? "" : " without archive") << ": " << calls.size()
+          << " kill points; old file kept " << oldKept << ", new file " << newKept << "; fewer attributes "
+          << fewerAttributes << ", archive added " << otherAttributes << "; files left " << leftFiles
+          << "; fsck.fat -n:";
   for (const auto& [what, count] : fsckSeen) figures << " " << what << " " << count;
   if (fsckSeen.empty()) figures << " clean";
   std::cout << figures.str() << std::endl;
@@ -107,8 +134,11 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageKillTest,
-                         ::testing::Values(imagetest::StandardImages()[0], imagetest::StandardImages()[3],
-                                           imagetest::StandardImages()[4]),
-                         [](const auto& param) { return std::string(param.param.label); });
+                         ::testing::Values(KillCase{imagetest::StandardImages()[0], true},
+                                           KillCase{imagetest::StandardImages()[3], true},
+                                           KillCase{imagetest::StandardImages()[4], false}),
+                         [](const auto& param) {
+                           return std::string(param.param.layout.label) + (param.param.archive ? "" : "NoArchive");
+                         });
 
 }  // namespace
