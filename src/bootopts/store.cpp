@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <cstring>
-#include <exception>
 
 #include "platform/dos/dos.h"
 #include "platform/vcl/stdctrls.h"
@@ -72,30 +71,33 @@ void BeginOptionsAccess() {
   dos::SetFileAttr(OptionsFileName, dos::faArchive);
 }
 
-void EndOptionsAccess() {
-  // The buffered profile writes reach the file while it is still archive
-  // only, and before its own attributes come back.
-  const dos::Result flushed = win::FlushPrivateProfile(OptionsFileName);
+namespace {
+
+// The attributes recorded at the start come back, and the access ends.
+void RestoreAfterAccess() {
   // A failed query left an error code, not attributes: the file (perhaps
   // made by this access) stays archive only.
   if (SavedAttributes >= 0) dos::SetFileAttr(OptionsFileName, static_cast<uint16_t>(SavedAttributes));
   dos::EndDriveAccess(OptionsFileName);
+}
+
+}  // namespace
+
+void EndOptionsAccess() {
+  // The buffered profile writes reach the file while it is still archive
+  // only, and before its own attributes come back.
+  const dos::Result flushed = win::FlushPrivateProfile(OptionsFileName);
+  RestoreAfterAccess();
   if (!flushed.ok()) throw OptionsWriteError(WriteErrorMessage(flushed.reason));
 }
 
-OptionsAccess::OptionsAccess() : exceptionsAtStart_(std::uncaught_exceptions()) { BeginOptionsAccess(); }
+OptionsAccess::OptionsAccess() { BeginOptionsAccess(); }
 
 OptionsAccess::~OptionsAccess() {
   if (ended_) return;
-  ended_ = true;
-  // Leaving because of an error: what this access wrote so far is
-  // incomplete, and the file keeps what it had.
-  if (std::uncaught_exceptions() > exceptionsAtStart_) win::DiscardPrivateProfile(OptionsFileName);
-  try {
-    EndOptionsAccess();
-  } catch (...) {
-    // Another error is already on its way out, or nobody asked to hear it.
-  }
+  // Not committed: what this access wrote so far stays unwritten.
+  win::DiscardPrivateProfile(OptionsFileName);
+  RestoreAfterAccess();
 }
 
 void OptionsAccess::End() {

@@ -42,10 +42,11 @@ class OptionsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Ends the access on every way out of a scope; EndOptionsAccess is called
-// explicitly on the normal path so its error can propagate. Left by an
-// exception, the guard drops the access's unwritten changes (a half-done
-// save is not written) and still puts the attributes back.
+// One access as a scope, like a save-file object: End() writes what the
+// access changed and ends it (and throws OptionsWriteError as
+// EndOptionsAccess does); leaving the scope without End(), by an exception
+// or an early return, drops the unwritten changes and still puts the
+// attributes back, so a half-done save is never written.
 class OptionsAccess {
  public:
   OptionsAccess();
@@ -56,7 +57,6 @@ class OptionsAccess {
 
  private:
   bool ended_ = false;
-  int exceptionsAtStart_;
 };
 
 // Back to the state at program start (tests run many loads in one process).

@@ -414,13 +414,17 @@ TEST_F(Store, TheGuardObjectEndsTheAccessOnEveryWayOut) {
   EXPECT_EQ(dos::GetIoCounters().writes, 1u);
   EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=0"), std::string::npos);
 
-  // Forgotten End on a normal way out: the save still happens.
+  // Left without End on a normal way out (an early return): only End
+  // commits, so nothing is written and the attributes are back.
+  const std::string saved = testutil::ReadBytes(file);
+  dos::ResetIoCounters();
   {
     bootopts::OptionsAccess access;
     win::WritePrivateProfileString("Options", "BootGUI", "1", OptionsFileName);
   }
   EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x07);
-  EXPECT_NE(testutil::ReadBytes(file).find("BootGUI=1"), std::string::npos);
+  EXPECT_EQ(dos::GetIoCounters().writes, 0u);
+  EXPECT_EQ(testutil::ReadBytes(file), saved);
 }
 
 // ---------------------------------------------------------------- other programs, other folders
