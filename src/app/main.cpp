@@ -4,15 +4,24 @@
 // Start-up: the application under its title and help file, the one dialog,
 // a word when its file could not be read, the run until it closes.
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "Bootmenu/Bootmenu.h"
+#include "app/script_mode.h"
 #include "app/startup.h"
 #include "platform/host/drive_chooser.h"
 #include "platform/host/host_options.h"
 #include "platform/vcl/forms.h"
 
 int main(int argc, char** argv) {
+  app::ScriptRequest script;
+  if (auto exitCode = app::TakeScriptRequest(argc, argv, script)) return *exitCode;
   if (auto exitCode = host::ConfigureMachine(argc, argv)) return *exitCode;
+  if (script.any()) {
+    // No window: a core application works without any display.
+    QCoreApplication core(argc, argv);
+    return app::RunScript(script);
+  }
 
   // A style the user names (-style) wins over the classic look.
   const bool userStyle = vcl::StyleNamedByUser(argc, argv);

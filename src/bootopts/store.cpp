@@ -40,18 +40,22 @@ std::string WriteErrorMessage(const std::string& reason) {
 
 }  // namespace
 
-void DetectIbmDos(vcl::TCheckBox& IsIBM) {
+bool DetectIbmDos() {
   dos::SearchRec rec;
   const int16_t a = dos::FindFile("c:\\ibmdos.com", 63, rec);
   const int16_t b = dos::FindFile("c:\\ibmbio.com", 63, rec);
-  IsIBM.SetChecked(static_cast<int16_t>(a + b) == 0);
+  return static_cast<int16_t>(a + b) == 0;
 }
 
-void LocateOptionsFile(const vcl::TCheckBox& IsIBM) {
+void DetectIbmDos(vcl::TCheckBox& IsIBM) { IsIBM.SetChecked(DetectIbmDos()); }
+
+void LocateOptionsFile(const vcl::TCheckBox& IsIBM) { LocateOptionsFile(IsIBM.Checked()); }
+
+void LocateOptionsFile(bool ibm) {
   WinVersion = win::GetVersion();
   WinMajor = static_cast<int32_t>(WinVersion & 0xFF);
   WinMinor = static_cast<int32_t>((WinVersion >> 8) & 0xFF);
-  if (IsIBM.Checked()) {
+  if (ibm) {
     CopyPath("C:\\MSDOS.SYS");
     return;
   }

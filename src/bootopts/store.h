@@ -24,9 +24,14 @@ extern uint32_t WinVersion;
 extern int32_t WinMajor;
 extern int32_t WinMinor;
 
-// Checks IsIBM exactly when C:\IBMDOS.COM and C:\IBMBIO.COM both exist.
+// True exactly when C:\IBMDOS.COM and C:\IBMBIO.COM both exist.
+bool DetectIbmDos();
+// Checks IsIBM as DetectIbmDos() says.
 void DetectIbmDos(vcl::TCheckBox& IsIBM);
-// Records the Windows version and chooses OptionsFileName.
+// Records the Windows version and chooses OptionsFileName; on IBM PC DOS
+// it is C:\MSDOS.SYS whatever the boot drive and version.
+void LocateOptionsFile(bool ibm);
+// The same, with IsIBM as the flag.
 void LocateOptionsFile(const vcl::TCheckBox& IsIBM);
 
 // Records the file's attributes and leaves it archive only.

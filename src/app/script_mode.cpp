@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+#include "script_mode.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "bootopts/options.h"
+#include "bootopts/store.h"
+#include "platform/dos/dos.h"
+#include "platform/host/host_options.h"
+#include "platform/win/profile.h"
+
+namespace app {
+
+namespace {
+
+int Bad(const std::string& argument, const std::string& reason) {
+  std::fprintf(stderr, "tovaki: %s: %s\n", argument.c_str(), reason.c_str());
+  return 2;
+}
+
+// Keys match as the profile functions match them: without regard to case.
+bool SameKey(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+const char* WriteKeyOf(const bootopts::Option& o) { return o.writeKey ? o.writeKey : o.readKey; }
+
+// The highest value an option takes from --set (the lowest: 1 for the
+// menu number, else 0). BootMulti is a switch of Windows 95 like the flags.
+int HighestOf(bootopts::Encoding e) {
+  switch (e) {
+    case bootopts::Encoding::Seconds: return 65535;
+    case bootopts::Encoding::MenuNumber: return bootopts::kMenuEntries;
+    default: return 1;
+  }
+}
+
+std::string AllowedText(bootopts::Encoding e) {
+  switch (e) {
+    case bootopts::Encoding::Seconds: return "a whole number of seconds 0 to 65535";
+    case bootopts::Encoding::MenuNumber: return "1 to 8";
+    default: return "0 or 1";
+  }
+}
+
+std::string KeyList() {
+  std::string list;
+  for (const auto& o : bootopts::kOptions) {
+    if (!list.empty()) list += ", ";
+    list += o.readKey;
+  }
+  return list;
+}
+
+// One "--set" argument checked against the table.
+std::optional<int> CheckSet(const std::string& shown, std::string_view text,
+                            std::pair<std::string, std::string>& out) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return Bad(shown, "expected KEY=VALUE");
+  const std::string_view key = text.substr(0, eq);
+  const std::string_view value = text.substr(eq + 1);
+  const bootopts::Option* option = nullptr;
+  for (const auto& o : bootopts::kOptions) {
+    if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
+  }
+  if (!option) return Bad(shown, "unknown key (the keys: " + KeyList() + ")");
+  const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
+  const int highest = HighestOf(option->encoding);
+  long n = 0;
+  bool digits = !value.empty() && value.size() <= 5;
+  for (char c : value) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) n = n * 10 + (c - '0');
+  }
+  if (!digits || n < lowest || n > highest) {
+    return Bad(shown, std::string(option->readKey) + " takes " + AllowedText(option->encoding));
+  }
+  out = {WriteKeyOf(*option), std::to_string(n)};
+  return std::nullopt;
+}
+
+// Host options that take a value as the next argument: that argument is
+// theirs, whatever it looks like.
+bool TakesNextValue(std::string_view arg) {
+  for (const char* o : {"--drive", "--boot-drive", "--windows-version", "--restart-command"}) {
+    if (arg == o) return true;
+  }
+  return false;
+}
+
+// The options file as a message names it: its DOS path and where it is.
+std::string FileNamed() {
+  std::string s = bootopts::OptionsFileName;
+  const std::string place = dos::HostPlace(bootopts::OptionsFileName);
+  if (!place.empty()) s += " (" + place + ")";
+  return s;
+}
+
+bool Missing() {
+  return bootopts::SavedAttributes == -dos::kFileNotFound || bootopts::SavedAttributes == -dos::kPathNotFound;
+}
+
+// 0, or 1 with one line when the file exists but could not be read.
+int NotReady() {
+  const auto& unread = win::LastUnreadFile();
+  if (!unread) return 0;
+  std::fprintf(stderr, "tovaki: %s: %s\n", FileNamed().c_str(), unread->reason.c_str());
+  return 1;
+}
+
+int Set(const ScriptRequest& request) {
+  bootopts::OptionsAccess access;
+  if (Missing()) {
+    std::fprintf(stderr, "tovaki: %s: no such file; nothing was written\n", FileNamed().c_str());
+    return 1;
+  }
+  // One read tells whether the file can be read at all; a file that cannot
+  // is never written.
+  const bootopts::Option& first = bootopts::kOptions.front();
+  win::GetPrivateProfileInt(bootopts::kOptionsSection, first.readKey, first.missing, bootopts::OptionsFileName);
+  if (const int rc = NotReady()) return rc;
+  for (const auto& [key, value] : request.sets) {
+    win::WritePrivateProfileString(bootopts::kOptionsSection, key.c_str(), value.c_str(),
+                                   bootopts::OptionsFileName);
+  }
+  try {
+    access.End();
+  } catch (const bootopts::OptionsWriteError& e) {
+    std::fprintf(stderr, "tovaki: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+int Print() {
+  std::string out;
+  bool missing = false;
+  {
+    bootopts::OptionsAccess access;
+    missing = Missing();
+    for (const auto& o : bootopts::kOptions) {
+      const uint16_t v =
+          win::GetPrivateProfileInt(bootopts::kOptionsSection, o.readKey, o.missing, bootopts::OptionsFileName);
+      if (const int rc = NotReady()) return rc;
+      out += std::string(o.readKey) + "=" + std::to_string(v) + "\n";
+    }
+    access.End();
+  }
+  if (missing) std::fprintf(stderr, "tovaki: %s: no such file; the defaults are shown\n", FileNamed().c_str());
+  errno = 0;
+  if (std::fputs(out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "tovaki: write error: %s\n", error ? std::strerror(error) : "unknown");
+  return 1;
+}
+
+}  // namespace
+
+std::optional<int> TakeScriptRequest(int& argc, char** argv, ScriptRequest& request) {
+  int kept = argc > 0 ? 1 : 0;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg == "--") {
+      optionsEnded = true;
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (arg == "--print") {
+      request.print = true;
+      continue;
+    }
+    if (arg == "--set" || arg.substr(0, 6) == "--set=") {
+      std::string shown(arg);
+      std::string_view text;
+      if (arg == "--set") {
+        if (i + 1 >= argc) return Bad(shown, "missing value");
+        text = argv[++i];
+        shown += " " + std::string(text);
+      } else {
+        text = arg.substr(6);
+      }
+      std::pair<std::string, std::string> entry;
+      if (auto rc = CheckSet(shown, text, entry)) return rc;
+      request.sets.push_back(std::move(entry));
+      continue;
+    }
+    if (arg.substr(0, 8) == "--print=") return Bad(std::string(arg), "takes no value");
+    argv[kept++] = argv[i];
+    if (TakesNextValue(arg) && i + 1 < argc) argv[kept++] = argv[++i];
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return std::nullopt;
+}
+
+int RunScript(const ScriptRequest& request) {
+  if (host::DriveToAsk()) {
+    std::fprintf(stderr, "tovaki: --ask-drive: asks in a window; name the boot drive with --drive\n");
+    return 2;
+  }
+  bootopts::LocateOptionsFile(bootopts::DetectIbmDos());
+  if (!request.sets.empty()) {
+    if (const int rc = Set(request)) return rc;
+  }
+  return request.print ? Print() : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Tovaki authors
+#
+# --print and --set: the real program with no display at all, on a host
+# folder, a raw FAT image and (when qemu-img is there) a qcow2 image.
+# Usage: cli_test.sh TOVAKI
+set -uo pipefail
+tovaki=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export MTOOLS_SKIP_CHECK=1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME EXPECTED_RC ARGS...: stdout in $work/NAME.out, stderr in .err
+run() {
+  local name=$1 want=$2
+  shift 2
+  "$tovaki" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  local rc=$?
+  [ "$rc" = "$want" ] || fail "$name: exit $rc, expected $want ($(cat "$work/$name.err"))"
+}
+one_line() {  # NAME PATTERN: stderr is one line matching PATTERN, stdout empty
+  local n
+  n=$(wc -l <"$work/$1.err")
+  [ "$n" = 1 ] || fail "$1: $n lines on standard error"
+  grep -q -- "$2" "$work/$1.err" || fail "$1: '$(cat "$work/$1.err")' lacks '$2'"
+  [ ! -s "$work/$1.out" ] || fail "$1: wrote to standard output"
+}
+
+# A file with missing, odd and differently spelt entries.
+fixture=$'[Paths]\r\nWinDir=C:\\WINDOWS\r\n\r\n[Options]\r\nBootMulti=1\r\nnetwork=1\r\nBootGUI=2\r\nBootMenuDefault=9\r\nBootDelay=007\r\nLogo=x\r\nBootMenuDelay=-1\r\n;comment\r\n'
+expected_print='BootWin=1
+BootMulti=1
+BootGUI=2
+BootMenu=1
+Network=1
+BootMenuDefault=9
+BootMenuDelay=65535
+BootKeys=1
+BootDelay=7
+Logo=0
+DrvSpace=1
+DblSpace=1
+DoubleBuffer=0
+BootWarn=1
+LoadTop=1'
+
+# ---------------------------------------------------------------- host folder
+c="$work/c"
+mkdir "$c"
+printf '%s' "$fixture" >"$c/MSDOS.SYS"
+setfattr -n user.DOSATTRIB -v 0x27 "$c/MSDOS.SYS" 2>/dev/null || true
+chmod 0444 "$c/MSDOS.SYS"
+attrs_before=$(getfattr --absolute-names -n user.DOSATTRIB --only-values "$c/MSDOS.SYS" 2>/dev/null; stat -c %a "$c/MSDOS.SYS")
+
+run print 0 --drive "C=$c" --print
+[ "$(cat "$work/print.out")" = "$expected_print" ] || fail "print: got $(cat "$work/print.out")"
+[ ! -s "$work/print.err" ] || fail "print: said $(cat "$work/print.err")"
+cmp -s "$c/MSDOS.SYS" <(printf '%s' "$fixture") || fail "print changed the file"
+
+run set 0 --drive "C=$c" --set bootgui=0 --set Network=0 --set BOOTMENUDELAY=5 --set BootKeys=0 --print
+# A replaced entry keeps its key as the file spells it, as a Save does.
+want=${fixture/network=1/network=0}
+want=${want/BootGUI=2/BootGUI=0}
+want=${want/BootMenuDelay=-1/BootMenuDelay=5}
+want=${want/;comment/BootKeys=0$'\r\n;comment'}
+cmp -s "$c/MSDOS.SYS" <(printf '%s' "$want") || fail "set: the file is $(cat -A "$c/MSDOS.SYS")"
+grep -q '^BootGUI=0$' "$work/set.out" && grep -q '^Network=0$' "$work/set.out" && grep -q '^BootMenuDelay=5$' "$work/set.out" ||
+  fail "set: --print after --set printed $(cat "$work/set.out")"
+attrs_after=$(getfattr --absolute-names -n user.DOSATTRIB --only-values "$c/MSDOS.SYS" 2>/dev/null; stat -c %a "$c/MSDOS.SYS")
+[ "$attrs_before" = "$attrs_after" ] || fail "set: attributes $attrs_before became $attrs_after"
+
+# Bad arguments: one line naming the argument, exit 2, nothing written.
+before=$(cat -A "$c/MSDOS.SYS")
+for bad in "Colour=1" "BootWin=2" "BootMenuDefault=0" "BootMenuDefault=9" "BootDelay=65536" "BootDelay=-1" \
+           "BootDelay=1x" "BootMulti=" "BootWin"; do
+  run bad 2 --drive "C=$c" --set BootGUI=1 --set "$bad"
+  one_line bad "--set $bad"
+done
+[ "$before" = "$(cat -A "$c/MSDOS.SYS")" ] || fail "a bad argument changed the file"
+
+# No options file: --set creates nothing, --print shows the defaults.
+e="$work/empty"
+mkdir "$e"
+run missing-set 1 --drive "C=$e" --set BootGUI=0
+one_line missing-set 'MSDOS.SYS'
+[ -z "$(ls -A "$e")" ] || fail "missing-set: made $(ls -A "$e")"
+run missing-print 0 --drive "C=$e" --print
+grep -q '^BootMulti=0$' "$work/missing-print.out" && grep -q '^BootMenuDelay=30$' "$work/missing-print.out" ||
+  fail "missing-print: printed $(cat "$work/missing-print.out")"
+grep -q 'MSDOS.SYS' "$work/missing-print.err" || fail "missing-print: said nothing of the missing file"
+[ -z "$(ls -A "$e")" ] || fail "missing-print: made $(ls -A "$e")"
+
+# A file that is refused unread (too large): not ready, nothing written.
+big="$work/big"
+mkdir "$big"
+{ printf '[Options]\r\nBootMulti=1\r\n'; head -c 2000000 /dev/zero | tr '\0' ';'; } >"$big/MSDOS.SYS"
+sum=$(md5sum <"$big/MSDOS.SYS")
+run big 1 --drive "C=$big" --set BootGUI=0
+one_line big 'MSDOS.SYS'
+[ "$sum" = "$(md5sum <"$big/MSDOS.SYS")" ] || fail "big: the file changed"
+run big-print 1 --drive "C=$big" --print
+one_line big-print 'MSDOS.SYS'
+
+# ---------------------------------------------------------------- raw image
+img="$work/win95.img"
+truncate -s 16M "$img" && mkfs.fat -F 16 "$img" >/dev/null
+printf '%s' "$fixture" >"$work/MSDOS.SYS"
+mcopy -i "$img" "$work/MSDOS.SYS" ::MSDOS.SYS && mattrib -i "$img" +r +s +h ::MSDOS.SYS
+run img-print 0 --drive "C=$img" --print
+[ "$(cat "$work/img-print.out")" = "$expected_print" ] || fail "img-print: got $(cat "$work/img-print.out")"
+run img-set 0 --drive "C=$img" --set BootGUI=0 --set BootMenuDefault=3
+want=${fixture/BootGUI=2/BootGUI=0}
+want=${want/BootMenuDefault=9/BootMenuDefault=3}
+cmp -s <(mtype -i "$img" ::MSDOS.SYS) <(printf '%s' "$want") || fail "img-set: the file is $(mtype -i "$img" ::MSDOS.SYS | cat -A)"
+mattrib -i "$img" ::MSDOS.SYS | grep -q 'SHR' || fail "img-set: attributes $(mattrib -i "$img" ::MSDOS.SYS)"
+fsck.fat -n "$img" >"$work/fsck.out" 2>&1 || fail "img-set: fsck.fat -n: $(cat "$work/fsck.out")"
+
+# A write that fails: the message of a failed Save, exit 1.
+cp "$img" "$work/ro.img"
+chmod 0444 "$work/ro.img"
+chmod 0755 "$work"
+asuser=()
+[ "$(id -u)" = 0 ] && asuser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+"${asuser[@]}" "$tovaki" --drive "C=$work/ro.img" --set BootGUI=1 >"$work/ro.out" 2>"$work/ro.err"
+rc=$?
+[ "$rc" = 1 ] || fail "ro: exit $rc ($(cat "$work/ro.err"))"
+one_line ro 'Could not save C:\\MSDOS.SYS'
+cmp -s "$img" "$work/ro.img" || fail "ro: the image changed"
+
+# ---------------------------------------------------------------- qcow2
+if command -v qemu-img >/dev/null && command -v qemu-nbd >/dev/null; then
+  qemu-img convert -f raw -O qcow2 "$img" "$work/win95.qcow2"
+  run qcow2-set 0 --drive "C=$work/win95.qcow2" --set BootMenu=0 --print
+  grep -q '^BootMenu=0$' "$work/qcow2-set.out" || fail "qcow2-set: printed $(cat "$work/qcow2-set.out")"
+  qemu-img convert -f qcow2 -O raw "$work/win95.qcow2" "$work/back.img"
+  mtype -i "$work/back.img" ::MSDOS.SYS | grep -q $'^BootMenu=0\r$' || fail "qcow2-set: not written"
+  fsck.fat -n "$work/back.img" >"$work/fsck2.out" 2>&1 || fail "qcow2-set: fsck.fat -n: $(cat "$work/fsck2.out")"
+else
+  echo "qemu-img or qemu-nbd missing: qcow2 case skipped"
+fi
+
+[ "$failures" = 0 ] && echo "all cases passed"
+exit $((failures > 0))
