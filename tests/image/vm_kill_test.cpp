@@ -6,13 +6,19 @@
 // on. Afterwards qemu-img check finds no corruption, the image holds the
 // old or the new MSDOS.SYS whole with its attributes, the other files are
 // as they were, and the next run saves normally.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,6 +31,37 @@
 namespace {
 
 using imagetest::Image;
+
+// The socket folders libnbd makes for its servers, always beneath /tmp.
+std::set<std::string> NbdSocketFolders() {
+  std::set<std::string> found;
+  if (DIR* d = ::opendir("/tmp")) {
+    while (const dirent* e = ::readdir(d)) {
+      if (std::strncmp(e->d_name, "libnbd", 6) == 0) found.insert(std::string("/tmp/") + e->d_name);
+    }
+    ::closedir(d);
+  }
+  return found;
+}
+
+// A program killed while its server runs never removes its socket folder.
+// Those of our own runs go: folders that were not there before the run and
+// whose socket no longer answers (a live one belongs to a run still going).
+void RemoveDeadSocketFolders(const std::set<std::string>& before) {
+  for (const std::string& folder : NbdSocketFolders()) {
+    if (before.count(folder)) continue;
+    const std::string sock = folder + "/sock";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (sock.size() >= sizeof addr.sun_path) continue;
+    std::memcpy(addr.sun_path, sock.c_str(), sock.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    const bool dead = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    ::close(fd);
+    if (dead && ::unlink(sock.c_str()) == 0) ::rmdir(folder.c_str());
+  }
+}
 
 // qemu-nbd on PATH as a script that runs the real one, with the fault
 // library only in the instance named by TOVAKI_NBD_INSTANCE (counted in
@@ -139,9 +176,11 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
     for (const size_t n : kills) {
       SCOPED_TRACE(std::string(killProgram ? "program" : "server") + " killed at the server's " + calls[n - 1]);
       testutil::WriteBytes(path, before);
+      const std::set<std::string> folders = NbdSocketFolders();
       const killpoints::Outcome o = points.run(args, servers, static_cast<long>(n), killProgram, "");
       if (killProgram) {
         EXPECT_TRUE(o.killed) << o.output;
+        RemoveDeadSocketFolders(folders);
       }
 
       EXPECT_EQ(vmtest::QemuCheck(path, "qcow2"), "");
