@@ -16,7 +16,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # built, lintian judges the result, libnbd0 comes with libnbd-dev.
 not_for_the_package=" build-essential debhelper lintian libbenchmark-dev clang libclang-rt-14-dev libnbd0 "
 
-wanted=$(sed -n '/^packages=(/,/^)/p' "$src/scripts/install-deps.sh" | sed '1d;$d' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+# Both lists: what building and running need, and what the tests add.
+wanted=$(sed -n '/^\(test_\)\{0,1\}packages=(/,/^)/p' "$src/scripts/install-deps.sh" | sed '/=(/d; /^)/d' |
+           tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+[ -n "$wanted" ] || fail "no package lists found in scripts/install-deps.sh"
 # The Build-Depends field, one package name a line.
 declared=$(awk '/^Build-Depends:/ {on=1; sub(/^Build-Depends:/, "")} on && /^[A-Za-z-]+:/ && !/^Build-Depends:/ {on=0} on' \
              "$src/debian/control" | tr ',' '\n' | sed 's/[<(\[].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | sed '/^$/d' | sort -u)
