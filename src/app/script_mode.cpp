@@ -10,6 +10,7 @@
 
 #include "bootopts/options.h"
 #include "bootopts/store.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host_options.h"
 #include "platform/win/profile.h"
@@ -25,10 +26,9 @@ int Bad(const std::string& argument, const std::string& reason) {
 
 // Keys match as the profile functions match them: without regard to case.
 bool SameKey(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (dos::UpperAscii(a[i]) != dos::UpperAscii(b[i])) return false;
   }
   return true;
 }

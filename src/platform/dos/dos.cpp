@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "ascii.h"
 #include "drive.h"
 
 namespace dos {
@@ -17,8 +18,6 @@ char g_bootLetter = 'C';
 std::string g_lastReason;
 IoCounters g_counters;
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Characters that no DOS or Windows 95 name may hold. Bytes from 0x80 up
 // pass: they are lead or trail bytes of code page 932 names.
@@ -39,7 +38,7 @@ bool BadNameChar(char c) {
 Drive* Resolve(const char* path, std::string& rest, Result& failure) {
   char letter = 0;
   const std::string_view p = path ? std::string_view(path) : std::string_view();
-  if (p.size() < 2 || !IsLetter(p[0]) || p[1] != ':') {
+  if (p.size() < 2 || !IsDriveLetter(p[0]) || p[1] != ':') {
     failure = Failure(kInvalidDrive, "the path names no drive");
     return nullptr;
   }
@@ -72,8 +71,8 @@ Result OnDrive(const char* path, Op op) {
 }  // namespace
 
 void MountDrive(char letter, std::unique_ptr<Drive> drive) {
-  if (!IsLetter(letter)) return;
-  g_drives[static_cast<size_t>(Upper(letter) - 'A')] = std::move(drive);
+  if (!IsDriveLetter(letter)) return;
+  g_drives[static_cast<size_t>(UpperAscii(letter) - 'A')] = std::move(drive);
 }
 
 void UnmountAllDrives() {
@@ -82,12 +81,12 @@ void UnmountAllDrives() {
 }
 
 Drive* DriveAt(char letter) {
-  if (!IsLetter(letter)) return nullptr;
-  return g_drives[static_cast<size_t>(Upper(letter) - 'A')].get();
+  if (!IsDriveLetter(letter)) return nullptr;
+  return g_drives[static_cast<size_t>(UpperAscii(letter) - 'A')].get();
 }
 
 void SetBootDrive(char letter) {
-  if (IsLetter(letter)) g_bootLetter = Upper(letter);
+  if (IsDriveLetter(letter)) g_bootLetter = UpperAscii(letter);
 }
 
 Result RefuseTooLarge(uint64_t size) {
@@ -102,8 +101,8 @@ const IoCounters& GetIoCounters() { return g_counters; }
 void ResetIoCounters() { g_counters = IoCounters{}; }
 
 bool SplitDosPath(std::string_view path, char& letter, std::string& rest) {
-  if (path.size() < 2 || !IsLetter(path[0]) || path[1] != ':') return false;
-  letter = Upper(path[0]);
+  if (path.size() < 2 || !IsDriveLetter(path[0]) || path[1] != ':') return false;
+  letter = UpperAscii(path[0]);
   // Components are collected so that "." and ".." are resolved here, once:
   // no drive ever sees a path that climbs above its root.
   std::string out;
@@ -141,7 +140,7 @@ bool SplitDosPath(std::string_view path, char& letter, std::string& rest) {
       continue;
     }
     if (BadNameChar(c)) return false;
-    comp += Upper(c);
+    comp += UpperAscii(c);
   }
   if (!flush(true)) return false;
   rest = out.empty() ? "\\" : out;

@@ -19,6 +19,7 @@
 #include <map>
 #include <vector>
 
+#include "ascii.h"
 #include "host_attr.h"
 #include "host_fd.h"
 #include "host_path.h"
@@ -32,12 +33,11 @@ constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 Result Fail(int err, int16_t notFound = kFileNotFound) { return HostFail(err, notFound); }
 Result FailWith(int16_t code, const char* reason) { return HostFailWith(code, reason); }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }
@@ -167,7 +167,7 @@ class HostDirDrive final : public Drive {
                  : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
                                                                 : static_cast<uint32_t>(st.st_size);
       rec.name.clear();
-      for (char c : l.name) rec.name += Upper(c);
+      for (char c : l.name) rec.name += UpperAscii(c);
       return {};
     });
   }

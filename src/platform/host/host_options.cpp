@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
@@ -125,8 +126,6 @@ struct Machine {
   std::vector<std::string> restart;
 };
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
@@ -136,8 +135,8 @@ std::string Absolute(const std::string& path) {
 
 bool ParseLetter(std::string_view v, char& letter) {
   if (v.size() == 2 && v[1] == ':') v.remove_suffix(1);
-  if (v.size() != 1 || !IsLetter(v[0])) return false;
-  letter = Upper(v[0]);
+  if (v.size() != 1 || !dos::IsDriveLetter(v[0])) return false;
+  letter = dos::UpperAscii(v[0]);
   return true;
 }
 

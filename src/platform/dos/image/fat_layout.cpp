@@ -3,6 +3,8 @@
 
 #include "fat_layout.h"
 
+#include "../ascii.h"
+
 #include <algorithm>
 
 namespace dos::fat {
@@ -154,7 +156,6 @@ bool IsNameChar(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool FillPart(std::string_view part, char* out, size_t width, bool wildcards) {
   size_t n = 0;
@@ -170,7 +171,7 @@ bool FillPart(std::string_view part, char* out, size_t width, bool wildcards) {
       continue;
     }
     if (!IsNameChar(static_cast<unsigned char>(c))) return false;
-    out[n++] = Upper(c);
+    out[n++] = UpperAscii(c);
   }
   return true;
 }
@@ -201,7 +202,7 @@ std::string DisplayName(const std::array<char, 11>& s) {
 bool NameMatches(const std::array<char, 11>& stored, const std::array<char, 11>& pattern) {
   for (size_t i = 0; i < 11; ++i) {
     if (pattern[i] == '?') continue;
-    if (Upper(stored[i]) != Upper(pattern[i])) return false;
+    if (UpperAscii(stored[i]) != UpperAscii(pattern[i])) return false;
   }
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "document.h"
 
+#include "platform/dos/ascii.h"
+
 namespace win::ini {
 
 namespace {
@@ -18,7 +20,6 @@ bool IsLeadByte(char c) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -38,7 +39,7 @@ bool SameName(std::string_view a, std::string_view b) {
         ++i;
         if (a[i] != b[i]) return false;
       }
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+    } else if (dos::UpperAscii(a[i]) != dos::UpperAscii(b[i])) {
       return false;
     }
   }
