@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Loading the dialog from the options file and saving it back.
-#include <QStringEncoder>
 #include <array>
 
 #include "Bootmenu.h"
@@ -20,13 +19,9 @@ uint16_t ReadOption(Key key) {
   return win::GetPrivateProfileInt(bootopts::kOptionsSection, o.readKey, o.missing, bootopts::OptionsFileName);
 }
 
-// The file's text is in the Japanese Windows code page, as the machine that
-// boots from it reads it.
 void WriteOption(Key key, const QString& value) {
-  QStringEncoder cp932("windows-31j");
-  const QByteArray bytes = cp932.isValid() ? QByteArray(cp932.encode(value)) : value.toUtf8();
-  win::WritePrivateProfileString(bootopts::kOptionsSection, bootopts::OptionOf(key).writeKey, bytes.constData(),
-                                 bootopts::OptionsFileName);
+  win::WritePrivateProfileString(bootopts::kOptionsSection, bootopts::OptionOf(key).writeKey,
+                                 win::ToProfileText(value).c_str(), bootopts::OptionsFileName);
 }
 
 // A flag is on exactly when the file says 1.

@@ -4,6 +4,8 @@
 // The profile functions over real files: a temporary host directory is
 // drive C:, and every file is checked byte for byte on the host.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -309,6 +311,17 @@ TEST_F(ProfileFunctions, UnmappedDriveReadsDefaultsAndTakesNoWrite) {
   EXPECT_FALSE(FlushPrivateProfile(file).ok());
   EXPECT_FALSE(ProfileErrorReason().empty());
   EXPECT_TRUE(FlushPrivateProfile(file).ok()) << "the failed copy stays dropped";
+}
+
+// ---------------------------------------------------------------- code page 932
+
+TEST(ProfileText, ValuesAreWrittenInCodePage932OrNotAtAll) {
+  EXPECT_EQ(win::ToProfileText(QStringLiteral("30")), "30");
+  // Full-width digits and half-width katakana are the code page's own.
+  EXPECT_EQ(win::ToProfileText(QString::fromUtf8("\xEF\xBC\x91\xEF\xBD\xB1")), "\x82\x50\xB1");
+  // A character the code page lacks is refused, not written some other way.
+  EXPECT_THROW(win::ToProfileText(QString::fromUtf8("1\xF0\x9F\x98\x80")), std::runtime_error);
+  EXPECT_THROW(win::ToProfileText(QString::fromUtf8("\xC3\xA9")), std::runtime_error);
 }
 
 }  // namespace

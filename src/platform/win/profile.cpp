@@ -3,12 +3,15 @@
 
 #include "profile.h"
 
+#include <QStringEncoder>
 #include <map>
+#include <stdexcept>
 #include <optional>
 #include <utility>
 
 #include "ini/document.h"
 #include "ini/number.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/dos.h"
 
 namespace win {
@@ -34,7 +37,7 @@ std::optional<UnreadFile> g_unread;
 std::string Normalise(const char* file) {
   std::string key(file);
   for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = dos::UpperAscii(c);
     if (c == '/') c = '\\';
   }
   return key;
@@ -136,6 +139,16 @@ dos::Result FlushPrivateProfile(const char* file) {
 
 void DiscardPrivateProfile(const char* file) {
   if (file) g_files.erase(Normalise(file));
+}
+
+std::string ToProfileText(const QString& text) {
+  QStringEncoder cp932("windows-31j");
+  if (!cp932.isValid()) throw std::runtime_error("this system has no converter for code page 932");
+  const QByteArray bytes = cp932.encode(text);
+  if (cp932.hasError()) {
+    throw std::runtime_error("\"" + text.toStdString() + "\" cannot be written in code page 932");
+  }
+  return bytes.toStdString();
 }
 
 const std::string& ProfileErrorReason() { return g_reason; }

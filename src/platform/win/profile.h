@@ -13,6 +13,7 @@
 // read as numbers: ini/document.h, ini/number.h.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,20 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 dos::Result FlushPrivateProfile(const char* file);
 // Drops the buffered copy of file without writing it.
 void DiscardPrivateProfile(const char* file);
+
+// A value's text in the Japanese Windows code page 932, the code page of
+// the files the profile functions write (the machine that boots from them
+// reads them so). Throws std::runtime_error, naming the text, when this
+// system has no converter for it or the text holds a character it lacks:
+// a value is never written in another encoding.
+std::string ToProfileText(const QString& text);
+
+// A value's text in the Japanese Windows code page 932, the code page of
+// the files the profile functions write (the machine that boots from them
+// reads them so). Throws std::runtime_error, naming the text, when this
+// system has no converter for it or the text holds a character it lacks:
+// a value is never written in another encoding.
+std::string ToProfileText(const QString& text);
 
 // Why the latest call failed, for the user ("Access denied"), as
 // GetLastError would say it; empty after a call that succeeded.
