@@ -248,12 +248,22 @@ case "$case" in
   look-*)
     # Each page as a Windows 95 dialog at this resolution, Ctrl+Tab turning
     # them; the screenshots measured against the layout at its scale.
+    # A busy machine repaints late: each shot is taken once the window has
+    # changed from the page before and holds still over two looks.
     shots=()
+    before=""
     for page in 0 1 2 3; do
       shots+=("$out/look-$ppi-page$page.png")
-      import -window "$win" "${shots[-1]}"
+      last=""
+      for _ in $(seq 80); do
+        import -window "$win" "${shots[-1]}"
+        now=$(convert "${shots[-1]}" rgba:- | md5sum)
+        [ "$now" = "$last" ] && [ "$now" != "$before" ] && break
+        last=$now
+        sleep 0.15
+      done
+      before=$now
       xdotool key ctrl+Tab
-      sleep 0.3
     done
     /usr/bin/python3 "$(dirname "$0")/look_check.py" "$ppi" "${shots[@]}" || fail "the pages do not look as laid out"
     xdotool key Escape
