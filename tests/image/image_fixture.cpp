@@ -104,8 +104,8 @@ std::string Image::type(const std::string& name) const {
   return r.output;
 }
 
-std::string Image::attributes(const std::string& name) const {
-  const RunResult r = Run("mattrib -i " + mtools() + " " + Quote("::" + name) + " 2>&1");
+std::string MattribLetters(const std::string& volume, const std::string& name) {
+  const RunResult r = Run("mattrib -i " + volume + " " + Quote("::" + name) + " 2>&1");
   const size_t at = r.output.find("::");
   if (r.status != 0 || at == std::string::npos) return "?" + r.output;
   std::string letters;
@@ -114,6 +114,8 @@ std::string Image::attributes(const std::string& name) const {
   }
   return letters;
 }
+
+std::string Image::attributes(const std::string& name) const { return MattribLetters(mtools(), name); }
 
 std::string Image::dir() const { return Run("mdir -a -i " + mtools() + " :: 2>&1").output; }
 

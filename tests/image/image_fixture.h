@@ -62,6 +62,10 @@ void PopulateWin95(Image& image, const std::string& msdosSys);
 std::string SampleMsdosSys();  // the repository's sample file
 std::string Pattern(size_t size, char seed);  // distinct filler bytes
 
+// The attribute letters ("ASHR") mattrib shows for a file of the volume
+// that mtools' -i names; "?" and mattrib's words when it fails.
+std::string MattribLetters(const std::string& volume, const std::string& name);
+
 // Runs a shell command; its output (stdout and stderr) and exit status.
 struct RunResult {
   int status = -1;

@@ -44,16 +44,7 @@ std::string RawView::type(const std::string& name) const {
   return r.status == 0 ? r.output : "?" + r.output;
 }
 
-std::string RawView::attributes(const std::string& name) const {
-  const auto r = Run("mattrib -i " + mtools() + " " + Quote("::" + name) + " 2>&1");
-  const size_t at = r.output.find("::");
-  if (r.status != 0 || at == std::string::npos) return "?" + r.output;
-  std::string letters;
-  for (size_t i = 0; i < at; ++i) {
-    if (r.output[i] != ' ') letters += r.output[i];
-  }
-  return letters;
-}
+std::string RawView::attributes(const std::string& name) const { return imagetest::MattribLetters(mtools(), name); }
 
 std::string RawView::fsck() const {
   std::string target = path_;
