@@ -93,9 +93,15 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 
-finish() {  # waits for the program to end and checks its exit code
-  local rc=0
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+finish() {  # waits for the program to end and checks its exit code; $1: a key
+  # to press again every few seconds meanwhile (a busy window manager can
+  # swallow the first one; a second one on a closing window does nothing)
+  local rc=0 i
+  for i in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || break
+    [ -n "${1:-}" ] && [ $((i % 30)) -eq 0 ] && xdotool key "$1"
+    sleep 0.1
+  done
   kill -0 "$app" 2>/dev/null && fail "the program did not end"
   wait "$app" || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc; stderr: $(cat "$work/stderr")"
@@ -162,10 +168,10 @@ case "$case" in
     finish; attributes_back ;;
   alt-f4)
     xdotool key alt+F4
-    finish; unchanged; attributes_back ;;
+    finish alt+F4; unchanged; attributes_back ;;
   escape)
     xdotool key Escape
-    finish; unchanged; attributes_back ;;
+    finish Escape; unchanged; attributes_back ;;
   save|path-arg)
     xdotool key Return       # Save has the focus when the dialog opens
     finish
