@@ -24,7 +24,9 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTOVAKI_WERROR=ON -DTOVAKI_SANITIZE=ON -DTOVAKI_TESTS=ON -DTOVAKI_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Leaks count too: what Qt keeps until exit is still reachable then, so
+# no suppressions are needed.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 if [ -f fuzz/CMakeLists.txt ]; then
