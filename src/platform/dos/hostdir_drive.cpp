@@ -148,12 +148,9 @@ class HostDirDrive final : public Drive {
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     return withAccess([&]() -> Result {
-      Lookup l;
-      if (Result r = lookup(path, l); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kFileNotFound, "No such file or directory");
-      Fd fd;
-      struct stat st {};
-      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
+      Entry e;
+      if (Result r = openNamed(path, kFileNotFound, "No such file or directory", e); !r.ok()) return r;
+      const auto& [l, fd, st] = e;
       // A host directory has no volume label.
       if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
       const Result attr = attrOf(l.rel, fd.get(), st);
@@ -174,13 +171,9 @@ class HostDirDrive final : public Drive {
 
   Result getAttr(std::string_view path) override {
     return withAccess([&]() -> Result {
-      Lookup l;
-      if (Result r = lookup(path, l); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
-      Fd fd;
-      struct stat st {};
-      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
-      return attrOf(l.rel, fd.get(), st);
+      Entry e;
+      if (Result r = openNamed(path, kPathNotFound, "the root directory has no attributes", e); !r.ok()) return r;
+      return attrOf(e.l.rel, e.fd.get(), e.st);
     });
   }
 
@@ -193,17 +186,13 @@ class HostDirDrive final : public Drive {
     return withAccess([&]() -> Result {
       // DOS refuses to make an entry a directory or a volume label this way.
       if (attr & ~kSettable) return FailWith(kAccessDenied, "these attributes cannot be set");
-      Lookup l;
-      if (Result r = lookup(path, l); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kPathNotFound, "the root directory has no attributes");
-      Fd fd;
-      struct stat st {};
-      if (Result r = openEntry(l.rel, fd, st); !r.ok()) return r;
+      Entry e;
+      if (Result r = openNamed(path, kPathNotFound, "the root directory has no attributes", e); !r.ok()) return r;
       if (defer) {
-        pending_[l.rel] = static_cast<uint16_t>(attr | (S_ISDIR(st.st_mode) ? faDirectory : 0));
+        pending_[e.l.rel] = static_cast<uint16_t>(attr | (S_ISDIR(e.st.st_mode) ? faDirectory : 0));
         return {};
       }
-      return attrs_->set(fd.get(), st, attr);
+      return attrs_->set(e.fd.get(), e.st, attr);
     });
   }
 
@@ -331,6 +320,20 @@ class HostDirDrive final : public Drive {
     if (!fd.ok()) return FailOpen(errno);
     if (::fstat(fd.get(), &st) != 0) return Fail(errno);
     return {};
+  }
+
+  // An existing entry that a DOS path names, looked up and held open.
+  struct Entry {
+    Lookup l;
+    Fd fd;
+    struct stat st {};
+  };
+
+  // The root itself is no such entry: it fails with rootCode.
+  Result openNamed(std::string_view path, int16_t rootCode, const char* rootReason, Entry& e) {
+    if (Result r = lookup(path, e.l); !r.ok()) return r;
+    if (e.l.isRoot) return FailWith(rootCode, rootReason);
+    return openEntry(e.l.rel, e.fd, e.st);
   }
 
   // Follows the links of the entry l (each resolved beneath the root) to
