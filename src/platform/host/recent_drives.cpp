@@ -91,8 +91,10 @@ void ReplaceSettings(int dir, const QByteArray& bytes) {
     done += n;
   }
   struct stat now {};
-  const bool mayReplace = ::fstatat(dir, kFileName, &now, AT_SYMLINK_NOFOLLOW) == 0 ? Ours(now, S_IFREG)
-                                                                                   : errno == ENOENT;
+  const bool exists = ::fstatat(dir, kFileName, &now, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool mayReplace = exists ? Ours(now, S_IFREG) : errno == ENOENT;
+  // The file keeps the permissions its user gave it.
+  if (exists && mayReplace) ::fchmod(fd.get(), now.st_mode & 07777);
   if (done != bytes.size() || ::fsync(fd.get()) != 0 || fd.close() != 0 || !mayReplace ||
       ::renameat(dir, temp.c_str(), dir, kFileName) != 0) {
     ::unlinkat(dir, temp.c_str(), 0);
