@@ -321,6 +321,14 @@
         <source>Win %1</source>
         <translation>Win %1</translation>
     </message>
+    <message>
+        <source>Another program has changed %1 since Tovaki read it.
+
+OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
+        <translation>Another program has changed %1 since Tovaki read it.
+
+OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</translation>
+    </message>
 </context>
 <context>
     <name>Tovaki</name>

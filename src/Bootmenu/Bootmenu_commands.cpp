@@ -2,15 +2,42 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // The command column: Save, Cancel, Help, Reboot.
+#include <QCoreApplication>
+
 #include "Bootmenu.h"
+#include "bootopts/store.h"
 #include "own_enabled.h"
 #include "platform/win/help.h"
 #include "platform/win/restart.h"
 
+namespace {
+
+// WriteIni, but when another program changed the options file since the
+// dialog read it, only after the user agreed to overwrite that change.
+// False when they kept it: nothing is written.
+bool WriteOverOtherChange(TMultPageDlg& dlg) {
+  try {
+    dlg.WriteIni();
+    return true;
+  } catch (const bootopts::OptionsChangedError&) {
+  }
+  const QString text = QCoreApplication::translate("TMultPageDlg",
+                                                   "Another program has changed %1 since Tovaki read it.\n\n"
+                                                   "OK overwrites that change with the settings shown here; "
+                                                   "Cancel keeps it and saves nothing.")
+                           .arg(QString::fromStdString(bootopts::DescribeOptionsFile()));
+  if (vcl::MessageDlg(text, vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel, 0) != vcl::mrOk) return false;
+  bootopts::OverwriteOptionsChange();
+  dlg.WriteIni();
+  return true;
+}
+
+}  // namespace
+
 // A save that could not be written raises out of WriteIni before Close: the
 // application shows the error and the dialog stays open as it was.
 void TMultPageDlg::OKBtnClick(QObject*) {
-  WriteIni();
+  if (!WriteOverOtherChange(*this)) return;
   Close();
 }
 
@@ -23,7 +50,7 @@ void TMultPageDlg::HelpBtnClick(QObject*) {
 
 // The settings are written before the question, so a "no" keeps them.
 void TMultPageDlg::BitBtn1Click(QObject*) {
-  if (OwnEnabled(OKBtn)) WriteIni();
+  if (OwnEnabled(OKBtn) && !WriteOverOtherChange(*this)) return;
   const int answer = vcl::MessageDlg(tr("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,
                                      vcl::mbOK | vcl::mbCancel, 0);
   if (answer == vcl::mrCancel) return;

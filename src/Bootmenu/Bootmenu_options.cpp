@@ -85,6 +85,8 @@ void TMultPageDlg::FormCreate(QObject*) {
   CheckPair(ReadOption(Key::BootWarn), BootWarn1, BootWarn0);
   CheckPair(ReadOption(Key::LoadTop), LoadTop1, LoadTop0);
 
+  // What a save may overwrite: a change made elsewhere since is asked about.
+  bootopts::RememberOptionsAsRead();
   access.End();
   saveOff.loaded = true;
 }

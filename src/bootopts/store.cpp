@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <cstring>
+#include <optional>
 
 #include "platform/dos/dos.h"
 #include "platform/vcl/stdctrls.h"
@@ -21,15 +22,18 @@ int32_t WinMinor = 0;
 
 namespace {
 
+// The file as the dialog last read or wrote it, once it has; and the file
+// as the latest refused write found it.
+std::optional<win::ProfileFile> g_asRead;
+std::optional<win::ProfileFile> g_foundChanged;
+
 void CopyPath(const char* path) {
   std::memset(OptionsFileName, 0, sizeof OptionsFileName);
   std::strncpy(OptionsFileName, path, sizeof OptionsFileName - 1);
 }
 
 std::string WriteErrorMessage(const std::string& reason) {
-  std::string file = OptionsFileName;
-  const std::string place = dos::HostPlace(OptionsFileName);
-  if (!place.empty()) file += " (" + place + ")";
+  const std::string file = DescribeOptionsFile();
   // The path goes in as bytes: a host path need not be UTF-8.
   const std::string format = QCoreApplication::translate("bootopts", "Could not save %1").toStdString();
   const size_t at = format.find("%1");
@@ -39,6 +43,13 @@ std::string WriteErrorMessage(const std::string& reason) {
 }
 
 }  // namespace
+
+std::string DescribeOptionsFile() {
+  std::string file = OptionsFileName;
+  const std::string place = dos::HostPlace(OptionsFileName);
+  if (!place.empty()) file += " (" + place + ")";
+  return file;
+}
 
 bool DetectIbmDos() {
   dos::SearchRec rec;
@@ -88,11 +99,29 @@ void RestoreAfterAccess() {
 }  // namespace
 
 void EndOptionsAccess() {
+  std::optional<win::ProfileSnapshot> snapshot;
+  if (g_asRead) {
+    snapshot = win::SnapshotPrivateProfile(OptionsFileName);
+    if (snapshot->changed && snapshot->found != *g_asRead) {
+      g_foundChanged = snapshot->found;
+      win::DiscardPrivateProfile(OptionsFileName);
+      RestoreAfterAccess();
+      throw OptionsChangedError(WriteErrorMessage("another program changed it since it was read"));
+    }
+  }
   // The buffered profile writes reach the file while it is still archive
   // only, and before its own attributes come back.
   const dos::Result flushed = win::FlushPrivateProfile(OptionsFileName);
   RestoreAfterAccess();
   if (!flushed.ok()) throw OptionsWriteError(WriteErrorMessage(flushed.reason));
+  if (snapshot && snapshot->changed) g_asRead = snapshot->flushed;
+}
+
+void RememberOptionsAsRead() { g_asRead = win::SnapshotPrivateProfile(OptionsFileName).found; }
+
+void OverwriteOptionsChange() {
+  if (g_foundChanged) g_asRead = std::move(g_foundChanged);
+  g_foundChanged.reset();
 }
 
 OptionsAccess::OptionsAccess() { BeginOptionsAccess(); }
@@ -116,6 +145,8 @@ void ResetStoreState() {
   WinVersion = 0;
   WinMajor = 0;
   WinMinor = 0;
+  g_asRead.reset();
+  g_foundChanged.reset();
 }
 
 }  // namespace bootopts

@@ -42,10 +42,29 @@ void BeginOptionsAccess();
 // was before the access.
 void EndOptionsAccess();
 
+// OptionsFileName for the user, with where it is on the host
+// ("C:\MSDOS.SYS (/srv/win95/MSDOS.SYS)").
+std::string DescribeOptionsFile();
+
 class OptionsWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A save must not silently undo what another program wrote into the file
+// while the dialog showed it. Once RememberOptionsAsRead() has run (inside
+// the dialog's load access), an access that would write the file ends
+// instead with OptionsChangedError, nothing written, when the file it found
+// is not the one remembered; a write that succeeds is remembered in its
+// turn. OverwriteOptionsChange() takes the file that access found as the
+// one to overwrite. Without RememberOptionsAsRead() (a script's single
+// access) nothing is compared.
+class OptionsChangedError : public OptionsWriteError {
+ public:
+  using OptionsWriteError::OptionsWriteError;
+};
+void RememberOptionsAsRead();
+void OverwriteOptionsChange();
 
 // One access as a scope, like a save-file object: End() writes what the
 // access changed and ends it (and throws OptionsWriteError as

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "harness.h"
 #include "platform/vcl/controls.h"
@@ -198,19 +200,85 @@ TEST_F(CommandsTest, RebootAnsweredNoKeepsWhatItWrote) {
 TEST_F(CommandsTest, RefusedRestartSaysSoAndTheDialogGoesOn) {
   win::SetRestartCommand({"false"});
   Open();
+  ClickTab(*dlg, 3);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    machine.Write(original);
+    // A change of the dialog's own each time: what it wrote before is no
+    // other program's change, so nothing asks about it.
+    Click(round == 1 ? dlg->Logo0 : dlg->Logo1);
     std::vector<SeenBox> boxes = AnswerModals([&] { Click(dlg->BitBtn1); }, {Qt::Key_Return, Qt::Key_Return});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, kConfirm);
     EXPECT_EQ(boxes[1].title, QStringLiteral("Warning"));
     EXPECT_EQ(boxes[1].text, QStringLiteral("再起動できません"));
-    EXPECT_TRUE(Written()) << "each press writes again";
+    EXPECT_NE(machine.Read().find(round == 1 ? "\r\nLogo=0\r\n" : "\r\nLogo=1\r\n"), std::string::npos)
+        << "each press writes again";
     EXPECT_TRUE(dlg->isVisible());
   }
   EXPECT_EQ(dlg->Calls("BitBtn1Click"), 2);
 }
+
+// Another program changes the file while the dialog shows it: a save asks
+// before it undoes that change, and Cancel there writes nothing and keeps
+// the dialog; a change that leaves the bytes as they were asks nothing.
+struct MeanwhileCase {
+  const char* what;
+  bool reboot;           // the command: Reboot, else Save
+  bool touchOnly;        // the other program rewrites the same bytes
+  int answer;            // the key that answers the question
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* os) { *os << c.what; }
+
+class ChangedMeanwhile : public CommandsTest, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(ChangedMeanwhile, SaveAsksBeforeItUndoesTheOtherChange) {
+  const MeanwhileCase& c = GetParam();
+  original = MsdosSys({"BootMulti=1", "BootDelay=2"});
+  machine.Write(original);
+  Open();
+  const std::string program = testutil::BinaryDir() + "/src/app/tovaki";
+  ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+  if (c.touchOnly) {
+    machine.Write(machine.Read());
+  } else {
+    const std::string set = "'" + program + "' --drive 'C=" + machine.root() + "' --set BootDelay=7 </dev/null";
+    ASSERT_EQ(std::system(set.c_str()), 0) << "the other program's change while the dialog is open";
+  }
+  const std::string other = machine.Read();
+
+  // Reboot's confirmation is answered "ｷｬﾝｾﾙ", so that it ends nothing.
+  std::vector<SeenBox> boxes = AnswerModals([&] { Click(c.reboot ? dlg->BitBtn1 : dlg->OKBtn); },
+                                            {c.answer, Qt::Key_Escape});
+  if (c.touchOnly) {
+    ASSERT_EQ(boxes.size(), c.reboot ? 1u : 0u);
+    EXPECT_NE(machine.Read().find("\r\nBootDelay=2\r\n"), std::string::npos);
+    return;
+  }
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Another program has changed C:\\MSDOS.SYS")))
+      << boxes[0].text.toStdString();
+  EXPECT_EQ(boxes[0].buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
+  if (c.answer == Qt::Key_Escape) {
+    EXPECT_EQ(boxes.size(), 1u) << "Cancel ends the command: no confirmation, no restart";
+    EXPECT_EQ(machine.Read(), other) << "the other change stays";
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(vcl::Application->Terminated());
+    return;
+  }
+  EXPECT_EQ(boxes.size(), c.reboot ? 2u : 1u);
+  EXPECT_NE(machine.Read().find("\r\nBootDelay=2\r\n"), std::string::npos) << machine.Read();
+  EXPECT_EQ(vcl::Application->Terminated(), !c.reboot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedMeanwhile,
+    ::testing::Values(MeanwhileCase{"Save, Cancel keeps the change", false, false, Qt::Key_Escape},
+                      MeanwhileCase{"Save, OK overwrites it", false, false, Qt::Key_Return},
+                      MeanwhileCase{"Reboot, Cancel keeps the change", true, false, Qt::Key_Escape},
+                      MeanwhileCase{"Reboot, OK overwrites it", true, false, Qt::Key_Return},
+                      MeanwhileCase{"Save, the same bytes written again", false, true, Qt::Key_Escape},
+                      MeanwhileCase{"Reboot, the same bytes written again", true, true, Qt::Key_Escape}));
 
 // A restart that the machine carries out ends the program at once, exit 0.
 TEST_F(CommandsTest, AcceptedRestartEndsTheProgram) {

@@ -12,7 +12,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "dos_fixture.h"
 #include "platform/dos/drive.h"
@@ -192,5 +198,71 @@ TEST_F(Chooser, RecentDrivesFirstTheLastFewThatStillExist) {
   EXPECT_EQ(seen_[0].recent, recent);
   EXPECT_EQ(dos::DriveAt('C')->describe(), drives[4]);
 }
+
+// The settings are read and replaced only where they are this user's own
+// regular file in this user's own folder: a link there is never followed,
+// a FIFO never waited on, another user's file never replaced. Each place
+// below holds a list that names a drive that exists.
+struct ForeignCase {
+  const char* what;
+  const char* setup;  // run in XDG_CONFIG_HOME; "list" is a settings file
+  bool fifo;
+  bool otherUser;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.what; }
+
+class ForeignSettings : public Chooser, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignSettings, AreNeitherReadNorReplaced) {
+  const ForeignCase& c = GetParam();
+  const std::string drive = makeDrive("win95", true);
+  testutil::WriteBytes(config_.file("list"), "[Drives]\nRecent=" + drive + "\n");
+  ASSERT_EQ(Shell("cd " + Quote(config_.path()) + " && mkdir -p elsewhere && " + c.setup), 0) << c.setup;
+  if (c.otherUser && Shell("chown -R 65534 " + Quote(config_.file("tovaki")) + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "only root can make a file someone else's";
+  }
+  const auto state = [&] {
+    return dostest::ShellOutput("cd " + Quote(config_.path()) +
+                                " && find . -exec stat -c '%n %F %a %u %s %N' {} + && find . -type f -exec sha256sum {} +");
+  };
+  const std::string before = state();
+
+  // A reader that waits on the FIFO shows as one that a writer can meet.
+  std::atomic<bool> done{false};
+  std::atomic<bool> waitedOn{false};
+  std::thread watcher;
+  if (c.fifo) {
+    watcher = std::thread([&] {
+      const std::string fifo = config_.file("tovaki/tovaki.conf");
+      while (!done) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          waitedOn = true;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  const QStringList recent = host::RecentDrives();
+  host::RememberDrive(QString::fromStdString(drive));
+  done = true;
+  if (watcher.joinable()) watcher.join();
+
+  EXPECT_FALSE(waitedOn) << "the FIFO was opened for reading";
+  EXPECT_TRUE(recent.isEmpty()) << recent.join(u' ').toStdString();
+  EXPECT_EQ(state(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignSettings,
+    ::testing::Values(
+        ForeignCase{"the file a link to a list", "mkdir tovaki && mv list elsewhere/ && ln -s ../elsewhere/list tovaki/tovaki.conf",
+                    false, false},
+        ForeignCase{"the file a link to nothing", "mkdir tovaki && ln -s ../elsewhere/new tovaki/tovaki.conf", false, false},
+        ForeignCase{"the folder a link", "mv list elsewhere/tovaki.conf && ln -s elsewhere tovaki", false, false},
+        ForeignCase{"the file a FIFO", "mkdir tovaki && mkfifo tovaki/tovaki.conf", true, false},
+        ForeignCase{"the file another user's", "mkdir tovaki && mv list tovaki/tovaki.conf", false, true}));
 
 }  // namespace

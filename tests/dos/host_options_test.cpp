@@ -179,6 +179,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{{"--ask-drive", "--drive", "D=@D", "--boot-drive", "D"}, "", "@D", 0},
                       PathCase{{"--ask-drive", "--boot-drive", "E"}, "", "", 'E'}));
 
+// A PATH means what the kernel opens: ".." after a link leads on from
+// where the link went, not back to the folder that holds the link. Beside
+// the link lies a drive of the same name that must stay untouched.
+TEST_F(HostOptions, APathMeansWhatTheKernelOpens) {
+  const std::string far = dir_.file("far");
+  ASSERT_EQ(dostest::Shell("cd " + Quote(dir_.path()) + " && mkdir -p far/inner far/drive drive && ln -s far/inner link && "
+                           "for d in far/drive drive; do printf old >$d/MSDOS.SYS; done && "
+                           "for i in far/win95.img win95.img; do truncate -s 4M $i && mkfs.fat $i >/dev/null; done"),
+            0);
+  struct Case {
+    const char* given;  // after the link
+    bool image;
+  };
+  for (const Case& c : {Case{"drive", false}, Case{"win95.img", true}}) {
+    SCOPED_TRACE(c.given);
+    const std::string given = dir_.file("link/../") + c.given;
+    const std::string meant = far + "/" + c.given;
+    host::ResetMachine();
+    const Outcome o = Configure({"--ask-drive", "--drive", "C=" + given});
+    ASSERT_EQ(o.exit, std::nullopt) << o.err;
+    ASSERT_NE(dos::DriveAt('C'), nullptr);
+    EXPECT_EQ(dos::DriveAt('C')->describe(), meant);
+    EXPECT_EQ(host::AskedDrivePath().value_or(""), meant) << "what the drive chooser remembers";
+    EXPECT_EQ(host::ResolvedDrivePath(given), meant);
+    if (c.image) {
+      EXPECT_EQ(host::ResolvedDrivePath(given + "@2"), meant + "@2") << "a partition of the image";
+    } else {
+      ASSERT_EQ(dos::ReplaceWholeFile("C:\\MSDOS.SYS", "new").code, 0);
+      EXPECT_EQ(testutil::ReadBytes(meant + "/MSDOS.SYS"), "new");
+      EXPECT_EQ(testutil::ReadBytes(dir_.file("drive/MSDOS.SYS")), "old");
+    }
+  }
+}
+
 TEST_F(HostOptions, PathStartingWithADashAfterTheEndOfOptions) {
   const std::string dashed = dir_.file("-c");
   ASSERT_EQ(::mkdir(dashed.c_str(), 0755), 0);

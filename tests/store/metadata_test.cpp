@@ -16,6 +16,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
+#include "platform/dos/image/image_drive.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
@@ -57,7 +58,8 @@ struct FormCase {
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.what; }
 
-class MetadataKept : public ::testing::TestWithParam<FormCase> {
+// Drive C: is a fresh folder; the store is as at program start.
+class OnFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     bootopts::ResetStoreState();
@@ -71,6 +73,8 @@ class MetadataKept : public ::testing::TestWithParam<FormCase> {
   }
   testutil::TempDir dir_;
 };
+
+class MetadataKept : public OnFolder, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(MetadataKept, ByALoadAndBySave) {
   const FormCase& c = GetParam();
@@ -107,5 +111,63 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"Samba record", testutil::SambaV5(0x27), 0664, nullptr, 0x27},
                       FormCase{"text with a trailing zero", std::string("0x26\0", 5), 0644, nullptr, 0x26},
                       FormCase{"an ACL beside the attributes", "0x6", 0640, "u:4242:rw,g:4243:r", 0x06}));
+
+// A name the options file cannot be read from or written to: a load and
+// the save it refuses leave the drive exactly as it was, the entry under
+// the name, its folder and, for an image, every byte of the image.
+struct UntouchedCase {
+  const char* what;
+  const char* setup;  // shell commands run in the drive folder, or making the image "d.img"
+  bool image;
+};
+
+void PrintTo(const UntouchedCase& c, std::ostream* os) { *os << c.what; }
+
+class Untouched : public OnFolder, public ::testing::WithParamInterface<UntouchedCase> {};
+
+TEST_P(Untouched, ByALoadAndByTheSaveItRefuses) {
+  const UntouchedCase& c = GetParam();
+  ASSERT_EQ(std::system(("cd " + Quote(dir_.path()) + " && " + c.setup).c_str()), 0) << c.setup;
+  std::string error;
+  if (c.image) {
+    dos::MountDrive('C', dos::OpenImageDrive(dir_.file("d.img"), 0, error, 'C'));
+    ASSERT_NE(dos::DriveAt('C'), nullptr) << error;
+  }
+  // Everything in the folder, and what an image holds.
+  const auto state = [&] {
+    return Output("cd " + Quote(dir_.path()) + " && find . -exec stat -c '%n %a %u %g %h %s' {} + && "
+                  "getfattr -R -d -m - -e hex . 2>/dev/null; getfacl -R -p . 2>/dev/null; "
+                  "find . -type f -exec sha256sum {} +");
+  };
+  const std::string before = state();
+
+  vcl::TCheckBox isIbm;
+  bootopts::DetectIbmDos(isIbm);
+  bootopts::LocateOptionsFile(isIbm);
+  bootopts::BeginOptionsAccess();
+  win::GetPrivateProfileInt("Options", "BootGUI", 0, bootopts::OptionsFileName);
+  bootopts::EndOptionsAccess();
+  EXPECT_EQ(state(), before) << c.what << ": a load";
+
+  bootopts::BeginOptionsAccess();
+  win::WritePrivateProfileString("Options", "BootGUI", "0", bootopts::OptionsFileName);
+  EXPECT_THROW(bootopts::EndOptionsAccess(), bootopts::OptionsWriteError);
+  EXPECT_EQ(state(), before) << c.what << ": a refused save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Untouched,
+    ::testing::Values(
+        UntouchedCase{"a folder named MSDOS.SYS", "mkdir -m 0755 MSDOS.SYS", false},
+        UntouchedCase{"a read-only hidden folder named msdos.sys",
+                      "mkdir msdos.sys && setfattr -n user.DOSATTRIB -v '\"0x12\"' msdos.sys && chmod 0555 msdos.sys", false},
+        UntouchedCase{"a file too large to be an options file",
+                      "head -c 1100000 /dev/zero >MSDOS.SYS && setfattr -n user.DOSATTRIB -v '\"0x7\"' MSDOS.SYS && "
+                      "chmod 0444 MSDOS.SYS",
+                      false},
+        UntouchedCase{"a folder named MSDOS.SYS in a FAT image",
+                      "truncate -s 4M d.img && mkfs.fat d.img >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i d.img "
+                      "::MSDOS.SYS && MTOOLS_SKIP_CHECK=1 mattrib -i d.img +h +s ::MSDOS.SYS",
+                      true}));
 
 }  // namespace

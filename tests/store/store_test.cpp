@@ -291,6 +291,55 @@ TEST_F(Store, EachAccessReadsTheFileAsItIsNow) {
   EndOptionsAccess();
 }
 
+// Once a load remembered the file, a write over a change made elsewhere
+// since is refused with nothing written, until that change is taken as the
+// one to overwrite; the store's own writes are no such change. Accesses
+// that never remembered anything (a script's) write as they always did.
+TEST_F(Store, AWriteOverAChangeMadeElsewhereWaitsUntilItIsAccepted) {
+  const std::string file = c_ + "/MSDOS.SYS";
+  const auto text = [](const char* delay) { return std::string("[Options]\r\nBootDelay=") + delay + "\r\n"; };
+  testutil::WriteBytes(file, text("2"));
+  locate();
+  const auto save = [](const char* delay) {
+    BeginOptionsAccess();
+    win::WritePrivateProfileString("Options", "BootDelay", delay, OptionsFileName);
+    EndOptionsAccess();
+  };
+  testutil::WriteBytes(file, text("5"));
+  EXPECT_NO_THROW(save("3")) << "nothing remembered: nothing compared";
+  EXPECT_EQ(testutil::ReadBytes(file), text("3"));
+
+  BeginOptionsAccess();
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootDelay", 0, OptionsFileName), 3);
+  bootopts::RememberOptionsAsRead();
+  EndOptionsAccess();
+  testutil::WriteBytes(file, text("7"));
+  EXPECT_THROW(save("2"), bootopts::OptionsChangedError);
+  EXPECT_EQ(testutil::ReadBytes(file), text("7"));
+  EXPECT_EQ(dos::GetFileAttr(OptionsFileName), 0x20) << "the attributes are back";
+  EXPECT_THROW(save("2"), bootopts::OptionsChangedError) << "until accepted";
+
+  bootopts::OverwriteOptionsChange();
+  EXPECT_NO_THROW(save("2"));
+  EXPECT_EQ(testutil::ReadBytes(file), text("2"));
+  EXPECT_NO_THROW(save("4")) << "what the store wrote itself";
+  EXPECT_EQ(testutil::ReadBytes(file), text("4"));
+
+  // Changed again after the change was accepted, or the file removed.
+  for (const bool remove : {false, true}) {
+    if (remove) {
+      ASSERT_EQ(::unlink(file.c_str()), 0);
+    } else {
+      testutil::WriteBytes(file, text("9"));
+    }
+    EXPECT_THROW(save("1"), bootopts::OptionsChangedError);
+    EXPECT_EQ(testutil::Exists(file), !remove);
+    bootopts::OverwriteOptionsChange();
+    EXPECT_NO_THROW(save("1"));
+    EXPECT_EQ(testutil::ReadBytes(file), text("1"));
+  }
+}
+
 // ---------------------------------------------------------------- failed writes
 
 // In a child that meets file permissions as an ordinary user: a save into a

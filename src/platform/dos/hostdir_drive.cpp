@@ -184,15 +184,18 @@ class HostDirDrive final : public Drive {
     // nothing, so a program killed in between leaves them as they were.
     const bool defer = depth_ > 0;
     return withAccess([&]() -> Result {
-      // DOS refuses to make an entry a directory or a volume label this way.
-      if (attr & ~kSettable) return FailWith(kAccessDenied, "these attributes cannot be set");
       Entry e;
       if (Result r = openNamed(path, kPathNotFound, "the root directory has no attributes", e); !r.ok()) return r;
+      // DOS refuses to make an entry a directory or a volume label this way;
+      // a directory's word as read back, directory bit and all, puts back
+      // what it had.
+      const uint16_t own = S_ISDIR(e.st.st_mode) ? faDirectory : 0;
+      if (attr & ~(kSettable | own)) return FailWith(kAccessDenied, "these attributes cannot be set");
       if (defer) {
-        pending_[e.l.rel] = static_cast<uint16_t>(attr | (S_ISDIR(e.st.st_mode) ? faDirectory : 0));
+        pending_[e.l.rel] = static_cast<uint16_t>(attr | own);
         return {};
       }
-      return attrs_->set(e.fd.get(), e.st, attr);
+      return attrs_->set(e.fd.get(), e.st, attr & kSettable);
     });
   }
 

@@ -12,8 +12,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "host_options.h"
@@ -26,21 +24,6 @@ namespace host {
 namespace {
 
 
-QSettings UserSettings() {
-  return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       QStringLiteral("/tovaki/tovaki.conf"),
-                   QSettings::IniFormat);
-}
-
-const QString kRecentKey = QStringLiteral("Drives/Recent");
-
-// The file of the part before "@N", which must still be there to be offered.
-bool StillThere(const QString& path) {
-  if (QFileInfo::exists(path)) return true;
-  const qsizetype at = path.lastIndexOf(u'@');
-  return at > 0 && QFileInfo(path.left(at)).isFile();
-}
-
 // The options file a drive of this machine would hold in its root.
 const char* OptionsFileOf() {
   const uint32_t v = win::GetVersion();
@@ -48,22 +31,6 @@ const char* OptionsFileOf() {
 }
 
 }  // namespace
-
-QStringList RecentDrives() {
-  QStringList out;
-  for (const QString& path : UserSettings().value(kRecentKey).toStringList()) {
-    if (!path.isEmpty() && !out.contains(path) && StillThere(path)) out << path;
-  }
-  return out.mid(0, kRecentDrives);
-}
-
-void RememberDrive(const QString& path) {
-  QSettings settings = UserSettings();
-  QStringList list = settings.value(kRecentKey).toStringList();
-  list.removeAll(path);
-  list.prepend(path);
-  settings.setValue(kRecentKey, list.mid(0, kRecentDrives));
-}
 
 DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Tovaki"));
@@ -173,7 +140,7 @@ bool ChooseDrive(char letter) {
         continue;
       }
     }
-    RememberDrive(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    RememberDrive(QString::fromStdString(ResolvedDrivePath(path.toStdString())));
     return true;
   }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -110,7 +111,7 @@ struct BadOption {
 
 struct DriveSpec {
   char letter;
-  std::string path;  // absolute
+  std::string path;  // as the kernel resolves it
   int partition;     // image files only; 0 none given
   bool image;
   std::string shown;  // "--drive C=..." as written
@@ -127,10 +128,17 @@ struct Machine {
 };
 
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  const auto abs = std::filesystem::absolute(path, ec);
-  return ec ? path : abs.lexically_normal().string();
+// The path of what the kernel opens under path: every link followed and
+// every ".." taken from where the link led, not cut off by text.
+bool Resolved(const std::string& path, std::string& out, std::string& reason) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  out = real;
+  std::free(real);
+  return true;
 }
 
 bool ParseLetter(std::string_view v, char& letter) {
@@ -181,7 +189,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      mapping.path = Absolute(path);
+      if (!Resolved(path, mapping.path, reason)) return false;
       mapping.image = false;
       mapping.partition = 0;
       return true;
@@ -191,7 +199,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      mapping.path = Absolute(path);
+      if (!Resolved(path, mapping.path, reason)) return false;
       mapping.image = true;
       mapping.partition = 0;
       return true;
@@ -215,7 +223,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
         reason = std::strerror(errno);
         return false;
       }
-      mapping.path = Absolute(file);
+      if (!Resolved(file, mapping.path, reason)) return false;
       mapping.image = true;
       mapping.partition = n[0] - '0';
       return true;
@@ -223,6 +231,11 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
   }
   reason = std::strerror(statErr);
   return false;
+}
+
+// The mapping as a PATH again (FILE@N for a partition).
+std::string PathOf(const DriveSpec& mapping) {
+  return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
 
 // Opens what mapping names and puts it in the drive table.
@@ -253,6 +266,12 @@ bool MapDrive(char letter, const std::string& path, std::string& reason) {
   DriveSpec mapping{};
   if (!ParseDrive(std::string(1, letter) + "=" + path, mapping, reason)) return false;
   return Mount(mapping, reason);
+}
+
+std::string ResolvedDrivePath(const std::string& path) {
+  DriveSpec mapping{};
+  std::string reason;
+  return ParseDrive("C=" + path, mapping, reason) ? PathOf(mapping) : std::string();
 }
 
 std::optional<char> DriveToAsk() { return g_driveToAsk; }
@@ -450,7 +469,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     }
     if (d.letter == m.bootLetter) {
       haveBoot = true;
-      if (m.askDrive) g_askedPath = d.partition ? d.path + "@" + std::to_string(d.partition) : d.path;
+      if (m.askDrive) g_askedPath = PathOf(d);
     }
   }
   if (m.askDrive && !haveBoot) {

@@ -26,12 +26,16 @@ std::optional<int> ConfigureMachine(int& argc, char** argv);
 // nullopt otherwise.
 std::optional<char> DriveToAsk();
 // After ConfigureMachine with --ask-drive and the boot drive given: its
-// PATH, absolute (FILE@N for a partition), to be remembered as opened.
+// PATH, resolved (FILE@N for a partition), to be remembered as opened.
 std::optional<std::string> AskedDrivePath();
 
 // Maps drive letter to PATH as "--drive X=PATH" does (a folder, an image
 // file, FILE@N). False, with reason for the user, when PATH is not usable.
 bool MapDrive(char letter, const std::string& path, std::string& reason);
+
+// PATH as MapDrive takes it: links and ".." resolved as the kernel
+// resolves them (FILE@N for a partition); empty when PATH is not usable.
+std::string ResolvedDrivePath(const std::string& path);
 
 // Splits text into words as a POSIX shell does (blanks separate; single
 // quotes, double quotes and backslashes quote), without any expansion.

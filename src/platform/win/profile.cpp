@@ -27,6 +27,7 @@ struct Buffered {
   dos::Result readError;
   bool dirty = false;       // doc differs from the file
   bool lostWrite = false;   // a write was refused because of readError
+  ProfileFile found;        // the file as it was read
 };
 
 std::map<std::string, Buffered> g_files;
@@ -68,9 +69,11 @@ Buffered& Load(const char* file) {
   const dos::Result r = dos::ReadWholeFile(file, bytes);
   if (r.ok()) {
     b.doc = ini::Document::Parse(bytes);
+    b.found = ProfileFile{ProfileFile::State::Read, std::move(bytes)};
     g_unread.reset();
   } else if (r.code != -dos::kFileNotFound) {
     b.readError = dos::Result{r.code, Reason(r)};
+    b.found.state = ProfileFile::State::Unread;
     g_unread = UnreadFile{file, b.readError.reason};
   } else {
     g_unread.reset();
@@ -139,6 +142,13 @@ dos::Result FlushPrivateProfile(const char* file) {
 
 void DiscardPrivateProfile(const char* file) {
   if (file) g_files.erase(Normalise(file));
+}
+
+ProfileSnapshot SnapshotPrivateProfile(const char* file) {
+  const Buffered& b = Load(file);
+  const bool changed = b.dirty && !b.lostWrite;
+  return ProfileSnapshot{b.found, changed ? ProfileFile{ProfileFile::State::Read, b.doc.Serialise()} : b.found,
+                         changed};
 }
 
 std::string ToProfileText(const QString& text) {

@@ -60,6 +60,22 @@ std::string ToProfileText(const QString& text);
 // a value is never written in another encoding.
 std::string ToProfileText(const QString& text);
 
+// A file's content as the profile functions met it on its drive.
+struct ProfileFile {
+  enum class State { Missing, Read, Unread };
+  State state = State::Missing;
+  std::string bytes;  // the whole file, when Read
+  bool operator==(const ProfileFile&) const = default;
+};
+// The buffered copy of file (read now when there is none): the file as the
+// copy found it, and what a flush would leave there.
+struct ProfileSnapshot {
+  ProfileFile found;
+  ProfileFile flushed;
+  bool changed = false;  // a flush would write
+};
+ProfileSnapshot SnapshotPrivateProfile(const char* file);
+
 // Why the latest call failed, for the user ("Access denied"), as
 // GetLastError would say it; empty after a call that succeeded.
 const std::string& ProfileErrorReason();
