@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The first sectors of an image: boot sector, partition table, and the
-// volume they lead to.
+// The first sectors of an image: an emulator's disk header, boot sector,
+// partition tables (MBR and PC-98), and the volume they lead to.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz_image.h"
+#include "platform/dos/image/disk_container.h"
+#include "platform/dos/image/pc98_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
@@ -20,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClassifyEntry(e);
     DisplayName(StoredName(e));
   }
+  ProbeDiskContainer(bytes, size);
+  ProbeDiskContainer(bytes, uint64_t{size} << 20);
+  // A geometry from the input's last bytes, small enough to reach the table.
+  const DiskGeometry chs{512, size > 2 ? 1u + data[size - 2] % 64 : 17u, size > 3 ? 1u + data[size - 3] % 16 : 4u, 0};
+  if (size > 512) ParsePc98Table(bytes.subspan(512), chs);
+
   const std::string_view text(reinterpret_cast<const char*>(data), size < 16 ? size : 16);
   ToStoredName(text, false);
   ToStoredName(text, true);
@@ -28,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io.write(0, bytes);
   const int partition = size > 0 ? data[size - 1] % 5 : 0;
   fuzzimage::LoadAndSave(io, partition);
+  LocateVolume(io, size > 0 ? data[size - 1] % 17 : 0, error, &chs);
   return 0;
 }

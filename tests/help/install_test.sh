@@ -37,6 +37,18 @@ for type in application/x-raw-disk-image application/x-raw-floppy-disk-image app
   application/x-vdi-disk application/x-vhd-disk application/x-vhdx-disk application/x-vmdk-disk inode/directory; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
 done
+# The emulators' disk kinds the shared MIME database lacks come with the
+# program, and a database built from them knows each.
+for type in application/x-parallels-disk application/x-qed-disk application/x-hdi-disk application/x-hdx-disk \
+  application/x-nhd-disk; do
+  grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
+done
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" || fail "update-mime-database rejects the package"
+  for type in hdi hdx nhd parallels; do
+    [ -f "$prefix/share/mime/application/x-$type-disk.xml" ] || fail "the MIME package does not define x-$type-disk"
+  done
+fi
 grep -qx 'Icon=tovaki' "$desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate complains"

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +50,53 @@ RunResult Run(const std::string& command) {
   const int status = ::pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+static void Put16(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 2; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+static void Put32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+static void Put64(std::string& b, size_t at, uint64_t v) {
+  for (int i = 0; i < 8; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+std::string Header(dos::fat::ContainerKind kind, const dos::fat::DiskGeometry& g, uint64_t dataBytes) {
+  using dos::fat::ContainerKind;
+  std::string h;
+  switch (kind) {
+    case ContainerKind::Hdi:
+      h.assign(4096, '\0');
+      Put32(h, 4, 0);
+      Put32(h, 8, 4096);
+      Put32(h, 12, static_cast<uint32_t>(dataBytes));
+      Put32(h, 16, g.sectorBytes);
+      Put32(h, 20, g.sectorsPerTrack);
+      Put32(h, 24, g.heads);
+      Put32(h, 28, g.cylinders);
+      break;
+    case ContainerKind::Hdx:
+      h.assign(40, '\0');
+      Put64(h, 0, 0xD778A82044445459ull);
+      Put64(h, 8, dataBytes);
+      Put32(h, 16, g.sectorBytes);
+      Put32(h, 20, g.sectorsPerTrack);
+      Put32(h, 24, g.heads);
+      Put32(h, 28, g.cylinders);
+      break;
+    case ContainerKind::Nhd:
+      h.assign(512, '\0');
+      std::memcpy(h.data(), "T98HDDIMAGE.R0", 14);
+      std::memcpy(h.data() + 16, "made by the tests", 17);
+      Put32(h, 272, 512);
+      Put32(h, 276, g.cylinders);
+      Put16(h, 280, g.heads);
+      Put16(h, 282, g.sectorsPerTrack);
+      Put16(h, 284, g.sectorBytes);
+      break;
+  }
+  return h;
 }
 
 static void MustRun(const std::string& command) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/image/disk_container.h"
+
 namespace imagetest {
 
 // What image to make. Sizes in KiB.
@@ -65,6 +67,10 @@ std::string Pattern(size_t size, char seed);  // distinct filler bytes
 // The attribute letters ("ASHR") mattrib shows for a file of the volume
 // that mtools' -i names; "?" and mattrib's words when it fails.
 std::string MattribLetters(const std::string& volume, const std::string& name);
+
+// An emulator's disk header (HDI, HDX, NHD) for `dataBytes` of sectors,
+// laid out as the emulators write it: HDI 4096 bytes, HDX 40, NHD 512.
+std::string Header(dos::fat::ContainerKind kind, const dos::fat::DiskGeometry& geometry, uint64_t dataBytes);
 
 // Runs a shell command; its output (stdout and stderr) and exit status.
 struct RunResult {

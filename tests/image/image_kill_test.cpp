@@ -48,14 +48,18 @@ std::string CrashLeftover(const std::string& report, std::map<std::string, int>&
   return unexpected;
 }
 
-// A layout, and whether MSDOS.SYS carries the archive bit besides
-// read-only, hidden and system.
+// A layout, whether MSDOS.SYS carries the archive bit besides read-only,
+// hidden and system, and whether the disk sits behind an HDI header.
 struct KillCase {
   ImageSpec layout;
   bool archive;
+  bool hdi = false;
 };
 
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.layout.label << (c.archive ? "" : "NoArchive"); }
+std::string CaseName(const KillCase& c) {
+  return std::string(c.hdi ? "Hdi" : "") + c.layout.label + (c.archive ? "" : "NoArchive");
+}
+void PrintTo(const KillCase& c, std::ostream* os) { *os << CaseName(c); }
 
 // Every attribute letter of `had` is in `has`.
 bool Keeps(const std::string& has, const std::string& had) {
@@ -66,14 +70,30 @@ bool Keeps(const std::string& has, const std::string& had) {
 class ImageKillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
-  testutil::TempDir dir;
-  const std::string path = dir.file("win95.img");
+  testutil::TempDir dir, madeDir;
+  const bool hdi = GetParam().hdi;
+  const std::string path = dir.file(hdi ? "win95.hdi" : "win95.img");
   const ImageSpec& layout = GetParam().layout;
-  Image image(layout, path);
+  // Behind a header the image is judged as the raw disk it holds, copied
+  // out after each run.
+  Image image(layout, hdi ? madeDir.file("disk.img") : path);
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   if (!GetParam().archive) {
     ASSERT_EQ(imagetest::Run("mattrib -i " + image.mtools() + " -a ::MSDOS.SYS").status, 0);
   }
+  std::string header;
+  if (hdi) {
+    const std::string sectors = testutil::ReadBytes(image.path());
+    const dos::fat::DiskGeometry g{512, 32, 16, static_cast<uint32_t>(sectors.size() / (512 * 32 * 16))};
+    header = imagetest::Header(dos::fat::ContainerKind::Hdi, g, sectors.size());
+    testutil::WriteBytes(path, header + sectors);
+  }
+  const auto look = [&] {
+    if (!hdi) return;
+    const std::string now = testutil::ReadBytes(path);
+    EXPECT_EQ(now.substr(0, header.size()), header) << "the header is never written";
+    testutil::WriteBytes(image.path(), now.substr(header.size()));
+  };
   const std::string had = image.attributes("MSDOS.SYS");
   ASSERT_EQ(had, GetParam().archive ? "ASHR" : "SHR");
   const std::string before = testutil::ReadBytes(path);
@@ -85,6 +105,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   const std::vector<std::string> calls = killpoints::TraceDriver(args, dir.path(), &clean);
   ASSERT_EQ(clean.exitCode, 0) << clean.output;
   ASSERT_FALSE(clean.killed);
+  look();
   const std::string newFile = image.type("MSDOS.SYS");
   ASSERT_NE(newFile, oldFile);
   ASSERT_EQ(image.attributes("MSDOS.SYS"), had);
@@ -98,6 +119,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     testutil::WriteBytes(path, before);
     const killpoints::Outcome o = killpoints::RunDriver(args, dir.path(), static_cast<long>(n));
     ASSERT_TRUE(o.killed) << o.output;
+    look();
 
     const std::string now = image.type("MSDOS.SYS");
     EXPECT_TRUE(now == oldFile || now == newFile) << "a torn file";
@@ -116,6 +138,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     // The next run loads what is there and saves over it.
     const killpoints::Outcome next = killpoints::RunDriver(args, dir.path(), 0);
     EXPECT_EQ(next.exitCode, 0) << next.output;
+    look();
     EXPECT_TRUE(Keeps(image.attributes("MSDOS.SYS"), had)) << image.attributes("MSDOS.SYS");
     size_t entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.path() != path;
@@ -123,7 +146,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     EXPECT_EQ(entries, 0u) << "files left beside the image";
   }
   std::ostringstream figures;
-  figures << layout.label << (GetParam().archive ? "" : " without archive") << ": " << calls.size()
+  figures << (hdi ? "HDI " : "") << layout.label << (GetParam().archive ? "" : " without archive") << ": " << calls.size()
           << " kill points; old file kept " << oldKept << ", new file " << newKept << "; fewer attributes "
           << fewerAttributes << ", archive added " << otherAttributes << "; files left " << leftFiles
           << "; fsck.fat -n:";
@@ -136,9 +159,8 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
 INSTANTIATE_TEST_SUITE_P(Images, ImageKillTest,
                          ::testing::Values(KillCase{imagetest::StandardImages()[0], true},
                                            KillCase{imagetest::StandardImages()[3], true},
-                                           KillCase{imagetest::StandardImages()[4], false}),
-                         [](const auto& param) {
-                           return std::string(param.param.layout.label) + (param.param.archive ? "" : "NoArchive");
-                         });
+                                           KillCase{imagetest::StandardImages()[4], false},
+                                           KillCase{imagetest::StandardImages()[4], true, true}),
+                         [](const auto& param) { return CaseName(param.param); });
 
 }  // namespace

@@ -67,6 +67,8 @@ std::string FormatName(const std::string& qemuFormat) {
   if (qemuFormat == "vpc") return "VHD";
   if (qemuFormat == "vhdx") return "VHDX";
   if (qemuFormat == "vmdk") return "VMDK";
+  if (qemuFormat == "parallels") return "Parallels";
+  if (qemuFormat == "qed") return "QED";
   return qemuFormat;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 
-// Virtual machine disk images (qcow2, VDI, VHD, VHDX, VMDK) as drives,
-// served by qemu-nbd: made from real FAT images with qemu-img, loaded and
-// saved through the store, then converted back to raw and judged by
-// mtools, fsck.fat and qemu-img check.
+// Virtual machine disk images (qcow2, VDI, VHD, VHDX, VMDK, Parallels,
+// QED) as drives, served by qemu-nbd: made from real FAT images with
+// qemu-img, loaded and saved through the store, then converted back to raw
+// and judged by mtools, fsck.fat and qemu-img check.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -82,6 +82,12 @@ const FormatCase kFormats[] = {
     {"VmdkFat16", 1, "vmdk", ""},
     {"Qcow2Fat32", 3, "qcow2", ""},
     {"VhdxFat32InMbrSlot2", 5, "vhdx", ""},
+    {"ParallelsFat16", 1, "parallels", ""},
+    {"QedFat16", 1, "qed", ""},
+    // VMware's split kinds: a descriptor and extent files beside it.
+    {"VmdkSplitSparseFat16InMbr", 4, "vmdk", "subformat=twoGbMaxExtentSparse"},
+    {"VmdkSplitFlatFat16InMbr", 4, "vmdk", "subformat=twoGbMaxExtentFlat"},
+    {"VmdkMonolithicFlatFat32", 3, "vmdk", "subformat=monolithicFlat"},
 };
 
 class VmFormatTest : public ::testing::TestWithParam<FormatCase> {

@@ -103,7 +103,9 @@ void DriveChooser::browseFolder() {
 void DriveChooser::browseImage() {
   const QString file = QFileDialog::getOpenFileName(
       this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
-      QCoreApplication::translate("DriveChooser", "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)"));
+      QCoreApplication::translate("DriveChooser",
+                                  "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds "
+                                  "*.qed *.hdi *.hdx *.nhd);;All files (*)"));
   if (file.isEmpty()) return;
   path_->setText(file);
   accept();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -115,12 +116,14 @@ struct DriveSpec {
   int partition;     // image files only; 0 none given
   bool image;
   std::string shown;  // "--drive C=..." as written
+  bool lonePath = false;  // given as the lone PATH, not with --drive
 };
 
 struct Machine {
   std::vector<DriveSpec> drives;
   bool askDrive = false;
   char bootLetter = 'C';
+  bool bootGiven = false;
   uint8_t major = 3;
   uint8_t minor = 95;
   bool restartGiven = false;
@@ -215,8 +218,11 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
     const std::string n = path.substr(at + 1);
     struct stat fst {};
     if (::stat(file.c_str(), &fst) == 0 && S_ISREG(fst.st_mode)) {
-      if (n.size() != 1 || n[0] < '1' || n[0] > '4') {
-        reason = "the partition after @ must be 1 to 4";
+      const bool digits =
+          !n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const int number = digits ? std::stoi(n) : 0;
+      if (number < 1 || number > dos::kMaxPartition) {
+        reason = "the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)";
         return false;
       }
       if (::access(file.c_str(), R_OK) != 0) {
@@ -225,7 +231,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
       }
       if (!Resolved(file, mapping.path, reason)) return false;
       mapping.image = true;
-      mapping.partition = n[0] - '0';
+      mapping.partition = number;
       return true;
     }
   }
@@ -238,19 +244,19 @@ std::string PathOf(const DriveSpec& mapping) {
   return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
 
+// Opens what mapping names; nullptr with reason when it cannot be a drive.
+std::unique_ptr<dos::Drive> Open(const DriveSpec& mapping, std::string& reason) {
+  if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
+  std::string error;
+  auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
+  if (!drive) reason = error.empty() ? "not a usable disk image" : error;
+  return drive;
+}
+
 // Opens what mapping names and puts it in the drive table.
 bool Mount(const DriveSpec& mapping, std::string& reason) {
-  std::unique_ptr<dos::Drive> drive;
-  if (mapping.image) {
-    std::string error;
-    drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
-    if (!drive) {
-      reason = error.empty() ? "not a usable disk image" : error;
-      return false;
-    }
-  } else {
-    drive = dos::OpenHostDirectory(mapping.path);
-  }
+  auto drive = Open(mapping, reason);
+  if (!drive) return false;
   dos::MountDrive(mapping.letter, std::move(drive));
   return true;
 }
@@ -370,7 +376,9 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   auto addPath = [&](const std::string& path) -> std::optional<int> {
     if (pathGiven) return bad(path, "unexpected argument (only one PATH, drive C:, may be given)");
     pathGiven = true;
-    return addDrive("C=" + path, path);
+    if (auto rc = addDrive("C=" + path, path)) return rc;
+    m.drives.back().lonePath = true;
+    return std::nullopt;
   };
 
   bool optionsEnded = false;
@@ -419,6 +427,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
         if (auto rc = addDrive(*value, shown)) return rc;
       } else if (name == "boot-drive") {
         if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
+        m.bootGiven = true;
       } else if (name == "windows-version") {
         if (!ParseVersion(*value, m.major, m.minor)) {
           return bad(shown, "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)");
@@ -461,12 +470,23 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   g_driveToAsk.reset();
   g_askedPath.reset();
   bool haveBoot = false;
-  for (const auto& d : m.drives) {
+  for (auto& d : m.drives) {
     std::string reason;
-    if (!Mount(d, reason)) {
+    auto drive = Open(d, reason);
+    if (!drive) {
       dos::UnmountAllDrives();
       return bad(d.shown, reason);
     }
+    // A PC-98 machine boots from drive A:, its first hard disk partition,
+    // so a PC-98 disk opened as it is (from a file manager) is drive A:.
+    const auto letterFree = [&](char letter) {
+      return std::none_of(m.drives.begin(), m.drives.end(), [&](const DriveSpec& o) { return o.letter == letter; });
+    };
+    if (d.lonePath && !m.bootGiven && dos::IsPc98Disk(*drive) && letterFree('A')) {
+      d.letter = 'A';
+      m.bootLetter = 'A';
+    }
+    dos::MountDrive(d.letter, std::move(drive));
     if (d.letter == m.bootLetter) {
       haveBoot = true;
       if (m.askDrive) g_askedPath = PathOf(d);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "../dos.h"
+#include "pc98_table.h"
 
 namespace dos::fat {
 
@@ -30,9 +31,53 @@ Status ChainDamaged(Bytes entry) {
 constexpr size_t kFsiLead = 0, kFsiStruct = 484, kFsiFree = 488, kFsiNext = 492, kFsiTrail = 508;
 constexpr uint32_t kFsiUnknown = 0xFFFFFFFF;
 
+// The partition of a PC-98 table to open: `partition`, or with 0 the first
+// whose first sector is a FAT boot sector. It must lie on the disk and share
+// no sector with another entry, or a save into it would write into that one.
+std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Partition>& table, int partition,
+                                         const DiskGeometry& chs, std::string& error) {
+  const uint64_t sector = chs.sectorBytes;
+  const Pc98Partition* chosen = nullptr;
+  if (partition == 0) {
+    std::vector<uint8_t> boot(kBootSectorMin);
+    for (const Pc98Partition& p : table) {
+      std::string ignored;
+      if (p.endSector() * sector <= io.size() && io.read(p.firstSector * sector, boot) == 0 &&
+          ParseBootSector(boot, ignored)) {
+        chosen = &p;
+        break;
+      }
+    }
+    if (!chosen) {
+      error = "the PC-98 partition table holds no FAT partition";
+      return std::nullopt;
+    }
+  } else {
+    for (const Pc98Partition& p : table) {
+      if (p.number == partition) chosen = &p;
+    }
+    if (!chosen) {
+      error = "partition " + std::to_string(partition) + " does not exist";
+      return std::nullopt;
+    }
+  }
+  const std::string name = "partition " + std::to_string(chosen->number);
+  if (chosen->endSector() > io.size() / sector) {
+    error = name + " runs past the end of the disk (truncated?)";
+    return std::nullopt;
+  }
+  for (const Pc98Partition& other : table) {
+    if (&other != chosen && other.firstSector < chosen->endSector() && chosen->firstSector < other.endSector()) {
+      error = name + " overlaps partition " + std::to_string(other.number) + " in the partition table";
+      return std::nullopt;
+    }
+  }
+  return VolumeLocation{chosen->firstSector * sector, chosen->sectorCount * sector, chosen->number, true};
+}
+
 }  // namespace
 
-std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error) {
+std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error, const DiskGeometry* chs) {
   const uint64_t size = io.size();
   if (size < kBootSectorMin) {
     error = "the image is too short to hold a boot sector";
@@ -50,6 +95,13 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     if (partition == 0) return VolumeLocation{0, size, 0};
     error = "the image is a bare FAT volume, with no partition table";
     return std::nullopt;
+  }
+
+  if (chs && size >= uint64_t{chs->sectorBytes} + kPc98TableBytes) {
+    std::vector<uint8_t> pc98(kPc98TableBytes);
+    if (io.read(chs->sectorBytes, pc98) == 0) {
+      if (const auto entries = ParsePc98Table(pc98, *chs)) return LocatePc98(io, *entries, partition, *chs, error);
+    }
   }
 
   const auto table = ParsePartitionTable(first);
@@ -100,8 +152,8 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
   return loc;
 }
 
-std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::string& error) {
-  const auto loc = LocateVolume(io, partition, error);
+std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::string& error, const DiskGeometry* chs) {
+  const auto loc = LocateVolume(io, partition, error, chs);
   if (!loc) return nullptr;
   std::unique_ptr<FatVolume> volume(new FatVolume(io, *loc, Geometry{}));
   const Status s = volume->refresh();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disk_container.h"
 #include "fat_layout.h"
 #include "image_io.h"
 
@@ -42,19 +43,24 @@ struct IoCounts {
 
 // Where the volume lies in the image: a bare volume at offset 0, or the
 // partition `partition` (1 to 4) of an MBR, or with 0 the first FAT one.
+// A disk whose geometry is known (chs, from its container's header) may
+// carry a PC-98 partition table instead, with partitions 1 to 16.
 struct VolumeLocation {
   uint64_t offset = 0;
   uint64_t length = 0;  // bytes the volume may use
   int partition = 0;    // 0 for a bare volume
+  bool pc98 = false;    // found through a PC-98 partition table
 };
-std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error);
+std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error,
+                                           const DiskGeometry* chs = nullptr);
 
 class FatVolume {
  public:
   // nullptr with error (one line for the user) when there is no usable
   // volume: no FAT, a damaged parameter block, a missing partition, a
   // volume that runs past the end of the image.
-  static std::unique_ptr<FatVolume> Open(ImageIo& io, int partition, std::string& error);
+  static std::unique_ptr<FatVolume> Open(ImageIo& io, int partition, std::string& error,
+                                         const DiskGeometry* chs = nullptr);
 
   const Geometry& geometry() const { return geo_; }
   const VolumeLocation& location() const { return loc_; }

@@ -13,8 +13,10 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "disk_container.h"
 #include "fat_volume.h"
 #include "nbd_image_io.h"
 #include "image_identity.h"
@@ -67,19 +69,22 @@ Result Report(const Status& s) {
   return Result{s.code, s.reason};
 }
 
-// A raw image is read and written in place; any other format through a
+// A raw image, and the sectors behind an emulator's disk header
+// (container), are read and written in place; any other format through a
 // server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
   ImageDrive(std::string name, const std::string& path, int fd, bool writable, int partition, std::string& error,
-             std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "")
+             std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "",
+             const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
         fd_(fd),
         identity_(path, fd),
         io_(fd, writable),
         nbd_(std::move(nbd)),
         format_(std::move(format)) {
-    volume_ = FatVolume::Open(io(), partition, error);
+    if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
+    volume_ = FatVolume::Open(io(), partition, error, container ? &container->geometry : nullptr);
     if (nbd_) nbd_->disconnect();
   }
   ~ImageDrive() override { ::close(fd_); }
@@ -87,6 +92,7 @@ class ImageDrive final : public Drive {
   ImageDrive& operator=(const ImageDrive&) = delete;
 
   bool opened() const { return volume_ != nullptr; }
+  bool pc98() const { return volume_ && volume_->location().pc98; }
   bool inUse() const { return LockedByOther(fd_); }
 
   Result beginAccess() override {
@@ -188,7 +194,11 @@ class ImageDrive final : public Drive {
   std::string describe() const override { return name_; }
 
  private:
-  fat::ImageIo& io() { return nbd_ ? static_cast<fat::ImageIo&>(*nbd_) : io_; }
+  fat::ImageIo& io() {
+    if (nbd_) return *nbd_;
+    if (window_) return *window_;
+    return io_;
+  }
 
   // QEMU takes its own locks as the server opens the image; a lock someone
   // else holds is seen first, so no server starts against a running machine.
@@ -252,6 +262,7 @@ class ImageDrive final : public Drive {
   int fd_;
   HostFileIdentity identity_;
   fat::FileImageIo io_;
+  std::optional<fat::WindowImageIo> window_;  // the sectors behind a container's header
   std::unique_ptr<fat::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
@@ -260,6 +271,13 @@ class ImageDrive final : public Drive {
   Result state_;  // how the current access started
   std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
+
+fat::ContainerProbe ProbeContainer(int fd, uint64_t size) {
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kContainerHeadBytes)));
+  fat::FileImageIo file(fd, false);
+  if (file.read(0, head) != 0) return {};
+  return fat::ProbeDiskContainer(head, size);
+}
 
 fat::FormatProbe ProbeFormat(int fd, uint64_t size) {
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatHeadBytes)));
@@ -308,9 +326,14 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, boo
 
 }  // namespace
 
+bool IsPc98Disk(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  return image && image->pc98();
+}
+
 std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error, char letter) {
-  if (partition < 0 || partition > 4) {
-    error = "partition number " + std::to_string(partition) + " is not 1 to 4";
+  if (partition < 0 || partition > kMaxPartition) {
+    error = "partition number " + std::to_string(partition) + " is not 1 to " + std::to_string(kMaxPartition);
     return nullptr;
   }
   bool writable = true;
@@ -330,10 +353,20 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     return nullptr;
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
-  const fat::FormatProbe probe = ProbeFormat(fd, static_cast<uint64_t>(st.st_size));
+  const fat::ContainerProbe container = ProbeContainer(fd, static_cast<uint64_t>(st.st_size));
+  if (!container.refusal.empty()) {
+    ::close(fd);
+    error = container.refusal;
+    return nullptr;
+  }
+  const fat::FormatProbe probe =
+      container.container ? fat::FormatProbe{} : ProbeFormat(fd, static_cast<uint64_t>(st.st_size));
   std::unique_ptr<ImageDrive> drive;
   bool inUse = false;
-  if (probe.format == fat::VmFormat::Raw) {
+  if (container.container) {
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, nullptr, "",
+                                         &*container.container);
+  } else if (probe.format == fat::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
   } else {
     auto nbd = OpenServed(path, fd, writable, probe, error, inUse);

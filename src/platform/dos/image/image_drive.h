@@ -11,9 +11,15 @@
 
 namespace dos {
 
+// The highest partition number: a PC-98 table has sixteen entries, an MBR
+// four.
+inline constexpr int kMaxPartition = 16;
+
 // Opens the FAT volume in the image file at path: a bare volume, or the
-// partition `partition` (1 to 4) of a whole disk, or with partition 0 its
-// first FAT partition. nullptr with error set (one line, for the user) when
+// partition `partition` (1 to 4 of an MBR, 1 to 16 of a PC-98 table) of a
+// whole disk, or with partition 0 its first FAT partition. The file may be
+// a raw image, an emulator's disk with a header (HDI, HDX, NHD), or a
+// format that qemu-nbd serves. nullptr with error set (one line, for the user) when
 // the file holds no usable FAT volume.
 //
 // When another program (a running virtual machine) holds a lock on the
@@ -22,6 +28,10 @@ namespace dos {
 // is in use by another program" (the letter part only when letter is given).
 std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error,
                                       char letter = '\0');
+
+// True for a disk image whose volume was found through a PC-98 partition
+// table: on such a machine the boot partition is drive A:.
+bool IsPc98Disk(const Drive& drive);
 
 // The reason given while the image is locked by another program.
 inline constexpr const char* kImageInUseReason = "the disk image is in use by another program";

@@ -60,6 +60,18 @@ uint64_t FileImageIo::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+int WindowImageIo::read(uint64_t offset, std::span<uint8_t> out) {
+  return inside(offset, out.size()) ? inner_.read(base_ + offset, out) : EIO;
+}
+
+int WindowImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
+  return inside(offset, in.size()) ? inner_.write(base_ + offset, in) : EIO;
+}
+
+int WindowImageIo::reserve(uint64_t offset, uint64_t length) {
+  return inside(offset, length) ? inner_.reserve(base_ + offset, length) : EIO;
+}
+
 int MemoryImageIo::read(uint64_t offset, std::span<uint8_t> out) {
   if (offset > size_ || out.size() > size_ - offset) return EIO;
   size_t done = 0;

@@ -42,6 +42,27 @@ class FileImageIo final : public ImageIo {
   bool writable_;
 };
 
+// The bytes of another image from base on, length of them: the sectors of
+// a disk behind a header of its own, which is never read or written
+// through this. A read or write past length fails (EIO).
+class WindowImageIo final : public ImageIo {
+ public:
+  WindowImageIo(ImageIo& inner, uint64_t base, uint64_t length) : inner_(inner), base_(base), length_(length) {}
+  int read(uint64_t offset, std::span<uint8_t> out) override;
+  int write(uint64_t offset, std::span<const uint8_t> in) override;
+  int reserve(uint64_t offset, uint64_t length) override;
+  int sync() override { return inner_.sync(); }
+  uint64_t size() const override { return length_; }
+  bool writable() const override { return inner_.writable(); }
+
+ private:
+  bool inside(uint64_t offset, uint64_t length) const { return offset <= length_ && length <= length_ - offset; }
+
+  ImageIo& inner_;
+  uint64_t base_;
+  uint64_t length_;
+};
+
 // A sparse image in memory: unwritten bytes read as zero. failAfterWrites
 // makes the write after the next n fail once (ENOSPC), as a host disk that
 // fills up under a save; the writes that put things back then succeed.

@@ -107,6 +107,9 @@ FormatProbe Vmdk(Bytes head) {
 FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
   if (HasAt(head, 0, "QFI\xfb")) return {VmFormat::Qcow2, {}};
   if (HasAt(head, 0, "vhdxfile")) return {VmFormat::Vhdx, {}};
+  // Parallels: the signature of version 2 disks, and of the newer kind.
+  if (HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) return {VmFormat::Parallels, {}};
+  if (HasAt(head, 0, std::string_view("QED\0", 4))) return {VmFormat::Qed, {}};
   if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue) return Vdi(head);
   if (HasAt(head, 0, "KDMV") || HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) return Vmdk(head);
   // The footer at the end is the one that counts; a dynamic disk's copy at
@@ -124,6 +127,8 @@ const char* VmFormatName(VmFormat format) {
     case VmFormat::Vhd: return "VHD";
     case VmFormat::Vhdx: return "VHDX";
     case VmFormat::Vmdk: return "VMDK";
+    case VmFormat::Parallels: return "Parallels";
+    case VmFormat::Qed: return "QED";
   }
   return "raw";
 }
@@ -136,6 +141,8 @@ const char* QemuDriverName(VmFormat format) {
     case VmFormat::Vhd: return "vpc";
     case VmFormat::Vhdx: return "vhdx";
     case VmFormat::Vmdk: return "vmdk";
+    case VmFormat::Parallels: return "parallels";
+    case VmFormat::Qed: return "qed";
   }
   return "raw";
 }

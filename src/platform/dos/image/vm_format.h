@@ -13,7 +13,7 @@
 
 namespace dos::fat {
 
-enum class VmFormat { Raw, Qcow2, Vdi, Vhd, Vhdx, Vmdk };
+enum class VmFormat { Raw, Qcow2, Vdi, Vhd, Vhdx, Vmdk, Parallels, Qed };
 
 struct FormatProbe {
   VmFormat format = VmFormat::Raw;
@@ -29,7 +29,7 @@ inline constexpr size_t kFormatTailBytes = 512;
 // (up to kFormatTailBytes; the same bytes as head in a small file).
 FormatProbe DetectVmFormat(std::span<const uint8_t> head, std::span<const uint8_t> tail);
 
-// "qcow2", "VDI", "VHD", "VHDX", "VMDK"; "raw".
+// "qcow2", "VDI", "VHD", "VHDX", "VMDK", "Parallels", "QED"; "raw".
 const char* VmFormatName(VmFormat format);
 // The name qemu-nbd and qemu-img take after -f.
 const char* QemuDriverName(VmFormat format);
