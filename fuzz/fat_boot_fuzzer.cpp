@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The first sectors of an image: boot sector, partition table, and the
-// volume they lead to.
+// The first sectors of an image: the format they are told to be in, boot
+// sector, partition table, and the volume they lead to.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz_image.h"
+#include "platform/dos/image/vm_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
   const Bytes bytes(data, size);
+  // The input's end stands for the file's end.
+  const size_t tail = size < kFormatTailBytes ? size : kFormatTailBytes;
+  DetectVmFormat(bytes.first(size < kFormatHeadBytes ? size : kFormatHeadBytes), bytes.last(tail));
   std::string error;
   ParseBootSector(bytes, error);
   ParsePartitionTable(bytes);
