@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The first sectors of an image: an emulator's disk header, boot sector,
-// partition tables (MBR and PC-98), and the volume they lead to.
+// The first sectors of an image: the format they are told to be in, an
+// emulator's disk header, boot sector, partition tables (MBR and PC-98),
+// and the volume they lead to.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,10 +11,14 @@
 #include "fuzz_image.h"
 #include "platform/dos/image/disk_container.h"
 #include "platform/dos/image/pc98_table.h"
+#include "platform/dos/image/vm_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
   const Bytes bytes(data, size);
+  // The input's end stands for the file's end.
+  const size_t tail = size < kFormatTailBytes ? size : kFormatTailBytes;
+  DetectVmFormat(bytes.first(size < kFormatHeadBytes ? size : kFormatHeadBytes), bytes.last(tail));
   std::string error;
   ParseBootSector(bytes, error);
   ParsePartitionTable(bytes);

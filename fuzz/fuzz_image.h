@@ -30,6 +30,7 @@ class Tree {
     bool dir = false;
     bool judged = true;  // false for files too long for the walk (over 64 clusters)
     bool sound = false;  // chain as long as the size needs (a directory: to its end), no loop
+    uint32_t first = 0;  // the entry's first cluster, sound or not
     std::vector<uint32_t> chain;
     std::vector<uint32_t> via;  // the chains of the directories above it
     std::string bytes;  // a file's content; a directory's entries
@@ -128,6 +129,7 @@ class Tree {
       n.dir = e[dirent::kAttr] & 0x10;
       n.via = via;
       const uint32_t first = FirstCluster(e, geo_.type);
+      n.first = first;
       if (n.dir) {
         n.chain = chainToEnd(first, 64);
         n.sound = !n.chain.empty();
@@ -210,6 +212,14 @@ inline void LoadAndSave(dos::fat::ImageIo& io, int partition) {
       std::abort();  // a save that reported success did not stick
     }
     const Tree after(io, *volume);
+    // No cluster that another root entry starts in was taken, whatever the
+    // FAT said of it.
+    if (const Tree::Node* mine = after.find(self); mine && mine->sound) {
+      const std::set<uint32_t> taken(mine->chain.begin(), mine->chain.end());
+      for (const Tree::Node& n : before.nodes()) {
+        if (n.via.empty() && n.path != self && taken.count(n.first)) std::abort();
+      }
+    }
     for (const Tree::Node& n : before.nodes()) {
       if (n.path == self || !n.sound) continue;
       // Cross-linked with the root directory: its bytes are the root's.

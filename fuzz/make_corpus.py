@@ -46,6 +46,70 @@ def make(tmp, name, fat, kib, extra=()):
         return f.read()
 
 
+def boot(image):
+    """Where the FAT copies lie: (bytes per sector, reserved sectors, FAT count, sectors per FAT)."""
+    bps = struct.unpack_from("<H", image, 11)[0]
+    reserved = struct.unpack_from("<H", image, 14)[0]
+    fats = image[16]
+    per_fat = struct.unpack_from("<H", image, 22)[0] or struct.unpack_from("<I", image, 36)[0]
+    return bps, reserved, fats, per_fat
+
+
+def first_free_fat16(image):
+    """The first cluster the only or first FAT16 copy calls free."""
+    bps, reserved, _, _ = boot(image)
+    c = 2
+    while struct.unpack_from("<H", image, reserved * bps + 2 * c)[0] != 0:
+        c += 1
+    return c
+
+
+def refused_volumes(tmp):
+    """Volumes a save must refuse, or write in a way of their own."""
+    out = {}
+    # FAT copies that differ where the save would take its clusters.
+    image = bytearray(make(tmp, "e.img", 16, 16 * 1024, ("-s", "4")))
+    bps, reserved, _, per_fat = boot(image)
+    struct.pack_into("<H", image, (reserved + per_fat) * bps + 2 * first_free_fat16(image), 0xFFF7)
+    out["fat16-fats-differ"] = bytes(image)
+    # One FAT that calls IO.SYS's first cluster free.
+    image = bytearray(make(tmp, "f.img", 16, 16 * 1024, ("-s", "4", "-f", "1")))
+    bps, reserved, _, per_fat = boot(image)
+    root = (reserved + per_fat) * bps
+    first = struct.unpack_from("<H", image, root + 32 + 26)[0]  # behind the volume label
+    struct.pack_into("<H", image, reserved * bps + 2 * first, 0)
+    out["fat16-one-fat-free-start"] = bytes(image)
+    # FAT32 with mirroring off, FAT 1 active, in the boot sector and its backup.
+    image = bytearray(make(tmp, "g.img", 32, 40 * 1024, ("-s", "1")))
+    backup = struct.unpack_from("<H", image, 50)[0]
+    for at in (0, backup * 512):
+        image[at + 40] = 0x81
+    out["fat32-mirroring-off"] = bytes(image)
+    return out
+
+
+def vhd_footer(size):
+    """A fixed VHD footer for a disk of `size` bytes, its checksum right."""
+    footer = bytearray(512)
+    footer[0:8] = b"conectix"
+    struct.pack_into(">II", footer, 8, 2, 0x00010000)
+    struct.pack_into(">Q", footer, 16, 0xFFFFFFFFFFFFFFFF)
+    struct.pack_into(">QQ", footer, 40, size, size)
+    struct.pack_into(">I", footer, 60, 2)
+    struct.pack_into(">I", footer, 64, ~sum(footer) & 0xFFFFFFFF)
+    return bytes(footer)
+
+
+def mbr(entries):
+    """A partition table of (type, first LBA, sector count) entries."""
+    sector = bytearray(512)
+    for i, (kind, first, count) in enumerate(entries):
+        struct.pack_into("<BBBBBBBBII", sector, 446 + 16 * i, 0x80 if i == 0 else 0, 0, 0, 0, kind, 0, 0, 0,
+                         first, count)
+    sector[510:512] = b"\x55\xaa"
+    return sector
+
+
 def chunks(image, block=512):
     """The image's non-zero blocks as (offset u32, length u16, bytes) records."""
     out = bytearray()
@@ -79,16 +143,28 @@ def main():
         }
         for name, image in images.items():
             write("fat_volume_fuzzer", name, chunks(image))
+        for name, image in refused_volumes(tmp).items():
+            write("fat_volume_fuzzer", name, chunks(image))
         # Boot seeds: the first sectors alone, and an MBR whose first
         # partition starts right behind it.
         write("fat_boot_fuzzer", "fat12-floppy", images["fat12-floppy"][:32768])
         write("fat_boot_fuzzer", "fat16", images["fat16"][:512])
         write("fat_boot_fuzzer", "fat32", images["fat32"][:1024])
         floppy = images["fat12-floppy"]
-        mbr = bytearray(512)
-        mbr[446:462] = struct.pack("<BBBBBBBBII", 0x80, 0, 0, 0, 0x01, 0, 0, 0, 1, len(floppy) // 512)
-        mbr[510:512] = b"\x55\xaa"
-        write("fat_boot_fuzzer", "mbr-fat12", bytes(mbr) + floppy[:16384])
+        sectors = len(floppy) // 512
+        write("fat_boot_fuzzer", "mbr-fat12", bytes(mbr([(0x01, 1, sectors)])) + floppy[:16384])
+        # Refused: partitions that overlap, a volume larger than its partition.
+        write("fat_boot_fuzzer", "mbr-overlap", bytes(mbr([(0x01, 1, sectors), (0x83, 64, 64)])) + floppy[:16384])
+        write("fat_boot_fuzzer", "mbr-volume-past-partition",
+              bytes(mbr([(0x01, 1, sectors // 2)])) + floppy[:16384])
+        # Raw disks that carry a format's magic, and a sound VHD footer.
+        qcow2_code = mbr([(0x01, 1, sectors)])
+        qcow2_code[0:8] = b"QFI\xfb\0\0\0\x03"
+        write("fat_boot_fuzzer", "mbr-qcow2-magic", bytes(qcow2_code) + floppy[:16384])
+        cookie = bytearray(floppy[:16384])
+        cookie[-512:-504] = b"conectix"
+        write("fat_boot_fuzzer", "fat12-vhd-cookie", bytes(cookie))
+        write("fat_boot_fuzzer", "fat12-vhd-footer", floppy[:16384] + vhd_footer(16384))
 
 
 if __name__ == "__main__":

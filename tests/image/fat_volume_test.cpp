@@ -111,30 +111,52 @@ TEST(FatVolume, LoadAndSaveReadOnlyWhatTheyNeed) {
   EXPECT_EQ(v->counts().syncs - beforeSave.syncs, 3u) << "data and FAT, entry, freeing: each flushed";
 }
 
-// Boot sector fields (offsets): 40 FAT32 ext flags; FSInfo 488 free count,
-// 492 next free.
-TEST(FatVolume, Fat32WithMirroringOffWritesOnlyTheActiveCopy) {
-  testutil::TempDir dir;
-  Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));
-  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  std::string bytes = testutil::ReadBytes(image.path());
-  bytes[40] = static_cast<char>(0x81);  // mirroring off, FAT 1 active
-  // The active copy starts equal to FAT 0, as mkfs.fat left both.
-  auto io = InMemory(bytes);
-  std::string error;
-  auto v = FatVolume::Open(*io, 0, error);
-  ASSERT_TRUE(v) << error;
-  const Geometry g = v->geometry();
-  const uint64_t fat0 = uint64_t{g.reservedSectors} * g.bytesPerSector;
-  const uint64_t fatLen = uint64_t{g.sectorsPerFat} * g.bytesPerSector;
-  const std::string grown = imagetest::Pattern(6 * g.bytesPerCluster(), 'x');
-  ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
-  const std::string after = Contents(*io);
-  EXPECT_TRUE(after.substr(fat0, fatLen) == bytes.substr(fat0, fatLen)) << "the inactive copy changed";
-  EXPECT_FALSE(after.substr(fat0 + fatLen, fatLen) == bytes.substr(fat0 + fatLen, fatLen));
-  ASSERT_TRUE(v->refresh().ok());
-  EXPECT_EQ(ReadFile(*v, "MSDOS.SYS"), grown);
-  EXPECT_EQ(ReadFile(*v, "IO.SYS"), imagetest::Pattern(3000, 'i'));
+// Boot sector fields (offsets): 40 FAT32 ext flags, 50 backup boot
+// sector; FSInfo 488 free count, 492 next free.
+//
+// With mirroring off only the active copy is read, but fsck.fat and other
+// readers take the first: every copy gets the saved sectors, so that
+// fsck.fat finds nothing to mend, and told to mend keeps the file.
+TEST(FatVolume, Fat32WithMirroringOffKeepsEveryCopyInStep) {
+  struct Row {
+    const char* name;
+    bool staleFirstCopy;  // FAT 0 calls IO.SYS's first cluster free
+  } rows[] = {{"CopiesAlike", false}, {"FirstCopyStale", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testutil::TempDir dir;
+    Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));
+    imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+    std::string bytes = testutil::ReadBytes(image.path());
+    const uint64_t backup = uint64_t{Le16(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), 512), 50)} * 512;
+    for (uint64_t boot : {uint64_t{0}, backup}) bytes[boot + 40] = static_cast<char>(0x81);  // FAT 1 active
+    auto io = InMemory(bytes);
+    std::string error;
+    auto v = FatVolume::Open(*io, 0, error);
+    ASSERT_TRUE(v) << error;
+    const Geometry g = v->geometry();
+    const uint64_t fat0 = uint64_t{g.reservedSectors} * g.bytesPerSector;
+    const uint64_t fatLen = uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+    RootEntry ioSys;
+    ASSERT_TRUE(v->find(*ToStoredName("IO.SYS", false), 0x3F, ioSys).ok());
+    if (row.staleFirstCopy) {
+      bytes.replace(fat0 + 4 * FirstCluster(ioSys.raw, g.type), 4, 4, '\0');
+      io = InMemory(bytes);
+      v = FatVolume::Open(*io, 0, error);
+      ASSERT_TRUE(v) << error;
+    }
+    const std::string grown = imagetest::Pattern(6 * g.bytesPerCluster(), 'x');
+    ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
+    const std::string after = Contents(*io);
+    EXPECT_FALSE(after.substr(fat0 + fatLen, fatLen) == bytes.substr(fat0 + fatLen, fatLen)) << "not saved";
+    EXPECT_TRUE(after.substr(fat0, fatLen) == after.substr(fat0 + fatLen, fatLen)) << "the copies differ";
+
+    testutil::WriteBytes(image.path(), after);
+    EXPECT_EQ(image.fsck(), "");
+    EXPECT_EQ(imagetest::Run("fsck.fat -a " + imagetest::Quote(image.path()) + " >/dev/null 2>&1").status, 0);
+    EXPECT_EQ(image.type("MSDOS.SYS"), grown);
+    EXPECT_EQ(image.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
+  }
 }
 
 TEST(FatVolume, Fat32FsInfoIsOnlyAHint) {

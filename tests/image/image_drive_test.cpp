@@ -313,6 +313,19 @@ void Put16(std::string& img, uint64_t at, uint16_t v) {
   img[at] = static_cast<char>(v);
   img[at + 1] = static_cast<char>(v >> 8);
 }
+void Put32(std::string& img, uint64_t at, uint32_t v) {
+  Put16(img, at, static_cast<uint16_t>(v));
+  Put16(img, at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+// Partition table entry N (1 to 4): type at 4, first sector at 8, sector
+// count at 12. The FAT16 disk's partition 1 spans sectors 2048 to 34815.
+void PutPartition(std::string& img, int n, uint8_t type, uint32_t first, uint32_t count) {
+  const uint64_t at = 446 + 16 * static_cast<uint64_t>(n - 1);
+  img[at + 4] = static_cast<char>(type);
+  Put32(img, at + 8, first);
+  Put32(img, at + 12, count);
+}
 
 const RefusalCase kRefusals[] = {
     {"EmptyFile", 1, 0, [](std::string& s, uint64_t) { s.clear(); }, "too short"},
@@ -337,6 +350,12 @@ const RefusalCase kRefusals[] = {
     {"DamagedPartitionBootSector", 4, 0, [](std::string& s, uint64_t v) { Put16(s, v + 11, 100); },
      "partition 1: damaged boot sector"},
     {"DiskCutInsidePartition", 4, 0, [](std::string& s, uint64_t v) { s.resize(v + 4096); }, "truncated"},
+    {"PartitionRunsOverTheNext", 4, 0, [](std::string& s, uint64_t) { PutPartition(s, 2, 0x83, 30000, 8000); },
+     "partition 1 overlaps partition 2 in the partition table"},
+    {"PartitionTwiceInTheTable", 4, 3, [](std::string& s, uint64_t) { PutPartition(s, 3, 0x0e, 2048, 32768); },
+     "partition 3 overlaps partition 1 in the partition table"},
+    {"FatVolumeRunsPastItsPartition", 4, 0, [](std::string& s, uint64_t) { PutPartition(s, 1, 0x0e, 2048, 16384); },
+     "partition 1: the FAT volume is larger than its partition"},
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }

@@ -167,16 +167,27 @@ std::string Image::attributes(const std::string& name) const { return MattribLet
 
 std::string Image::dir() const { return Run("mdir -a -i " + mtools() + " :: 2>&1").output; }
 
-std::string Image::fsck() const {
-  std::string target = path_;
-  if (offset_) {
-    // fsck.fat checks whole files only: give it the partition alone.
-    target = path_ + ".vol";
-    MustRun("dd if=" + Quote(path_) + " of=" + Quote(target) + " bs=512 skip=" + std::to_string(offset_ / 512) +
-            " count=" + std::to_string(uint64_t{spec_.volumeKiB} * 2) + " conv=sparse status=none");
+// fsck.fat with `options` on the volume; it checks whole files only, so a
+// partition is given to it alone and copied back.
+static RunResult FsckVolume(const std::string& path, uint64_t offset, uint32_t volumeKiB, const std::string& options) {
+  if (!offset) return Run("fsck.fat " + options + " " + Quote(path) + " 2>&1");
+  const std::string target = path + ".vol";
+  const std::string sectors = " count=" + std::to_string(uint64_t{volumeKiB} * 2) + " status=none";
+  MustRun("dd if=" + Quote(path) + " of=" + Quote(target) + " bs=512 skip=" + std::to_string(offset / 512) +
+          sectors + " conv=sparse");
+  const RunResult r = Run("fsck.fat " + options + " " + Quote(target) + " 2>&1");
+  if (options != "-n") {
+    MustRun("dd if=" + Quote(target) + " of=" + Quote(path) + " bs=512 seek=" + std::to_string(offset / 512) +
+            sectors + " conv=notrunc");
   }
-  const RunResult r = Run("fsck.fat -n " + Quote(target) + " 2>&1");
-  if (offset_) std::filesystem::remove(target);
+  std::filesystem::remove(target);
+  return r;
+}
+
+std::string Image::mend() { return FsckVolume(path_, offset_, spec_.volumeKiB, "-a").output; }
+
+std::string Image::fsck() const {
+  const RunResult r = FsckVolume(path_, offset_, spec_.volumeKiB, "-n");
   // A clean check prints its version and one summary line.
   size_t lines = 0;
   for (char c : r.output) lines += c == '\n';

@@ -48,6 +48,8 @@ class Image {
   std::string dir() const;                                // mdir -a
   // "" when fsck.fat -n finds nothing to complain about, else its report.
   std::string fsck() const;
+  // fsck.fat -a: mends what it finds; its report.
+  std::string mend();
 
   // Fills the rest of the volume with a file, leaving about `leaveBytes`.
   void fill(uint64_t leaveBytes);

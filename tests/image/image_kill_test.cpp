@@ -7,6 +7,8 @@
 // were, nothing left beside the image, and the next run saves normally.
 // fsck.fat may find only what the README says a kill can leave: clusters
 // that no file owns, FAT copies that differ, a free count that is off.
+// Copies that differ in a sector the next save writes make it refuse
+// until fsck.fat has mended them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,7 +114,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   ASSERT_EQ(image.fsck(), "");
   ASSERT_GT(calls.size(), 10u);
 
-  int oldKept = 0, newKept = 0, fewerAttributes = 0, otherAttributes = 0, leftFiles = 0;
+  int oldKept = 0, newKept = 0, fewerAttributes = 0, otherAttributes = 0, leftFiles = 0, refusedUntilMended = 0;
   std::map<std::string, int> fsckSeen;
   for (size_t n = 1; n <= calls.size(); ++n) {
     SCOPED_TRACE("killed at " + calls[n - 1]);
@@ -133,10 +135,21 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     EXPECT_EQ(image.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
     EXPECT_EQ(image.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
     EXPECT_EQ(image.attributes("IO.SYS"), "ASHR");
-    EXPECT_EQ(CrashLeftover(image.fsck(), fsckSeen), "");
+    const std::string report = image.fsck();
+    EXPECT_EQ(CrashLeftover(report, fsckSeen), "");
 
     // The next run loads what is there and saves over it.
-    const killpoints::Outcome next = killpoints::RunDriver(args, dir.path(), 0);
+    const std::string left = testutil::ReadBytes(path);
+    killpoints::Outcome next = killpoints::RunDriver(args, dir.path(), 0);
+    if (next.exitCode != 0 && report.find("FATs differ") != std::string::npos) {
+      EXPECT_NE(next.output.find("the FAT copies in the disk image differ (fsck.fat can mend them)"),
+                std::string::npos)
+          << next.output;
+      EXPECT_TRUE(testutil::ReadBytes(path) == left) << "the refused save wrote";
+      ++refusedUntilMended;
+      image.mend();
+      next = killpoints::RunDriver(args, dir.path(), 0);
+    }
     EXPECT_EQ(next.exitCode, 0) << next.output;
     look();
     EXPECT_TRUE(Keeps(image.attributes("MSDOS.SYS"), had)) << image.attributes("MSDOS.SYS");
@@ -149,7 +162,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   figures << (hdi ? "HDI " : "") << layout.label << (GetParam().archive ? "" : " without archive") << ": " << calls.size()
           << " kill points; old file kept " << oldKept << ", new file " << newKept << "; fewer attributes "
           << fewerAttributes << ", archive added " << otherAttributes << "; files left " << leftFiles
-          << "; fsck.fat -n:";
+          << "; next save refused until fsck.fat -a " << refusedUntilMended << "; fsck.fat -n:";
   for (const auto& [what, count] : fsckSeen) figures << " " << what << " " << count;
   if (fsckSeen.empty()) figures << " clean";
   std::cout << figures.str() << std::endl;

@@ -276,6 +276,54 @@ TEST_P(VmRefusalTest, RefusedWithOneLineNamingTheFormatAndNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(Bad, VmRefusalTest, ::testing::ValuesIn(kBad),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// ---- Raw disks whose bytes happen to hold a format's magic ---------------
+
+// A raw disk's boot code is anything, and its last sector may hold any
+// file's data: a magic whose header fails its checks is no format.
+struct RawMagicCase {
+  const char* name;
+  size_t base;  // index into StandardImages
+  bool atEnd;   // the patch goes into the last sector, else the first
+  std::string bytes;
+};
+
+void PrintTo(const RawMagicCase& c, std::ostream* os) { *os << c.name; }
+
+const RawMagicCase kRawMagics[] = {
+    {"LastSectorStartsWithVhdCookie", 1, true, "conectix"},
+    {"LastSectorHoldsAVhdFooterWithoutItsChecksum", 1, true,
+     std::string("conectix\0\0\0\x02\0\x01\0\0", 16) + std::string(44, '\0') + std::string("\0\0\0\x02", 4)},
+    {"BootCodeStartsWithQcow2Magic", 4, false, "QFI\xfb"},
+    {"BootCodeHoldsAQcow2HeaderWithoutTables", 4, false,
+     std::string("QFI\xfb\0\0\0\x03", 8) + std::string(12, '\0') + std::string("\0\0\0\x10", 4)},
+};
+
+class RawMagicTest : public ::testing::TestWithParam<RawMagicCase> {};
+
+TEST_P(RawMagicTest, OpensAndSavesAsRaw) {
+  const RawMagicCase& c = GetParam();
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[c.base], dir.file("disk.img"));
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  const uint64_t at = c.atEnd ? SizeOf(image.path()) - 512 : 0;
+  Patch(image.path(), at, c.bytes);
+  {
+    std::string error;
+    StoreOnImage store(image.path(), 0, &error);
+    ASSERT_TRUE(store.opened()) << error;
+    bootopts::BeginOptionsAccess();
+    EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootDelay", "7", store.file()));
+    EXPECT_NO_THROW(bootopts::EndOptionsAccess());
+  }
+  EXPECT_EQ(testutil::ReadBytes(image.path()).substr(at, c.bytes.size()), c.bytes);
+  EXPECT_EQ(image.fsck(), "");
+  EXPECT_NE(image.type("MSDOS.SYS").find("BootDelay=7\r\n"), std::string::npos);
+  EXPECT_EQ(image.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Raw, RawMagicTest, ::testing::ValuesIn(kRawMagics),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 
 namespace {

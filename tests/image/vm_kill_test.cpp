@@ -5,7 +5,8 @@
 // makes: once the server itself, once the program while the server goes
 // on. Afterwards qemu-img check finds no corruption, the image holds the
 // old or the new MSDOS.SYS whole with its attributes, the other files are
-// as they were, and the next run saves normally.
+// as they were, and the next run saves normally (or, where the kill left
+// the FAT copies differing, once fsck.fat has mended them).
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
   }
   std::sort(kills.begin(), kills.end());
 
-  int oldKept = 0, newKept = 0;
+  int oldKept = 0, newKept = 0, refusedUntilMended = 0;
   for (const bool killProgram : {false, true}) {
     for (const size_t n : kills) {
       SCOPED_TRACE(std::string(killProgram ? "program" : "server") + " killed at the server's " + calls[n - 1]);
@@ -192,7 +193,17 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
       EXPECT_EQ(now.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
       EXPECT_EQ(now.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
 
-      const killpoints::Outcome next = points.run(args, 0, 0, false, "");
+      killpoints::Outcome next = points.run(args, 0, 0, false, "");
+      if (next.exitCode != 0 && next.output.find("the FAT copies in the disk image differ") != std::string::npos) {
+        EXPECT_NE(now.fsck().find("FATs differ"), std::string::npos) << "refused over copies that agree";
+        const vmtest::RawView refused(path, "qcow2", dir.file("refused.img"), 0);
+        EXPECT_TRUE(testutil::ReadBytes(dir.file("refused.img")) == testutil::ReadBytes(dir.file("back.img")))
+            << "the refused save wrote";
+        ++refusedUntilMended;
+        ASSERT_EQ(imagetest::Run("fsck.fat -a " + imagetest::Quote(dir.file("refused.img")) + " >/dev/null").status, 1);
+        ASSERT_EQ(vmtest::Convert(dir.file("refused.img"), "raw", path, "qcow2"), "");
+        next = points.run(args, 0, 0, false, "");
+      }
       EXPECT_EQ(next.exitCode, 0) << next.output;
 
     }
@@ -200,7 +211,7 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
   std::ostringstream figures;
   figures << "qcow2: " << calls.size() << " server calls in a save, " << kills.size()
           << " of them killed twice (server, program): old file kept "
-          << oldKept << ", new file " << newKept;
+          << oldKept << ", new file " << newKept << "; next save refused until fsck.fat -a " << refusedUntilMended;
   std::cout << figures.str() << std::endl;
   RecordProperty("figures", figures.str());
 }

@@ -149,6 +149,17 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     error = name + " runs past the end of the image (truncated?)";
     return std::nullopt;
   }
+  // A save into a partition that runs over another would write that
+  // one's boot sector, FATs or files.
+  const uint64_t end = uint64_t{e.firstLba} + e.sectorCount;
+  for (int i = 0; i < 4; ++i) {
+    const PartitionEntry& other = (*table)[static_cast<size_t>(i)];
+    if (i == chosen - 1 || other.type == 0 || other.sectorCount == 0) continue;
+    if (other.firstLba < end && e.firstLba < uint64_t{other.firstLba} + other.sectorCount) {
+      error = name + " overlaps partition " + std::to_string(i + 1) + " in the partition table";
+      return std::nullopt;
+    }
+  }
   return loc;
 }
 
@@ -167,6 +178,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::stri
 Status FatVolume::refresh() {
   fatCache_.clear();
   dirtyFat_.clear();
+  fatOriginal_.clear();
   fsInfoLoaded_ = false;
   fsInfo_.clear();
   freeCount_.reset();
@@ -211,7 +223,7 @@ Status FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
   auto it = fatCache_.find(index);
   if (it == fatCache_.end()) {
     std::vector<uint8_t> bytes(geo_.bytesPerSector);
-    const uint64_t at = sectorOffset(uint64_t{geo_.reservedSectors} + uint64_t{geo_.activeFat} * geo_.sectorsPerFat + index);
+    const uint64_t at = sectorOffset(fatCopySector(geo_.activeFat, index));
     if (const int err = readAt(at, bytes); err != 0) return ioError(err, false);
     it = fatCache_.emplace(index, std::move(bytes)).first;
   }
@@ -259,6 +271,8 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
       std::vector<uint8_t>* s2 = nullptr;
       if (Status st = fatSector(off / bps, s); !st.ok()) return st;
       if (Status st = fatSector((off + 1) / bps, s2); !st.ok()) return st;
+      keepOriginal(off / bps);
+      keepOriginal((off + 1) / bps);
       uint8_t& lo = (*s)[off % bps];
       uint8_t& hi = (*s2)[(off + 1) % bps];
       if (cluster & 1) {
@@ -275,6 +289,7 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
     case FatType::Fat16: {
       const uint32_t off = cluster * 2;
       if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      keepOriginal(off / bps);
       Put16(*s, off % bps, static_cast<uint16_t>(value));
       dirtyFat_.insert(off / bps);
       return {};
@@ -283,6 +298,7 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
       const uint64_t off = uint64_t{cluster} * 4;
       const uint32_t index = static_cast<uint32_t>(off / bps);
       if (Status st = fatSector(index, s); !st.ok()) return st;
+      keepOriginal(index);
       // The top four bits are reserved and kept.
       const uint32_t old = Le32(*s, off % bps);
       Put32(*s, off % bps, (old & 0xF0000000) | (value & 0x0FFFFFFF));
@@ -301,16 +317,33 @@ bool FatVolume::isEndOfChain(uint32_t v) const {
   return v >= (geo_.type == FatType::Fat12 ? 0x0FF8u : geo_.type == FatType::Fat16 ? 0xFFF8u : 0x0FFFFFF8u);
 }
 
-void FatVolume::takeFatWrites(Phase& phase) {
-  for (uint32_t index : dirtyFat_) {
-    for (uint32_t copy = 0; copy < geo_.fatCount; ++copy) {
-      // With mirroring off (FAT32) only the active copy is in use.
-      if (!geo_.fatMirroring && copy != geo_.activeFat) continue;
-      const uint64_t sector = uint64_t{geo_.reservedSectors} + uint64_t{copy} * geo_.sectorsPerFat + index;
-      phase.push_back({sectorOffset(sector), fatCache_.at(index)});
+void FatVolume::keepOriginal(uint32_t index) { fatOriginal_.try_emplace(index, fatCache_.at(index)); }
+
+Status FatVolume::takeFatWrites(Phase& phase) {
+  // Mirrored copies that differ leave no way to tell which one is right:
+  // the active copy may call free a cluster that the others give a file.
+  // With mirroring off (FAT32) only the active copy is in use and the
+  // others may be stale; they get the active copy's sectors all the same,
+  // as fsck.fat and other readers take the first copy whatever the flags
+  // say.
+  if (geo_.fatMirroring) {
+    std::vector<uint8_t> other(geo_.bytesPerSector);
+    for (uint32_t index : dirtyFat_) {
+      for (uint32_t copy = 0; copy < geo_.fatCount; ++copy) {
+        if (copy == geo_.activeFat) continue;
+        if (const int err = readAt(sectorOffset(fatCopySector(copy, index)), other); err != 0)
+          return ioError(err, false);
+        if (other != fatOriginal_.at(index))
+          return Fail(kGeneralFailure, "the FAT copies in the disk image differ (fsck.fat can mend them)");
+      }
     }
   }
+  for (uint32_t index : dirtyFat_) {
+    for (uint32_t copy = 0; copy < geo_.fatCount; ++copy)
+      phase.push_back({sectorOffset(fatCopySector(copy, index)), fatCache_.at(index)});
+  }
   dirtyFat_.clear();
+  return {};
 }
 
 Status FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound) {
@@ -582,7 +615,15 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   } else {
     entryOffset = slots[*target].offset;
   }
-  takeFatWrites(phases[0]);
+  if (Status s = takeFatWrites(phases[0]); !s.ok()) return failed(s);
+  // A cluster that the FAT calls free but a root entry starts in belongs
+  // to that file: taking it would overwrite the file.
+  const std::set<uint32_t> taken(fresh.begin(), fresh.end());
+  for (size_t i = 0; i < end; ++i) {
+    if (slots[i].kind == EntryKind::File && taken.count(FirstCluster(slots[i].raw, geo_.type)))
+      return failed(Fail(kGeneralFailure, "the file allocation table in the disk image calls the first cluster of " +
+                                              DisplayName(StoredName(slots[i].raw)) + " free (fsck.fat can mend it)"));
+  }
 
   // 2. The directory entry, in one sector write.
   PlannedWrite dir;
@@ -627,7 +668,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   for (uint32_t c : oldChain) {
     if (Status s = setFat(c, 0); !s.ok()) return failed(s);
   }
-  takeFatWrites(phases[2]);
+  if (Status s = takeFatWrites(phases[2]); !s.ok()) return failed(s);
   std::optional<uint32_t> newFree = freeCount_;
   uint32_t newNext = nextFree_;
   if (!fsInfo_.empty()) {
@@ -645,6 +686,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   }
 
   if (Status s = run(phases); !s.ok()) return failed(s);
+  fatOriginal_.clear();  // the image now holds what the cache holds
   freeCount_ = newFree;
   nextFree_ = newNext;
   return {};

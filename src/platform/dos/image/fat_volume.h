@@ -105,7 +105,15 @@ class FatVolume {
   uint32_t endOfChain() const;
   bool isEndOfChain(uint32_t value) const;
   bool isCluster(uint32_t value) const { return value >= 2 && value <= geo_.maxCluster(); }
-  void takeFatWrites(Phase& phase);
+  // Keeps a FAT sector's bytes as read, before its first change.
+  void keepOriginal(uint32_t index);
+  // The changed FAT sectors, into every copy. Where mirroring is on, every
+  // copy must hold what the active one held before the change: copies
+  // that differ there fail it, and nothing is planned.
+  Status takeFatWrites(Phase& phase);
+  uint64_t fatCopySector(uint32_t copy, uint32_t index) const {
+    return uint64_t{geo_.reservedSectors} + uint64_t{copy} * geo_.sectorsPerFat + index;
+  }
 
   // Slots of the root directory, in order, up to and including the end
   // marker (all slots with `all`).
@@ -137,6 +145,7 @@ class FatVolume {
   Geometry geo_;
   std::map<uint32_t, std::vector<uint8_t>> fatCache_;
   std::set<uint32_t> dirtyFat_;
+  std::map<uint32_t, std::vector<uint8_t>> fatOriginal_;  // dirty sectors as read
   // FSInfo (FAT32): free count and next-free hint, checked before use.
   bool fsInfoLoaded_ = false;
   std::vector<uint8_t> fsInfo_;

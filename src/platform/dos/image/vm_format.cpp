@@ -25,6 +25,8 @@ uint32_t Be32(Bytes b, size_t at) {
          (static_cast<uint32_t>(b[at + 2]) << 8) | static_cast<uint32_t>(b[at + 3]);
 }
 
+uint64_t Be64(Bytes b, size_t at) { return (static_cast<uint64_t>(Be32(b, at)) << 32) | Be32(b, at + 4); }
+
 uint64_t Le64(Bytes b, size_t at) {
   return static_cast<uint64_t>(Le32(b, at)) | (static_cast<uint64_t>(Le32(b, at + 4)) << 32);
 }
@@ -47,11 +49,52 @@ constexpr size_t kParentUuid = 440;  // 16 bytes
 }  // namespace vdi
 
 // VHD footer (the last 512 bytes; a dynamic disk also keeps a copy at the
-// start): cookie "conectix", disk type big-endian at 60.
+// start): cookie "conectix", disk type big-endian at 60, then at 64 the
+// ones' complement of the sum of every other byte of the footer.
 namespace vhd {
+constexpr size_t kFooterBytes = 512;
 constexpr size_t kDiskType = 60;
+constexpr size_t kChecksum = 64;
 constexpr uint32_t kTypeDifferencing = 4;
 }  // namespace vhd
+
+// qcow2 header, big-endian: magic "QFI\xfb", version at 4 (2 or 3),
+// cluster bits at 20, L1 table offset at 40, refcount table offset at 48;
+// version 3 adds the refcount order at 96 and the header length at 100.
+namespace qcow2 {
+constexpr size_t kVersion = 4, kClusterBits = 20, kL1Offset = 40, kRefcountOffset = 48;
+constexpr size_t kRefcountOrder = 96, kHeaderLength = 100, kV3HeaderBytes = 104;
+}  // namespace qcow2
+
+// The boot signature that a boot sector and a partition table end with:
+// what opening a file as a raw disk needs.
+bool RawDiskSignature(Bytes head) { return head.size() >= 512 && head[510] == 0x55 && head[511] == 0xAA; }
+
+bool VhdFooterSound(Bytes footer) {
+  if (footer.size() < vhd::kFooterBytes || !HasAt(footer, 0, "conectix")) return false;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < vhd::kFooterBytes; ++i) {
+    if (i < vhd::kChecksum || i >= vhd::kChecksum + 4) sum += footer[i];
+  }
+  return ~sum == Be32(footer, vhd::kChecksum);
+}
+
+bool Qcow2HeaderSound(Bytes h) {
+  if (h.size() < qcow2::kV3HeaderBytes) return false;
+  const uint32_t version = Be32(h, qcow2::kVersion);
+  const uint32_t bits = Be32(h, qcow2::kClusterBits);
+  if ((version != 2 && version != 3) || bits < 9 || bits > 21) return false;
+  const uint64_t cluster = uint64_t{1} << bits;
+  // The tables start on cluster boundaries, the refcount table never at 0
+  // (where the header is).
+  const uint64_t refcounts = Be64(h, qcow2::kRefcountOffset);
+  if (refcounts == 0 || refcounts % cluster != 0 || Be64(h, qcow2::kL1Offset) % cluster != 0) return false;
+  if (version == 3) {
+    const uint32_t length = Be32(h, qcow2::kHeaderLength);
+    if (Be32(h, qcow2::kRefcountOrder) > 6 || length < qcow2::kV3HeaderBytes || length > cluster) return false;
+  }
+  return true;
+}
 
 // VMDK sparse extent header: "KDMV", flags at 8 (bit 16: compressed
 // grains, as only stream-optimised disks have), then the embedded
@@ -105,7 +148,11 @@ FormatProbe Vmdk(Bytes head) {
 }  // namespace
 
 FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
-  if (HasAt(head, 0, "QFI\xfb")) return {VmFormat::Qcow2, {}};
+  // A raw disk's boot code or last sector may happen to start with a
+  // magic: a header that fails its checks is believed only where the file
+  // could not be a raw disk anyway (QEMU then says what is wrong with it).
+  const bool raw = RawDiskSignature(head);
+  if (HasAt(head, 0, "QFI\xfb") && (Qcow2HeaderSound(head) || !raw)) return {VmFormat::Qcow2, {}};
   if (HasAt(head, 0, "vhdxfile")) return {VmFormat::Vhdx, {}};
   // Parallels: the signature of version 2 disks, and of the newer kind.
   if (HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) return {VmFormat::Parallels, {}};
@@ -114,8 +161,11 @@ FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
   if (HasAt(head, 0, "KDMV") || HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) return Vmdk(head);
   // The footer at the end is the one that counts; a dynamic disk's copy at
   // the start finds a file whose end was cut off.
-  if (tail.size() >= 512 && HasAt(tail, tail.size() - 512, "conectix")) return Vhd(tail.subspan(tail.size() - 512));
-  if (HasAt(head, 0, "conectix")) return Vhd(head);
+  if (tail.size() >= vhd::kFooterBytes) {
+    const Bytes footer = tail.subspan(tail.size() - vhd::kFooterBytes);
+    if (HasAt(footer, 0, "conectix") && (VhdFooterSound(footer) || !raw)) return Vhd(footer);
+  }
+  if (HasAt(head, 0, "conectix") && (VhdFooterSound(head) || !raw)) return Vhd(head);
   return {VmFormat::Raw, {}};
 }
 
