@@ -296,6 +296,8 @@ const RawMagicCase kRawMagics[] = {
     {"BootCodeStartsWithQcow2Magic", 4, false, "QFI\xfb"},
     {"BootCodeHoldsAQcow2HeaderWithoutTables", 4, false,
      std::string("QFI\xfb\0\0\0\x03", 8) + std::string(12, '\0') + std::string("\0\0\0\x10", 4)},
+    {"BootCodeStartsWithQedMagic", 4, false, std::string("QED\0", 4)},
+    {"BootCodeStartsWithParallelsSignature", 4, false, "WithoutFreeSpace"},
 };
 
 class RawMagicTest : public ::testing::TestWithParam<RawMagicCase> {};

@@ -96,6 +96,34 @@ bool Qcow2HeaderSound(Bytes h) {
   return true;
 }
 
+// QED header, little-endian: magic "QED\0", cluster size at 4 (a power of
+// two, 4 KiB to 64 MiB), L2 table size in clusters at 8 (a power of two up
+// to 16), header size in clusters at 12, L1 table offset at 40.
+namespace qed {
+constexpr size_t kClusterSize = 4, kTableSize = 8, kHeaderSize = 12, kL1Offset = 40, kHeaderBytes = 64;
+}  // namespace qed
+
+bool QedHeaderSound(Bytes h) {
+  if (h.size() < qed::kHeaderBytes) return false;
+  const uint32_t cluster = Le32(h, qed::kClusterSize), table = Le32(h, qed::kTableSize);
+  const auto powerOfTwo = [](uint32_t v) { return v != 0 && (v & (v - 1)) == 0; };
+  if (!powerOfTwo(cluster) || cluster < 4096 || cluster > (64u << 20)) return false;
+  if (!powerOfTwo(table) || table > 16 || Le32(h, qed::kHeaderSize) == 0) return false;
+  const uint64_t l1 = Le64(h, qed::kL1Offset);
+  return l1 != 0 && l1 % cluster == 0;
+}
+
+// Parallels header: the signature (16), version at 16 (2), heads at 20,
+// cylinders at 24, sectors per block at 28.
+namespace parallels {
+constexpr size_t kVersion = 16, kBlockSectors = 28, kHeaderBytes = 64;
+}  // namespace parallels
+
+bool ParallelsHeaderSound(Bytes h) {
+  return h.size() >= parallels::kHeaderBytes && Le32(h, parallels::kVersion) == 2 &&
+         Le32(h, parallels::kBlockSectors) != 0;
+}
+
 // VMDK sparse extent header: "KDMV", flags at 8 (bit 16: compressed
 // grains, as only stream-optimised disks have), then the embedded
 // descriptor's sector offset and size at 28 and 36.
@@ -155,8 +183,10 @@ FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
   if (HasAt(head, 0, "QFI\xfb") && (Qcow2HeaderSound(head) || !raw)) return {VmFormat::Qcow2, {}};
   if (HasAt(head, 0, "vhdxfile")) return {VmFormat::Vhdx, {}};
   // Parallels: the signature of version 2 disks, and of the newer kind.
-  if (HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) return {VmFormat::Parallels, {}};
-  if (HasAt(head, 0, std::string_view("QED\0", 4))) return {VmFormat::Qed, {}};
+  if ((HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) &&
+      (ParallelsHeaderSound(head) || !raw))
+    return {VmFormat::Parallels, {}};
+  if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw)) return {VmFormat::Qed, {}};
   if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue) return Vdi(head);
   if (HasAt(head, 0, "KDMV") || HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) return Vmdk(head);
   // The footer at the end is the one that counts; a dynamic disk's copy at
