@@ -105,7 +105,18 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     g_held.push_back({type, context.file, context.line, context.function, context.category, text});
     return;
   }
-  // Qt could not open the window system and would abort now.
+  // Qt would abort now. Only a display it could not reach is ours to
+  // explain; any other cause (a plugin that does not load) keeps Qt's words.
+  bool unreachable = false;
+  for (const HeldMessage& m : g_held) {
+    unreachable = unreachable || m.text.contains(QStringLiteral("could not connect to display")) ||
+                  m.text.contains(QStringLiteral("Failed to create wl_display"));
+  }
+  if (!unreachable) {
+    DisplayOpened();
+    qt_message_output(type, context, text);
+    return;
+  }
   const char* display = std::getenv("DISPLAY");
   SayNoDisplay(display && *display ? std::string("the display ") + display + " cannot be opened"
                                    : std::string("no display can be opened"));
