@@ -333,6 +333,14 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</translation>
     </message>
     <message>
+        <source>Could not read %1: %2.
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>Could not read %1: %2.
+
+The dialog shows the default settings, and Save is off.</translation>
+    </message>
+    <message>
         <source>%1
 
 The dialog shows the default settings, and Save is off.</source>

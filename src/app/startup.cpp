@@ -158,14 +158,19 @@ void ReportUnreadOptions(bool missingToo) {
                                 : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
     text = QCoreApplication::translate("Tovaki", "%1\n\nThe dialog shows the default settings, and Save is off.")
                .arg(host::NoOptionsFileText(place, QString::fromStdString(rest).remove(u'\\')));
-  } else {
-    const QString driveName = drive ? QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter),
-                                                                      QString::fromStdString(drive->describe()))
-                                    : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
+  } else if (drive) {
+    const QString driveName =
+        QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter), QString::fromStdString(drive->describe()));
     text = QCoreApplication::translate("Tovaki",
                                        "Could not read %1 on drive %2: %3.\n\n"
                                        "The dialog shows the default settings, and Save is off.")
                .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+  } else {
+    // No drive to describe: the reason names it ("drive C: is not mapped").
+    text = QCoreApplication::translate("Tovaki",
+                                       "Could not read %1: %2.\n\n"
+                                       "The dialog shows the default settings, and Save is off.")
+               .arg(QString::fromStdString(unread->file), QString::fromStdString(unread->reason));
   }
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);

@@ -66,6 +66,18 @@ TEST_F(Startup, MissingFileIsNamedWhenTheDriveWasHandedOver) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A boot drive that was never given (only D: is): the reason names the
+// drive, once.
+TEST_F(Startup, UnmappedBootDriveIsNamedOnce) {
+  dos::MountDrive('C', nullptr);
+  dlg_ = dialogtest::OpenDialog(false);
+  const auto boxes = dialogtest::AnswerModals([] { app::ReportUnreadOptions(); }, {Qt::Key_Return});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not read C:\\MSDOS.SYS: drive C: is not mapped.")))
+      << boxes[0].text.toStdString();
+  EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("::"))) << boxes[0].text.toStdString();
+}
+
 TEST_F(Startup, TooLargeFileIsRefusedUnreadWithDefaultsSaveOffAndABox) {
   // A sparse 1 GiB MSDOS.SYS that would enable Save if it were read.
   const std::string head = MsdosSys({"BootMulti=1", "BootGUI=0", "Logo=0"});
