@@ -21,7 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox x11-apps x11-utils x11-xserver-utils imagemagick xclip
-  util-linux acl qemu-system-x86 python3
+  acl qemu-system-x86 python3
   desktop-file-utils libxml2-utils appstream man-db
   debhelper lintian
   dbus-x11 at-spi2-core python3-pyatspi

@@ -40,8 +40,8 @@
         <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</translation>
     </message>
     <message>
-        <source>%1 cannot be drive %2: %3.</source>
-        <translation>%1 cannot be drive %2: %3.</translation>
+        <source>Drive %1 cannot be %2: %3.</source>
+        <translation>Drive %1 cannot be %2: %3.</translation>
     </message>
     <message>
         <source>%1 has no %2 in its root: it may not be a Windows 95 boot drive.</source>
@@ -337,6 +337,22 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
 
 The dialog shows the default settings, and Save is off.</source>
         <translation>Could not read %1 on drive %2: %3.
+
+The dialog shows the default settings, and Save is off.</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>Could not read %1: %2.
+
+The dialog shows the default settings, and Save is off.</translation>
+    </message>
+    <message>
+        <source>%1
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>%1
 
 The dialog shows the default settings, and Save is off.</translation>
     </message>

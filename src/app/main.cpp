@@ -2,7 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Start-up: the application under its title and help file, the one dialog,
-// a word when its file could not be read, the run until it closes.
+// a word when its file could not be read, the run until it closes; without
+// a display, one line instead of the window.
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -23,9 +24,13 @@ int main(int argc, char** argv) {
     return app::RunScript(script);
   }
 
+  if (!app::HaveDisplay(argc, argv)) return 1;
+
   // A style the user names (-style) wins over the classic look.
   const bool userStyle = vcl::StyleNamedByUser(argc, argv);
+  app::WatchDisplayOpening();
   QApplication qtApp(argc, argv);
+  app::DisplayOpened();
   vcl::TApplication application(!userStyle);
   app::SetProgramIcon();
   if (!host::SettleBootDrive()) return 0;  // the user cancelled the chooser
@@ -33,7 +38,8 @@ int main(int argc, char** argv) {
   vcl::Application->SetTitle(QStringLiteral("Tovaki"));
   vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
   vcl::Application->CreateForm(MultPageDlg);
-  app::ReportUnreadOptions();
+  // A drive a file manager handed over is expected to be a Windows 95 one.
+  app::ReportUnreadOptions(host::AskedDrivePath().has_value());
   vcl::Application->Run();
   return 0;
 }

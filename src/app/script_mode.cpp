@@ -106,10 +106,6 @@ std::string FileNamed() {
   return s;
 }
 
-bool Missing() {
-  return bootopts::SavedAttributes == -dos::kFileNotFound || bootopts::SavedAttributes == -dos::kPathNotFound;
-}
-
 // 0, or 1 with one line when the file exists but could not be read.
 int NotReady() {
   const auto& unread = win::LastUnreadFile();
@@ -120,7 +116,7 @@ int NotReady() {
 
 int Set(const ScriptRequest& request) {
   bootopts::OptionsAccess access;
-  if (Missing()) {
+  if (bootopts::OptionsFileMissing()) {
     std::fprintf(stderr, "tovaki: %s: no such file; nothing was written\n", FileNamed().c_str());
     return 1;
   }
@@ -147,7 +143,7 @@ int Print() {
   bool missing = false;
   {
     bootopts::OptionsAccess access;
-    missing = Missing();
+    missing = bootopts::OptionsFileMissing();
     for (const auto& o : bootopts::kOptions) {
       const uint16_t v =
           win::GetPrivateProfileInt(bootopts::kOptionsSection, o.readKey, o.missing, bootopts::OptionsFileName);
@@ -205,6 +201,11 @@ std::optional<int> TakeScriptRequest(int& argc, char** argv, ScriptRequest& requ
 }
 
 int RunScript(const ScriptRequest& request) {
+  if (const auto& refused = host::RefusedBootDrive()) {
+    // No window to choose another in: the drive given is refused as it is.
+    std::fprintf(stderr, "tovaki: %s: %s\n", refused->shown.c_str(), refused->reason.c_str());
+    return 2;
+  }
   if (host::DriveToAsk()) {
     std::fprintf(stderr, "tovaki: --ask-drive: asks in a window; name the boot drive with --drive\n");
     return 2;

@@ -2,15 +2,24 @@
 // Copyright (C) 2026 The Tovaki authors
 #include "startup.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
+#include "platform/host/drive_chooser.h"
 #include "platform/vcl/forms.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/profile.h"
@@ -33,22 +42,136 @@ void SetProgramIcon() {
   }
 }
 
-void ReportUnreadOptions() {
+namespace {
+
+bool Named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+void SayNoDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "tovaki: the dialog needs a graphical session (%s); --print and --set work without one\n",
+               why.c_str());
+}
+
+}  // namespace
+
+bool HaveDisplay(int argc, char** argv) {
+  std::string platform = Named("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  bool displayGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    const size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    if (name == "display") displayGiven = true;
+    if (name != "platform") continue;
+    if (eq != std::string_view::npos) {
+      platform = arg.substr(eq + 1);
+    } else if (i + 1 < argc) {
+      platform = argv[++i];
+    }
+  }
+  // "wayland;xcb" tries the first first; "xcb:option" carries options.
+  platform = platform.substr(0, platform.find_first_of(";:"));
+  const bool x = platform.empty() || platform == "xcb";
+  const bool wayland = platform.empty() || platform.starts_with("wayland");
+  if (!x && !wayland) return true;  // offscreen, vnc, a frame buffer: nothing to look for
+  if (x && (displayGiven || Named("DISPLAY"))) return true;
+  // Wayland named alone finds its default socket by itself.
+  if (wayland && (Named("WAYLAND_DISPLAY") || !platform.empty())) return true;
+  SayNoDisplay(platform.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "DISPLAY is not set");
+  return false;
+}
+
+namespace {
+
+// What Qt said while the window system was coming up.
+struct HeldMessage {
+  QtMsgType type;
+  const char* file;
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+std::vector<HeldMessage> g_held;
+QtMessageHandler g_passOn = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    g_held.push_back({type, context.file, context.line, context.function, context.category, text});
+    return;
+  }
+  // Qt would abort now. Only a display it could not reach is ours to
+  // explain; any other cause (a plugin that does not load) keeps Qt's words.
+  bool unreachable = false;
+  for (const HeldMessage& m : g_held) {
+    unreachable = unreachable || m.text.contains(QStringLiteral("could not connect to display")) ||
+                  m.text.contains(QStringLiteral("Failed to create wl_display"));
+  }
+  if (!unreachable) {
+    DisplayOpened();
+    qt_message_output(type, context, text);
+    return;
+  }
+  const char* display = std::getenv("DISPLAY");
+  SayNoDisplay(display && *display ? std::string("the display ") + display + " cannot be opened"
+                                   : std::string("no display can be opened"));
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void WatchDisplayOpening() { g_passOn = qInstallMessageHandler(HoldMessage); }
+
+void DisplayOpened() {
+  qInstallMessageHandler(g_passOn);
+  for (const HeldMessage& m : g_held) {
+    const QMessageLogContext context(m.file, m.line, m.function, m.category);
+    if (g_passOn) {
+      g_passOn(m.type, context, m.text);
+    } else {
+      qt_message_output(m.type, context, m.text);
+    }
+  }
+  g_held.clear();
+}
+
+void ReportUnreadOptions(bool missingToo) {
   // Without this the dialog would show defaults that are not the
   // machine's, and a desktop user would never learn why.
   const auto& unread = win::LastUnreadFile();
-  if (!unread || !vcl::Application) return;
+  if (!vcl::Application) return;
+  const bool missing = !unread && missingToo && bootopts::OptionsFileMissing();
+  if (!unread && !missing) return;
   char letter = 0;
   std::string rest;
-  const dos::Drive* drive = dos::SplitDosPath(unread->file, letter, rest) ? dos::DriveAt(letter) : nullptr;
-  const QString driveName = drive ? QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter),
-                                                                    QString::fromStdString(drive->describe()))
-                                  : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
-  const QString text =
-      QCoreApplication::translate("Tovaki",
-                                  "Could not read %1 on drive %2: %3.\n\n"
-                                  "The dialog shows the default settings, and Save is off.")
-          .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+  const std::string file = unread ? unread->file : std::string(bootopts::OptionsFileName);
+  const dos::Drive* drive = dos::SplitDosPath(file, letter, rest) ? dos::DriveAt(letter) : nullptr;
+  QString text;
+  if (missing) {
+    const QString place = drive ? QString::fromStdString(drive->describe())
+                                : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
+    text = QCoreApplication::translate("Tovaki", "%1\n\nThe dialog shows the default settings, and Save is off.")
+               .arg(host::NoOptionsFileText(place, QString::fromStdString(rest).remove(u'\\')));
+  } else if (drive) {
+    const QString driveName =
+        QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter), QString::fromStdString(drive->describe()));
+    text = QCoreApplication::translate("Tovaki",
+                                       "Could not read %1 on drive %2: %3.\n\n"
+                                       "The dialog shows the default settings, and Save is off.")
+               .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+  } else {
+    // No drive to describe: the reason names it ("drive C: is not mapped").
+    text = QCoreApplication::translate("Tovaki",
+                                       "Could not read %1: %2.\n\n"
+                                       "The dialog shows the default settings, and Save is off.")
+               .arg(QString::fromStdString(unread->file), QString::fromStdString(unread->reason));
+  }
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);
 }

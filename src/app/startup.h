@@ -14,10 +14,26 @@ namespace app {
 // SVG image plugin at run time.
 void SetProgramIcon();
 
+// Before the application object: true when the window system Qt is to use
+// (-platform, QT_QPA_PLATFORM, else X or Wayland) has a display named to
+// show the dialog on; otherwise false, after one line on standard error
+// saying that the dialog needs a graphical session and --print and --set
+// need none. Platforms without a display (offscreen, vnc) pass.
+bool HaveDisplay(int argc, char** argv);
+
+// Around the construction of the application object: a display that is
+// named but cannot be opened ends the program with exit code 1 and the one
+// line of HaveDisplay, instead of Qt's abort; what Qt says meanwhile is
+// held back and passed on once the window system is up.
+void WatchDisplayOpening();
+void DisplayOpened();
+
 // After the dialog is created and before the run: when the options file
 // exists but could not be read, a warning box (caption the application's
 // title) names the drive, the file and the reason, and says that the
-// defaults are shown and Save is off. A missing file says nothing.
-void ReportUnreadOptions();
+// defaults are shown and Save is off. A missing file says nothing, unless
+// missingToo (a drive a file manager handed over: the user expects one):
+// then the box says that the drive has no options file.
+void ReportUnreadOptions(bool missingToo = false);
 
 }  // namespace app

@@ -139,6 +139,10 @@ void OptionsAccess::End() {
   EndOptionsAccess();
 }
 
+bool OptionsFileMissing() {
+  return SavedAttributes == -dos::kFileNotFound || SavedAttributes == -dos::kPathNotFound;
+}
+
 void ResetStoreState() {
   std::memset(OptionsFileName, 0, sizeof OptionsFileName);
   SavedAttributes = 0;

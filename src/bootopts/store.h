@@ -83,6 +83,10 @@ class OptionsAccess {
   bool ended_ = false;
 };
 
+// After an access: whether it found no options file at all (neither the
+// file nor, on a drive that lacks it, the folder).
+bool OptionsFileMissing();
+
 // Back to the state at program start (tests run many loads in one process).
 void ResetStoreState();
 

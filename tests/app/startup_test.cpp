@@ -47,6 +47,37 @@ TEST_F(Startup, ReadableOrMissingFileSaysNothing) {
   EXPECT_TRUE(dlg_->OKBtn->isEnabled());
 }
 
+// A drive a file manager handed over is expected to hold the file: its
+// absence is said, as the chooser says it; a file that is there, nothing.
+TEST_F(Startup, MissingFileIsNamedWhenTheDriveWasHandedOver) {
+  dlg_ = dialogtest::OpenDialog(false);
+  auto boxes = dialogtest::AnswerModals([] { app::ReportUnreadOptions(true); }, {Qt::Key_Return});
+  EXPECT_FALSE(dlg_->OKBtn->isEnabled());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Tovaki"));
+  for (const QString& part : {QString::fromStdString(machine_.root()) + QStringLiteral(" has no MSDOS.SYS in its root"),
+                              QStringLiteral("default settings"), QStringLiteral("Save is off")}) {
+    EXPECT_TRUE(boxes[0].text.contains(part)) << boxes[0].text.toStdString();
+  }
+  dialogtest::CloseDialog();
+  machine_.Write(MsdosSys({"BootMulti=1"}));
+  dlg_ = dialogtest::OpenDialog(false);
+  boxes = dialogtest::AnswerModals([] { app::ReportUnreadOptions(true); }, {Qt::Key_Return});
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A boot drive that was never given (only D: is): the reason names the
+// drive, once.
+TEST_F(Startup, UnmappedBootDriveIsNamedOnce) {
+  dos::MountDrive('C', nullptr);
+  dlg_ = dialogtest::OpenDialog(false);
+  const auto boxes = dialogtest::AnswerModals([] { app::ReportUnreadOptions(); }, {Qt::Key_Return});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not read C:\\MSDOS.SYS: drive C: is not mapped.")))
+      << boxes[0].text.toStdString();
+  EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("::"))) << boxes[0].text.toStdString();
+}
+
 TEST_F(Startup, TooLargeFileIsRefusedUnreadWithDefaultsSaveOffAndABox) {
   // A sparse 1 GiB MSDOS.SYS that would enable Save if it were read.
   const std::string head = MsdosSys({"BootMulti=1", "BootGUI=0", "Logo=0"});

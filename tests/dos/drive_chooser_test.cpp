@@ -180,8 +180,33 @@ TEST_F(Chooser, WhatCannotBeADriveIsNamedAndCancelWritesNothing) {
   EXPECT_EQ(seen_[1].kind, QStringLiteral("box"));
   EXPECT_TRUE(seen_[1].text.contains(QString::fromStdString(missing)));
   EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("No such file or directory"))) << seen_[1].text.toStdString();
+  EXPECT_FALSE(seen_[1].text.contains(QStringLiteral("::"))) << seen_[1].text.toStdString();
   EXPECT_EQ(dos::DriveAt('C'), nullptr);
   EXPECT_EQ(settings(), "");
+}
+
+// A desktop launch with a path that cannot be the drive: the reason first,
+// in the box a typed path gets, then the chooser to pick another.
+TEST_F(Chooser, DriveGivenAtStartThatCannotBeUsedIsNamedFirstThenAnotherIsChosen) {
+  const std::string zeros = drives_.file("zeros.img");
+  testutil::WriteBytes(zeros, std::string(1 << 20, '\0'));
+  const std::string good = makeDrive("good", true);
+  std::string arg0 = "tovaki", ask = "--ask-drive", path = zeros;
+  char* argv[] = {arg0.data(), ask.data(), path.data(), nullptr};
+  int argc = 3;
+  ASSERT_EQ(host::ConfigureMachine(argc, argv), std::nullopt);
+  ASSERT_EQ(host::DriveToAsk(), 'C');
+
+  ASSERT_TRUE(choose({Press(QStringLiteral("OK")), Type(good)}));
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[0].kind, QStringLiteral("box"));
+  EXPECT_EQ(seen_[0].text, QStringLiteral("Drive C: cannot be %1: no FAT file system or partition table in the image.")
+                               .arg(QString::fromStdString(zeros)));
+  EXPECT_EQ(seen_[1].kind, QStringLiteral("chooser"));
+  EXPECT_EQ(seen_[1].text, QString::fromStdString(zeros));  // to be mended, or replaced by typing
+  EXPECT_TRUE(seen_[1].fieldFocused);
+  EXPECT_EQ(dos::DriveAt('C')->describe(), good);
+  EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
 }
 
 TEST_F(Chooser, RecentDrivesFirstTheLastFewThatStillExist) {

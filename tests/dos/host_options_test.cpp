@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -213,6 +214,57 @@ TEST_F(HostOptions, APathMeansWhatTheKernelOpens) {
   }
 }
 
+// What a file manager may hand over that cannot be a drive: without
+// --ask-drive one line and exit 2, as for any bad option; with it (a desktop
+// launch) the chooser is to ask instead, with the same reason to show.
+TEST_F(HostOptions, UnusableBootDriveIsAskedForUnderAskDriveWithItsReason) {
+  const std::string zeros = dir_.file("zeros.img");
+  const std::string qcow2 = dir_.file("win95.qcow2");
+  const std::string cut = dir_.file("cut.qcow2");
+  const std::string noTools = dir_.file("no tools");
+  ASSERT_EQ(dostest::Shell("head -c 1048576 /dev/zero >" + Quote(zeros) + " && qemu-img create -q -f qcow2 " +
+                           Quote(qcow2) + " 16M && head -c 1000 " + Quote(qcow2) + " >" + Quote(cut) +
+                           " && mkdir " + Quote(noTools)),
+            0);
+  struct Case {
+    std::string path;
+    std::string reasonPart;
+    std::string searchPath;  // PATH while the options are read; empty: as it is
+  };
+  for (const Case& c : {Case{dir_.file("missing.img"), "No such file or directory", ""},
+                        Case{zeros, "no FAT file system", ""}, Case{cut, "qcow2 image: damaged", ""},
+                        Case{qcow2, "qemu-utils", noTools}, Case{file_ + "@5", "1 to 4", ""}}) {
+    SCOPED_TRACE(c.path);
+    const std::string oldPath = std::getenv("PATH");
+    if (!c.searchPath.empty()) ::setenv("PATH", c.searchPath.c_str(), 1);
+    const Outcome plain = Configure({c.path});
+    const Outcome other = Configure({"--ask-drive", "--drive", "D=" + c.path});
+    const Outcome asked = Configure({c.path, "--ask-drive"});
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    EXPECT_EQ(plain.exit, 2);
+    ASSERT_EQ(plain.err.rfind("tovaki: " + c.path + ": ", 0), 0u) << plain.err;
+    const std::string reason = plain.err.substr(("tovaki: " + c.path + ": ").size());
+    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+    EXPECT_EQ(other.exit, 2) << "only the boot drive is asked for";
+    EXPECT_EQ(other.err, "tovaki: --drive D=" + c.path + ": " + reason);
+
+    ASSERT_EQ(asked.exit, std::nullopt) << asked.err;
+    EXPECT_EQ(asked.err, "");
+    EXPECT_EQ(host::DriveToAsk(), 'C');
+    EXPECT_EQ(host::AskedDrivePath(), std::nullopt);
+    EXPECT_EQ(dos::DriveAt('C'), nullptr);
+    ASSERT_TRUE(host::RefusedBootDrive());
+    EXPECT_EQ(host::RefusedBootDrive()->path, c.path);
+    EXPECT_EQ(host::RefusedBootDrive()->reason + "\n", reason);
+  }
+  // A usable one is not asked for, and no refusal stays from before.
+  ASSERT_EQ(Configure({"--ask-drive", c_}).exit, std::nullopt);
+  EXPECT_EQ(host::DriveToAsk(), std::nullopt);
+  EXPECT_FALSE(host::RefusedBootDrive());
+}
+
 TEST_F(HostOptions, PathStartingWithADashAfterTheEndOfOptions) {
   const std::string dashed = dir_.file("-c");
   ASSERT_EQ(::mkdir(dashed.c_str(), 0755), 0);
@@ -298,6 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--frobnicate"}, "tovaki: --frobnicate: unknown option (see --help)"},
         BadCase{{"-drive", "C=@C"}, "tovaki: -drive: unknown option (see --help)"},
         BadCase{{"stray"}, "tovaki: stray: No such file or directory"},
+        BadCase{{"stray", "--frobnicate", "--ask-drive"}, "tovaki: stray: No such file or directory"},
+        BadCase{{"--ask-drive", "--drive", "D=@D/missing"}, "tovaki: --drive D=@D/missing: No such file or directory"},
         BadCase{{"-"}, "tovaki: -: unknown option (see --help)"},
         BadCase{{"@C", "--drive", "C=@D"}, "tovaki: --drive C=@D: drive C: is given twice"},
         BadCase{{"--drive=C=@C", "@D"}, "tovaki: @D: drive C: is given twice"},
@@ -386,12 +440,15 @@ class TovakiBinary : public ::testing::Test {
   }
   // Exit status, standard output, standard error; stdoutTo, when given, is
   // the shell's redirection of standard output instead of a file.
-  std::tuple<int, std::string, std::string> run(const std::string& args, const std::string& stdoutTo = {}) const {
+  // env: more of env's arguments (-u NAME, NAME=VALUE) for the program.
+  std::tuple<int, std::string, std::string> run(const std::string& args, const std::string& stdoutTo = {},
+                                                const std::string& env = {}) const {
     testutil::TempDir dir;
     const std::string out = dir.file("out");
     const std::string err = dir.file("err");
     const std::string rc =
-        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quote(binary_) + " " + args + " " +
+        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb env " + env + " " + Quote(binary_) + " " +
+                    args + " " +
                     (stdoutTo.empty() ? ">" + Quote(out) : stdoutTo) + " 2>" + Quote(err) + " </dev/null; echo $?");
     return {std::stoi(rc), stdoutTo.empty() ? testutil::ReadBytes(out) : std::string(), testutil::ReadBytes(err)};
   }
@@ -404,6 +461,12 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
     EXPECT_EQ(rc, 0);
     EXPECT_NE(out.find("--restart-command CMD"), std::string::npos) << out;
     EXPECT_EQ(err, "");
+  }
+  {
+    // Fits a terminal of 80 columns.
+    const auto [rc, out, err] = run("--help");
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   }
   {
     const auto [rc, out, err] = run("--version");
@@ -422,6 +485,24 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
     const auto [rc, out, err] = run("-platform offscreen --drive Q=/no/such/dir");
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(err, "tovaki: --drive Q=/no/such/dir: No such file or directory\n");
+  }
+}
+
+// The dialog without a display to show it on: one line saying what is
+// missing and what works without one, exit 1; never Qt's abort.
+TEST_F(TovakiBinary, WithoutADisplayOneLineAndExitOne) {
+  testutil::TempDir dir;
+  for (const char* env : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=xcb", "DISPLAY=:4711",
+                                "-u QT_QPA_PLATFORM DISPLAY=:4711", "'QT_QPA_PLATFORM=wayland;xcb'"}) {
+    for (const std::string& args : {"--drive C=" + Quote(dir.path()), std::string("--ask-drive")}) {
+      SCOPED_TRACE(std::string(env) + " " + args);
+      const auto [rc, out, err] = run(args, {}, env);
+      EXPECT_EQ(rc, 1);
+      EXPECT_EQ(out, "");
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_EQ(err.rfind("tovaki: the dialog needs a graphical session", 0), 0u) << err;
+      EXPECT_NE(err.find("--print and --set work without one"), std::string::npos) << err;
+    }
   }
 }
 

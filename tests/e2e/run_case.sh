@@ -51,6 +51,14 @@ case "$case" in
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
     args+=(--restart-command false) ;;
   path-arg) args=("$drive") ;;  # as a file manager or a terminal hands it over
+  ask-refused)
+    # The desktop entry's command with a file that cannot be a drive.
+    head -c 1048576 /dev/zero >"$work/zeros.img"
+    args=(--ask-drive "$work/zeros.img") ;;
+  ask-no-file)
+    # The desktop entry's command with a folder that holds no MSDOS.SYS.
+    mkdir "$work/empty"
+    args=(--ask-drive "$work/empty") ;;
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
@@ -222,7 +230,40 @@ case "$case" in
     grep -q $'^BootDelay=2\r$' "$drive/MSDOS.SYS" ||
       fail "BootDelay edited through its menu: $(grep -a BootDelay= "$drive/MSDOS.SYS" | tr -d '\r')"
     attributes_back ;;
-  unreadable|in-use)
+  ask-refused)
+    # The reason in a box over the chooser; then another drive is typed.
+    shown() {  # the visible windows named Tovaki, the smallest first
+      local w
+      for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
+        xdotool getwindowgeometry "$w" 2>/dev/null | sed -n "s/.*Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2 $w/p"
+      done | awk '{print $1 * $2, $3}' | sort -n | cut -d' ' -f2
+    }
+    for _ in $(seq 100); do [ "$(shown | wc -l)" -ge 2 ] && break; sleep 0.1; done
+    [ "$(shown | wc -l)" -ge 2 ] || fail "no box over the chooser"
+    xdotool windowactivate --sync "$(shown | head -n1)" >/dev/null 2>&1 || true
+    sleep 0.3
+    xdotool key Return       # OK in the box
+    for _ in $(seq 100); do [ "$(shown | wc -l)" -eq 1 ] && break; sleep 0.1; done
+    [ "$(shown | wc -l)" -eq 1 ] || fail "the chooser did not stay alone"
+    xdotool windowactivate --sync "$(shown)" >/dev/null 2>&1 || true
+    sleep 0.3
+    xdotool type --delay 20 "$drive"   # over the refused path, which is selected
+    xdotool key Return
+    dlg=""
+    for _ in $(seq 100); do
+      dlg=$(shown)
+      [ "$(xdotool getwindowgeometry "$dlg" 2>/dev/null | sed -n 's/.*Geometry: //p')" = 603x359 ] && break
+      dlg=""
+      sleep 0.1
+    done
+    [ -n "$dlg" ] || fail "the dialog did not open on the drive typed"
+    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
+    sleep 0.3
+    xdotool key Return       # Save
+    finish
+    grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Save did not reach the drive typed"
+    attributes_back ;;
+  unreadable|in-use|ask-no-file)
     # The warning comes first, alone, before the dialog is used.
     geo=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
     [ "$geo" != 603x359 ] || fail "the dialog opened without a word"
@@ -243,6 +284,8 @@ case "$case" in
     if [ "$case" = in-use ]; then
       grep -q 'the disk image is in use by another program' "$work/stderr" || fail "no line on standard error"
       cmp -s "$work/before.img" "$img" || fail "the image changed"
+    elif [ "$case" = ask-no-file ]; then
+      [ -z "$(ls -A "$work/empty")" ] || fail "left in the folder: $(ls -A "$work/empty")"
     else
       chmod 444 "$drive/MSDOS.SYS"
       unchanged

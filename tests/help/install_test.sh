@@ -34,7 +34,7 @@ icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 cmp -s "$src/doc/tovaki.1" "$prefix/share/man/man1/tovaki.1" || fail "no manual page in share/man/man1/"
 grep -qx 'Exec=tovaki --ask-drive %f' "$desktop" || fail "the desktop entry does not start tovaki --ask-drive %f"
 for type in application/x-raw-disk-image application/x-raw-floppy-disk-image application/x-qemu-disk \
-  application/x-vdi-disk application/x-vhd-disk application/x-vhdx-disk application/x-vmdk-disk inode/directory; do
+  application/x-vdi-disk application/x-vhd-disk application/x-vhdx-disk application/x-vmdk-disk; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
 done
 # The emulators' disk kinds the shared MIME database lacks come with the
@@ -49,10 +49,15 @@ if command -v update-mime-database >/dev/null; then
     [ -f "$prefix/share/mime/application/x-$type-disk.xml" ] || fail "the MIME package does not define x-$type-disk"
   done
 fi
+# Folders come through the chooser and the command line: claiming them
+# would make Tovaki open every folder where no file manager is installed.
+grep -q '^MimeType=.*inode/' "$desktop" && fail "the desktop entry claims folders"
 grep -qx 'Icon=tovaki' "$desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate complains"
+  said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate complains: $said"
+  [ -z "$said" ] || fail "desktop-file-validate hints: $said"
 fi
+cmp -s "$src/README.md" "$prefix/share/doc/tovaki/README.md" || fail "no README in share/doc/tovaki/"
 if command -v xmllint >/dev/null; then
   xmllint --noout "$icon" || fail "the icon is not well-formed SVG"
 fi

@@ -4,7 +4,9 @@
 #
 # The README's command blocks, pasted in order as a newcomer does, in a
 # scratch copy of the checkout with a home folder and a temporary folder of
-# its own; every window Tovaki opens is closed with Esc, as a user would. Left
+# its own, as an ordinary user (nobody, when the test runs as root) with the
+# PATH Debian gives a user, which lacks /usr/sbin; every window Tovaki opens
+# is closed with Esc, as a user would. Left
 # out: the test command (it runs this test) and the Debian package's block
 # (it installs for the whole system; the last stage of the test command
 # builds the package). Afterwards nothing may be left in the temporary folder.
@@ -30,6 +32,13 @@ mkdir -p "$checkout" "$scratch/home" "$scratch/tmp" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 tar -C "$src" --exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*' -cf - . |
   tar -C "$checkout" -xf -
+# Root ignores permissions and has /usr/sbin on its PATH: a user has neither.
+asuser=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$scratch"
+  asuser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
 # The blocks, in order, under `set -e`, with the two left out.
 python3 - "$checkout/README.md" >"$scratch/blocks.sh" <<'PY'
@@ -71,8 +80,9 @@ sleep 0.5
 ) &
 pids+=($!)
 
-(cd "$checkout" && env -u XDG_CONFIG_HOME HOME="$scratch/home" TMPDIR="$scratch/tmp" \
-  XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb bash "$scratch/blocks.sh") >"$scratch/log" 2>&1 ||
+(cd "$checkout" && "${asuser[@]}" env -u XDG_CONFIG_HOME PATH="$user_path" HOME="$scratch/home" \
+  TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb bash "$scratch/blocks.sh") \
+  >"$scratch/log" 2>&1 ||
   fail "a README block failed: $(tail -n 30 "$scratch/log")"
 
 # Each start of the program showed its window and ended when it was closed.

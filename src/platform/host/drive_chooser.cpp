@@ -32,6 +32,11 @@ const char* OptionsFileOf() {
 
 }  // namespace
 
+QString NoOptionsFileText(const QString& path, const QString& file) {
+  return QCoreApplication::translate("DriveChooser", "%1 has no %2 in its root: it may not be a Windows 95 boot drive.")
+      .arg(path, file);
+}
+
 DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Tovaki"));
   auto* layout = new QVBoxLayout(this);
@@ -111,16 +116,41 @@ void DriveChooser::browseImage() {
   accept();
 }
 
+void DriveChooser::SetPath(const QString& path) {
+  path_->setText(path);
+  path_->selectAll();
+}
+
+namespace {
+
+// Why path cannot be drive letter, in a box over the chooser.
+void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const std::string& reason) {
+  QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
+                       QCoreApplication::translate("DriveChooser", "Drive %1 cannot be %2: %3.")
+                           .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path,
+                                QString::fromStdString(reason)));
+}
+
+}  // namespace
+
 bool ChooseDrive(char letter) {
   DriveChooser chooser(letter);
+  // The path the program was started with, when it could not be used: the
+  // reason comes first, over the chooser, so that the user picks another.
+  if (const auto& refused = RefusedBootDrive()) {
+    const QString path = QString::fromStdString(refused->path);
+    chooser.SetPath(path);
+    chooser.setWindowModality(Qt::ApplicationModal);  // as exec() below shows it
+    chooser.show();
+    SayCannotBe(chooser, path, letter, refused->reason);
+    chooser.activateWindow();  // the keys go to the field again
+  }
   for (;;) {
     if (chooser.exec() != QDialog::Accepted) return false;
     const QString path = chooser.Path();
     std::string reason;
     if (!MapDrive(letter, path.toStdString(), reason)) {
-      QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
-                           QCoreApplication::translate("DriveChooser", "%1 cannot be drive %2: %3.").arg(path, QStringLiteral("%1:").arg(QChar::fromLatin1(letter)),
-                                                                 QString::fromStdString(reason)));
+      SayCannotBe(chooser, path, letter, reason);
       continue;
     }
     const std::string file = std::string(1, letter) + ":\\" + OptionsFileOf();
@@ -130,9 +160,8 @@ bool ChooseDrive(char letter) {
     // be read now says why once the dialog is created.
     if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
       QMessageBox ask(QMessageBox::Question, QStringLiteral("Tovaki"),
-                      QCoreApplication::translate("DriveChooser", "%1 has no %2 in its root: it may not be a Windows 95 boot drive.")
-                          .arg(path, QString::fromLatin1(OptionsFileOf())),
-                      QMessageBox::NoButton, &chooser);
+                      NoOptionsFileText(path, QString::fromLatin1(OptionsFileOf())), QMessageBox::NoButton,
+                      &chooser);
       QPushButton* again = ask.addButton(QCoreApplication::translate("DriveChooser", "Choose &Again"), QMessageBox::RejectRole);
       ask.addButton(QCoreApplication::translate("DriveChooser", "Open &Anyway"), QMessageBox::AcceptRole);
       ask.setDefaultButton(again);

@@ -20,13 +20,18 @@ namespace host {
 // Asks until drive `letter` is mapped to a folder or a disk image the user
 // chose (a choice without the options file in its root is named as such,
 // to choose again or open anyway), and remembers it. False when the user
-// cancelled: nothing is mapped and nothing written.
+// cancelled: nothing is mapped and nothing written. When the drive given at
+// start could not be used (RefusedBootDrive), the reason is shown first.
 bool ChooseDrive(char letter);
 
 // Start-up's step after ConfigureMachine: with --ask-drive, asks for the
 // boot drive when it was not given (false when the user cancelled), or
 // remembers the one given (a file manager's file).
 bool SettleBootDrive();
+
+// "PATH has no MSDOS.SYS in its root: ...", the word for a drive without
+// the options file (file: MSDOS.SYS or MSDOS.W40).
+QString NoOptionsFileText(const QString& path, const QString& file);
 
 // The drives opened lately, the latest first, as their PATH (FILE@N for a
 // partition); RememberDrive puts one first and keeps the last few.
@@ -44,6 +49,8 @@ class DriveChooser : public QDialog {
   explicit DriveChooser(char letter, QWidget* parent = nullptr);
   // The path typed or picked, with a leading "~/" made the home folder's.
   QString Path() const;
+  // Puts path in the field, selected, so that typing replaces it.
+  void SetPath(const QString& path);
 
  private:
   void browseFolder();

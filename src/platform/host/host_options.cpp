@@ -31,40 +31,58 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
-    "Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).\n"
+    "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
+    "on its boot drive. The dialog needs a graphical session; --print and --set\n"
+    "work without one.\n"
     "\n"
     "The Windows 95 machine:\n"
-    "  PATH                      the same as --drive C=PATH\n"
-    "  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a\n"
-    "                            mounted FAT volume) or the disk image file PATH; PATH@N is\n"
-    "                            partition N (1 to 4) of a whole-disk image; repeatable\n"
-    "                            (default: with no drive given at all, C: is the current\n"
-    "                            directory; a drive not given is not ready). An image is\n"
-    "                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;\n"
-    "                            all but raw are served by qemu-nbd (package qemu-utils)\n"
-    "  --ask-drive               when the boot drive is not given, ask for it in a window\n"
-    "                            that offers the drives opened lately\n"
-    "  --boot-drive X            the drive Windows booted from (default: C)\n"
-    "  --windows-version M.N     the Windows version reported, major and minor as numbers\n"
-    "                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below\n"
-    "                            3.95 the options file is MSDOS.W40 (default: 3.95)\n"
-    "  --restart-command CMD     what restarting the machine runs, split into words as a\n"
-    "                            shell would and run without a shell; exit status 0 means\n"
-    "                            the machine is restarting (default: none, no restart)\n"
-    "  --                        what follows is the PATH, even when it starts with -\n"
-    "  -h, --help                show this help and exit\n"
-    "  --version                 show the version and exit\n"
+    "  PATH                   the same as --drive C=PATH\n"
+    "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
+    "                         or a mounted FAT volume) or the disk image file\n"
+    "                         PATH; PATH@N is partition N (1 to 4) of a\n"
+    "                         whole-disk image; repeatable (default: with no\n"
+    "                         drive given at all, C: is the current directory; a\n"
+    "                         drive not given is not ready). An image is raw,\n"
+    "                         qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;\n"
+    "                         all but raw are served by qemu-nbd (package\n"
+    "                         qemu-utils)\n"
+    "  --ask-drive            when the boot drive is not given, or cannot be\n"
+    "                         used, ask for it in a window that offers the drives\n"
+    "                         opened lately\n"
+    "  --boot-drive X         the drive Windows booted from (default: C)\n"
+    "  --windows-version M.N  the Windows version reported, major and minor as\n"
+    "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
+    "                         Windows 3.1; below 3.95 the options file is\n"
+    "                         MSDOS.W40 (default: 3.95)\n"
+    "  --restart-command CMD  what restarting the machine runs, split into words\n"
+    "                         as a shell would and run without a shell; exit\n"
+    "                         status 0 means the machine is restarting (default:\n"
+    "                         none; Reboot then says it cannot restart, and\n"
+    "                         nothing is restarted, this computer least of all)\n"
+    "  --                     what follows is the PATH, even when it starts with -\n"
+    "  -h, --help             show this help and exit\n"
+    "  --version              show the version and exit\n"
     "An option that takes a value also takes the form --option=VALUE.\n"
     "\n"
+    "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
+    "is offered), then asks whether to restart; Cancel there leaves them written.\n"
+    "Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2\n"
+    "image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before\n"
+    "goes back to it).\n"
+    "\n"
     "From a script, with no window and no display needed:\n"
-    "  --print                   print the fifteen options as Key=value lines (the number\n"
-    "                            the file holds, the default for a missing entry) and exit\n"
-    "  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,\n"
-    "                            only the entries given); keys without regard to case;\n"
-    "                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;\n"
-    "                            with --print, the result is printed\n"
-    "  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print\n"
-    "  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.\n"
+    "  --print                print the fifteen options as Key=value lines (the\n"
+    "                         number the file holds, the default for a missing\n"
+    "                         entry) and exit\n"
+    "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
+    "                         access, only the entries given); keys without\n"
+    "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
+    "                         8, the delays 0 to 65535; with --print, the result\n"
+    "                         is printed\n"
+    "  Exit status: 0 done, --print on a drive without the options file too (it\n"
+    "  prints the defaults and says so on standard error); 1 --set on a drive\n"
+    "  without the file (nothing is written), a drive not ready or a failed write;\n"
+    "  2 a bad argument.\n"
     "\n"
     "Examples:\n"
     "  tovaki /mnt/win95\n"
@@ -116,6 +134,8 @@ struct DriveSpec {
   int partition;     // image files only; 0 none given
   bool image;
   std::string shown;  // "--drive C=..." as written
+  std::string given;  // PATH as written
+  std::string refused;  // why PATH cannot be the drive; empty when it can
   bool lonePath = false;  // given as the lone PATH, not with --drive
 };
 
@@ -185,6 +205,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
     reason = "no PATH given";
     return false;
   }
+  mapping.given = path;  // from here on, a refusal is about PATH itself
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
@@ -262,9 +283,10 @@ bool Mount(const DriveSpec& mapping, std::string& reason) {
 }
 
 // The boot drive, when --ask-drive wants it chosen before the dialog, or
-// the path it was given as.
+// the path it was given as; and the given one that could not be used.
 std::optional<char> g_driveToAsk;
 std::optional<std::string> g_askedPath;
+std::optional<RefusedDrive> g_refused;
 
 }  // namespace
 
@@ -282,6 +304,7 @@ std::string ResolvedDrivePath(const std::string& path) {
 
 std::optional<char> DriveToAsk() { return g_driveToAsk; }
 std::optional<std::string> AskedDrivePath() { return g_askedPath; }
+const std::optional<RefusedDrive>& RefusedBootDrive() { return g_refused; }
 
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason) {
   words.clear();
@@ -343,6 +366,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
 void ResetMachine() {
   g_driveToAsk.reset();
   g_askedPath.reset();
+  g_refused.reset();
   dos::UnmountAllDrives();
   dos::SetBootDrive('C');
   win::SetReportedVersion(3, 95);
@@ -354,9 +378,17 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   std::vector<char*> kept;
   if (argc > 0) kept.push_back(argv[0]);
 
-  auto bad = [](const std::string& option, const std::string& reason) {
+  auto say = [](const std::string& option, const std::string& reason) {
     std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), reason.c_str());
     return 2;
+  };
+  // The first fault on the command line is the one named, as when each
+  // ended the reading at once.
+  auto bad = [&m, &say](const std::string& option, const std::string& reason) {
+    for (const auto& d : m.drives) {
+      if (!d.refused.empty()) return say(d.shown, d.refused);
+    }
+    return say(option, reason);
   };
 
   // A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
@@ -365,7 +397,12 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   auto addDrive = [&](const std::string& value, const std::string& shown) -> std::optional<int> {
     DriveSpec mapping{};
     std::string reason;
-    if (!ParseDrive(value, mapping, reason)) return bad(shown, reason);
+    if (!ParseDrive(value, mapping, reason)) {
+      if (mapping.given.empty()) return bad(shown, reason);
+      // Whether the user may choose another one instead is known only
+      // once every option is read (--ask-drive, --boot-drive).
+      mapping.refused = reason;
+    }
     for (const auto& d : m.drives) {
       if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
     }
@@ -465,17 +502,31 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     return bad(std::string(arg), "unknown option (see --help)");
   }
 
+  // Under --ask-drive a boot drive that cannot be used is chosen again in
+  // the window, its reason shown first: a desktop launch never ends
+  // without a word. Any other drive that cannot be used ends the program.
+  const auto mayAskInstead = [&](const DriveSpec& d) { return m.askDrive && d.letter == m.bootLetter; };
+  for (const auto& d : m.drives) {
+    if (!d.refused.empty() && !mayAskInstead(d)) return say(d.shown, d.refused);
+  }
+
   // Every option is sound: now set up the machine.
   dos::UnmountAllDrives();
   g_driveToAsk.reset();
   g_askedPath.reset();
+  g_refused.reset();
   bool haveBoot = false;
   for (auto& d : m.drives) {
-    std::string reason;
-    auto drive = Open(d, reason);
+    std::string reason = d.refused;
+    std::unique_ptr<dos::Drive> drive;
+    if (reason.empty()) drive = Open(d, reason);
     if (!drive) {
+      if (mayAskInstead(d)) {
+        g_refused = RefusedDrive{d.shown, d.given, reason};
+        continue;
+      }
       dos::UnmountAllDrives();
-      return bad(d.shown, reason);
+      return say(d.shown, reason);
     }
     // A PC-98 machine boots from drive A:, its first hard disk partition,
     // so a PC-98 disk opened as it is (from a file manager) is drive A:.

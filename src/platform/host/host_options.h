@@ -25,6 +25,15 @@ std::optional<int> ConfigureMachine(int& argc, char** argv);
 // and the boot drive was not, so that the user chooses it (drive_chooser.h);
 // nullopt otherwise.
 std::optional<char> DriveToAsk();
+// After ConfigureMachine with --ask-drive and a boot drive given that could
+// not be used (so that DriveToAsk asks for another): the option as written,
+// its PATH, and why.
+struct RefusedDrive {
+  std::string shown;
+  std::string path;
+  std::string reason;
+};
+const std::optional<RefusedDrive>& RefusedBootDrive();
 // After ConfigureMachine with --ask-drive and the boot drive given: its
 // PATH, resolved (FILE@N for a partition), to be remembered as opened.
 std::optional<std::string> AskedDrivePath();
