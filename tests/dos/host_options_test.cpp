@@ -233,7 +233,7 @@ TEST_F(HostOptions, UnusableBootDriveIsAskedForUnderAskDriveWithItsReason) {
   };
   for (const Case& c : {Case{dir_.file("missing.img"), "No such file or directory", ""},
                         Case{zeros, "no FAT file system", ""}, Case{cut, "qcow2 image: damaged", ""},
-                        Case{qcow2, "qemu-utils", noTools}, Case{file_ + "@5", "1 to 4", ""}}) {
+                        Case{qcow2, "qemu-utils", noTools}, Case{file_ + "@17", "1 to 16", ""}}) {
     SCOPED_TRACE(c.path);
     const std::string oldPath = std::getenv("PATH");
     if (!c.searchPath.empty()) ::setenv("PATH", c.searchPath.c_str(), 1);
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"@C", "--drive", "C=@D"}, "tovaki: --drive C=@D: drive C: is given twice"},
         BadCase{{"--drive=C=@C", "@D"}, "tovaki: @D: drive C: is given twice"},
         BadCase{{"@C", "@D"}, "tovaki: @D: unexpected argument (only one PATH, drive C:, may be given)"},
-        BadCase{{"@F@7"}, "tovaki: @F@7: the partition after @ must be 1 to 4"},
+        BadCase{{"@F@17"}, "tovaki: @F@17: the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)"},
         BadCase{{"--ask-drive=yes"}, "tovaki: --ask-drive=yes: takes no value"},
         BadCase{{"--drive", "C=@C", "--drive"}, "tovaki: --drive: missing value"},
         BadCase{{"--drive", "C"}, "tovaki: --drive C: expected X=PATH"},
@@ -366,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--drive", "C=@C/missing"}, "tovaki: --drive C=@C/missing: No such file or directory"},
         BadCase{{"--drive", "C=@C", "--drive", "c=@D"}, "tovaki: --drive c=@D: drive C: is given twice"},
         BadCase{{"--drive", "C=/dev/null"}, "tovaki: --drive C=/dev/null: not a directory or a disk image file"},
-        BadCase{{"--drive", "C=@F@5"}, "tovaki: --drive C=@F@5: the partition after @ must be 1 to 4"},
+        BadCase{{"--drive", "C=@F@5"}, "tovaki: --drive C=@F@5: the image is too short to hold a boot sector"},
+        BadCase{{"--drive", "C=@F@0"},
+                "tovaki: --drive C=@F@0: the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)"},
         BadCase{{"--drive", "C=@F"}, "tovaki: --drive C=@F: *"},
         BadCase{{"--drive", "D=@D", "--drive", "C=@F@1"}, "tovaki: --drive C=@F@1: *"},
         BadCase{{"--boot-drive", "CD"}, "tovaki: --boot-drive CD: the drive must be a letter A to Z"},
