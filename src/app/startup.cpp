@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/language.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/profile.h"
 
@@ -48,7 +49,7 @@ void ReportUnreadOptions() {
       QCoreApplication::translate("Tovaki",
                                   "Could not read %1 on drive %2: %3.\n\n"
                                   "The dialog shows the default settings, and Save is off.")
-          .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+          .arg(QString::fromStdString(unread->file), driveName, win::ShownReason(unread->reason));
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);
 }

@@ -3,11 +3,11 @@
 
 #include "store.h"
 
-#include <QCoreApplication>
 #include <cstring>
 
 #include "platform/dos/dos.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/win/language.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
 
@@ -31,10 +31,10 @@ std::string WriteErrorMessage(const std::string& reason) {
   const std::string place = dos::HostPlace(OptionsFileName);
   if (!place.empty()) file += " (" + place + ")";
   // The path goes in as bytes: a host path need not be UTF-8.
-  const std::string format = QCoreApplication::translate("bootopts", "Could not save %1").toStdString();
+  const std::string format = win::Translate("bootopts", "Could not save %1").toStdString();
   const size_t at = format.find("%1");
   std::string message = at == std::string::npos ? format + " " + file : format.substr(0, at) + file + format.substr(at + 2);
-  if (!reason.empty()) message += ": " + reason;
+  if (!reason.empty()) message += ": " + win::ShownReason(reason).toStdString();
   return message;
 }
 

@@ -19,6 +19,7 @@
 #include "host_options.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
+#include "platform/win/language.h"
 #include "platform/win/version.h"
 
 namespace host {
@@ -76,7 +77,7 @@ DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   intro->setWordWrap(true);
   layout->addWidget(intro);
 
-  auto* recentLabel = new QLabel(QCoreApplication::translate("DriveChooser", "Opened &lately:"), this);
+  auto* recentLabel = new QLabel(QCoreApplication::translate("DriveChooser", "&Recent drives:"), this);
   recent_ = new QListWidget(this);
   recent_->setObjectName(QStringLiteral("recent"));
   recent_->addItems(RecentDrives());
@@ -151,7 +152,7 @@ bool ChooseDrive(char letter) {
     if (!MapDrive(letter, path.toStdString(), reason)) {
       QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
                            QCoreApplication::translate("DriveChooser", "%1 cannot be drive %2: %3.").arg(path, QStringLiteral("%1:").arg(QChar::fromLatin1(letter)),
-                                                                 QString::fromStdString(reason)));
+                                                                 win::ShownReason(reason)));
       continue;
     }
     const std::string file = std::string(1, letter) + ":\\" + OptionsFileOf();

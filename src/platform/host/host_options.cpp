@@ -20,6 +20,8 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/reason.h"
+#include "platform/win/language.h"
 #include "platform/win/restart.h"
 #include "platform/win/version.h"
 
@@ -27,7 +29,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine",
     "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
     "Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).\n"
     "\n"
@@ -41,7 +43,7 @@ constexpr const char* kUsage =
     "                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;\n"
     "                            all but raw are served by qemu-nbd (package qemu-utils)\n"
     "  --ask-drive               when the boot drive is not given, ask for it in a window\n"
-    "                            that offers the drives opened lately\n"
+    "                            that offers the recent drives\n"
     "  --boot-drive X            the drive Windows booted from (default: C)\n"
     "  --windows-version M.N     the Windows version reported, major and minor as numbers\n"
     "                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below\n"
@@ -73,7 +75,7 @@ constexpr const char* kUsage =
     "  tovaki --drive C=win95.qcow2 --print\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
     "\n"
-    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n";
+    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
 
 constexpr const char* kVersion =
     "tovaki " TOVAKI_VERSION "\n"
@@ -82,13 +84,22 @@ constexpr const char* kVersion =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
+}  // namespace
+
+void PrintWriteError(int error) {
+  const QString reason = error ? QString::fromLocal8Bit(std::strerror(error)) : win::Translate("CommandLine", "unknown");
+  std::fprintf(stderr, "tovaki: %s\n",
+               win::Translate("CommandLine", "write error: %1").arg(reason).toLocal8Bit().constData());
+}
+
+namespace {
+
 // --help and --version succeed only when their text got out: a full disk or
 // a pipe nobody reads is a failure the caller must see, not silence.
 int PrintAndEnd(const char* text) {
   errno = 0;
   if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const int error = errno;
-  std::fprintf(stderr, "tovaki: write error: %s\n", error ? std::strerror(error) : "unknown");
+  PrintWriteError(errno);
   return 1;
 }
 
@@ -162,16 +173,16 @@ bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
 bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
   const size_t eq = v.find('=');
   if (eq == std::string_view::npos) {
-    reason = "expected X=PATH";
+    reason = QT_TRANSLATE_NOOP("reason", "expected X=PATH");
     return false;
   }
   if (!ParseLetter(v.substr(0, eq), mapping.letter)) {
-    reason = "the drive must be a letter A to Z";
+    reason = QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z");
     return false;
   }
   const std::string path(v.substr(eq + 1));
   if (path.empty()) {
-    reason = "no PATH given";
+    reason = QT_TRANSLATE_NOOP("reason", "no PATH given");
     return false;
   }
   struct stat st {};
@@ -196,7 +207,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
       mapping.partition = 0;
       return true;
     }
-    reason = "not a directory or a disk image file";
+    reason = QT_TRANSLATE_NOOP("reason", "not a directory or a disk image file");
     return false;
   }
   const int statErr = errno;
@@ -208,7 +219,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
     struct stat fst {};
     if (::stat(file.c_str(), &fst) == 0 && S_ISREG(fst.st_mode)) {
       if (n.size() != 1 || n[0] < '1' || n[0] > '4') {
-        reason = "the partition after @ must be 1 to 4";
+        reason = QT_TRANSLATE_NOOP("reason", "the partition after @ must be 1 to 4");
         return false;
       }
       if (::access(file.c_str(), R_OK) != 0) {
@@ -232,7 +243,7 @@ bool Mount(const DriveSpec& mapping, std::string& reason) {
     std::string error;
     drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
     if (!drive) {
-      reason = error.empty() ? "not a usable disk image" : error;
+      reason = error.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : error;
       return false;
     }
   } else {
@@ -273,7 +284,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     inWord = true;
     if (c == '\\') {
       if (++i == text.size()) {
-        reason = "ends in a backslash";
+        reason = QT_TRANSLATE_NOOP("reason", "ends in a backslash");
         return false;
       }
       if (text[i] != '\n') word += text[i];  // backslash-newline joins lines
@@ -282,7 +293,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     if (c == '\'') {
       const size_t close = text.find('\'', i + 1);
       if (close == std::string_view::npos) {
-        reason = "unbalanced single quote";
+        reason = QT_TRANSLATE_NOOP("reason", "unbalanced single quote");
         return false;
       }
       word.append(text.substr(i + 1, close - i - 1));
@@ -292,7 +303,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     if (c == '"') {
       for (++i;; ++i) {
         if (i == text.size()) {
-          reason = "unbalanced double quote";
+          reason = QT_TRANSLATE_NOOP("reason", "unbalanced double quote");
           return false;
         }
         const char d = text[i];
@@ -330,7 +341,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   if (argc > 0) kept.push_back(argv[0]);
 
   auto bad = [](const std::string& option, const std::string& reason) {
-    std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), reason.c_str());
+    std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), win::ShownReason(reason).toLocal8Bit().constData());
     return 2;
   };
 
@@ -342,14 +353,16 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     std::string reason;
     if (!ParseDrive(value, mapping, reason)) return bad(shown, reason);
     for (const auto& d : m.drives) {
-      if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
+      if (d.letter == mapping.letter) {
+        return bad(shown, win::Translate("reason", "drive %1: is given twice").arg(QChar::fromLatin1(mapping.letter)).toStdString());
+      }
     }
     mapping.shown = shown;
     m.drives.push_back(std::move(mapping));
     return std::nullopt;
   };
   auto addPath = [&](const std::string& path) -> std::optional<int> {
-    if (pathGiven) return bad(path, "unexpected argument (only one PATH, drive C:, may be given)");
+    if (pathGiven) return bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)"));
     pathGiven = true;
     return addDrive("C=" + path, path);
   };
@@ -365,7 +378,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       optionsEnded = true;
       continue;
     }
-    if (arg.size() < 2) return bad(std::string(arg), "unknown option (see --help)");
+    if (arg.size() < 2) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)"));
     // "--name=value", "--name value", and Qt's "-name value".
     std::string_view body = arg.substr(arg[1] == '-' ? 2 : 1);
     const bool doubleDash = arg[1] == '-';
@@ -386,23 +399,23 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       return std::string(argv[i]);
     };
 
-    if (arg == "-h") return PrintAndEnd(kUsage);
+    if (arg == "-h") return PrintAndEnd(win::Translate("CommandLine", kUsage).toLocal8Bit().constData());
     if (doubleDash && (name == "help" || name == "version")) {
-      if (inlineValue) return bad(std::string(arg), "takes no value");
-      return PrintAndEnd(name == "help" ? kUsage : kVersion);
+      if (inlineValue) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value"));
+      return PrintAndEnd(name == "help" ? win::Translate("CommandLine", kUsage).toLocal8Bit().constData() : kVersion);
     }
     if (doubleDash && (name == "drive" || name == "boot-drive" || name == "windows-version" ||
                        name == "restart-command")) {
       std::string shown;
       const auto value = takeValue(shown);
-      if (!value) return bad(std::string(arg), "missing value");
+      if (!value) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "missing value"));
       if (name == "drive") {
         if (auto rc = addDrive(*value, shown)) return rc;
       } else if (name == "boot-drive") {
-        if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
+        if (!ParseLetter(*value, m.bootLetter)) return bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z"));
       } else if (name == "windows-version") {
         if (!ParseVersion(*value, m.major, m.minor)) {
-          return bad(shown, "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)");
+          return bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"));
         }
       } else {
         std::string reason;
@@ -412,7 +425,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       continue;
     }
     if (doubleDash && name == "ask-drive") {
-      if (inlineValue) return bad(std::string(arg), "takes no value");
+      if (inlineValue) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value"));
       m.askDrive = true;
       continue;
     }
@@ -425,7 +438,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     if (isOneOf(kQtValueOptions)) {
       kept.push_back(argv[i]);
       if (!inlineValue) {
-        if (i + 1 >= argc) return bad(std::string(arg), "missing value");
+        if (i + 1 >= argc) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "missing value"));
         kept.push_back(argv[++i]);
       }
       continue;
@@ -434,7 +447,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       kept.push_back(argv[i]);
       continue;
     }
-    return bad(std::string(arg), "unknown option (see --help)");
+    return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)"));
   }
 
   // Every option is sound: now set up the machine.

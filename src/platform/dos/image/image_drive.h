@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../drive.h"
+#include "platform/dos/reason.h"
 
 namespace dos {
 
@@ -24,6 +25,6 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
                                       char letter = '\0');
 
 // The reason given while the image is locked by another program.
-inline constexpr const char* kImageInUseReason = "the disk image is in use by another program";
+inline constexpr const char* kImageInUseReason = QT_TRANSLATE_NOOP("reason", "the disk image is in use by another program");
 
 }  // namespace dos
