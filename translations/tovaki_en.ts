@@ -199,6 +199,18 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+</context>
+<context>
     <name>TMultPageDlg</name>
     <message>
         <source>Tovaki</source>

@@ -202,6 +202,18 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+</context>
+<context>
     <name>TMultPageDlg</name>
     <message>
         <source>Tovaki</source>

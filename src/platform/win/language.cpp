@@ -22,6 +22,17 @@ QList<QPointer<QTranslator>> g_translators;
 
 const QString kPrefix = QStringLiteral("tovaki_");
 
+// Qt's own texts that its Japanese translation (Qt 6.4) lacks: the type
+// column of the file dialog. Ours lies above Qt's, so these answer first.
+struct QtText {
+  const char* source;
+  const char* comment;
+};
+[[maybe_unused]] constexpr QtText kQtTextsOfOurs[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    {QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Drive"), nullptr},
+};
+
 // "ja_JP.UTF-8@x", "ja-JP" and "JA" all name the language "ja".
 QString LanguageOf(const QString& name) {
   QString language = name.trimmed().toLower();
