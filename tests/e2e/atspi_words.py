@@ -15,6 +15,8 @@ import xml.etree.ElementTree as ET
 
 import pyatspi
 
+from atspi_tree import walk
+
 source, title, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
 WORD = re.compile(r"[A-Za-z][A-Za-z0-9-]*[A-Za-z0-9]")
 NAMES = re.compile(r"[A-Za-z]:\\\S*|/\S*|\*\.\S+|\S+\.[A-Za-z0-9]{1,4}\b|(?<!\S)--?[a-z][a-z-]*")
@@ -29,15 +31,6 @@ for context in ET.parse(source + "/translations/tovaki_ja.ts").getroot().iter("c
     if context.findtext("name") in ("TMultPageDlg", "MessageDlg"):
         for message in context.iter("message"):
             allowed.update(WORD.findall(message.findtext("source") or ""))
-
-
-def walk(node, out):
-    out.append(node)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            walk(child, out)
-    return out
 
 
 def showing_windows():

@@ -231,13 +231,11 @@ TEST_F(JapaneseTest, TheChooserAndItsTwoFileDialogs) {
 }
 
 TEST_F(JapaneseTest, TheHelpViewerInJapaneseOnly) {
-  CountedDlg* dlg = OpenDialog();
-  ClickTab(*dlg, 1);
-  dlg->BootWin1->setFocus();
-  QTest::keyClick(dlg->BootWin1, Qt::Key_F1);
+  // F1 on Reboot, the button a user is most likely to ask about.
+  QTest::keyClick(OpenDialog()->BitBtn1, Qt::Key_F1);
   auto* viewer = win::HelpViewerWindow();
   ASSERT_NE(viewer, nullptr);
-  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tovaki ヘルプ - 起動モード (BootWin)"));
+  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tovaki ヘルプ - 再起動 (Reboot)"));
   EXPECT_EQ(viewer->ContentsButton()->text(), QStringLiteral("目次"));
   Expect({Read(viewer)}, 1);
 }
