@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/dos/reason.h"
 #include "platform/win/language.h"
 #include "support/testutil.h"
 
@@ -93,6 +94,34 @@ TEST(UiLanguage, QtsOwnTextsAndOursInTheLanguageLoaded) {
     EXPECT_EQ(win::ShownReason("missing value"), QString::fromUtf8(c.noValue));
   }
   win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
+}
+
+// A drive's reason, made as the drives make it, shown in Japanese with its
+// parts translated on their own; what is not ours (the C library's text, a
+// file name holding "%2") stays as it is; and as written, English.
+TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
+  const struct {
+    std::string reason;
+    const char* japanese;
+  } cases[] = {
+      {"the disk image is read-only", "ディスク イメージは読み取り専用です"},
+      {dos::ReasonWith(dos::kReasonDamagedBoot, {dos::ReasonWith(dos::kReasonBytesPerSector, {"3"})}),
+       "ブート セクタが壊れています: セクタあたりのバイト数が 3 です"},
+      {dos::ReasonWith(dos::kReasonTooLarge, {"70000", "65536"}),
+       "ファイルのサイズが 70000 バイトあり、オプション ファイルの上限の 65536 バイトを超えています"},
+      {dos::ReasonWith(dos::kReasonDamaged, {"root directory"}), "ディスク イメージのルート フォルダが壊れています"},
+      {dos::ReasonWith(dos::kReasonChainDamaged, {"%2.SYS"}),
+       "ディスク イメージの %2.SYS のクラスタ チェーンが壊れています (fsck.fat で修復できます)"},
+      {dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"}), "イメージを読み取れません: Input/output error"},
+      {"a reason nobody wrote", "a reason nobody wrote"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    win::LoadUiTranslation(QStringLiteral("ja"));
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
+    win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromStdString(c.reason));
+  }
 }
 
 }  // namespace
