@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The program under a Japanese locale: every window it can show speaks
-// Japanese (the dialog's own captions, key names, file names and paths
-// aside), and no Japanese caption is cut off. Run with LANG and LANGUAGE
-// set by CTest.
+// Every window the program can show, in the language the locale picks:
+// under Japanese no English word (the dialog's own captions, key names, file
+// names and paths aside), under English no Japanese; and no caption cut
+// off. Run with LANG and LANGUAGE set by CTest.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -85,6 +85,22 @@ QStringList EnglishWords(const QStringList& texts, const QStringList& paths) {
   return found;
 }
 
+bool Japanese() { return win::UiLanguage() == u"ja"; }
+
+// What does not belong in a window of the language chosen.
+QStringList Foreign(const QStringList& texts, const QStringList& paths) {
+  if (Japanese()) return EnglishWords(texts, paths);
+  QStringList found;
+  for (const QString& text : texts)
+    if (i18ntest::HasJapanese(text)) found << text;
+  return found;
+}
+
+// The text expected in the language chosen.
+QString Says(const char* japanese, const char* english) {
+  return QString::fromUtf8(Japanese() ? japanese : english);
+}
+
 // Captions wider than their control.
 QStringList Clipped(QWidget* window) {
   QStringList out;
@@ -109,7 +125,7 @@ struct Seen {
   QStringList english, clipped;
 };
 
-class JapaneseTest : public ::testing::Test {
+class EveryWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", config.path().c_str());
@@ -151,7 +167,7 @@ class JapaneseTest : public ::testing::Test {
 
   Seen Read(QWidget* window) {
     return {window->metaObject()->className() + QStringLiteral(" \"") + window->windowTitle() + u'"',
-            EnglishWords(AccessibleTexts(window), {QString::fromStdString(machine.root()), QDir::homePath(),
+            Foreign(AccessibleTexts(window), {QString::fromStdString(machine.root()), QDir::homePath(),
                                                    QDir::home().dirName(), QString::fromStdString(config.path())}),
             Clipped(window)};
   }
@@ -168,14 +184,13 @@ class JapaneseTest : public ::testing::Test {
   Machine machine;
 };
 
-TEST_F(JapaneseTest, TheLocaleChoosesJapanese) {
-  EXPECT_EQ(win::UiLanguage(), QStringLiteral("ja"));
-  // Qt's own texts too: the standard buttons and the text fields' menu.
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
-  EXPECT_TRUE(QCoreApplication::translate("QWidgetTextControl", "Select All").startsWith(QStringLiteral("すべて")));
+TEST_F(EveryWindowTest, QtsOwnTextsInTheLanguageChosen) {
+  // The standard buttons and the text fields' menu.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Says("キャンセル", "Cancel"));
+  EXPECT_TRUE(QCoreApplication::translate("QWidgetTextControl", "Select All").startsWith(Says("すべて", "Select All")));
 }
 
-TEST_F(JapaneseTest, TheDialogOnEveryPageAndItsCaptionsFit) {
+TEST_F(EveryWindowTest, TheDialogOnEveryPageAndItsCaptionsFit) {
   CountedDlg* dlg = OpenDialog();
   for (int page = 0; page < 4; ++page) {
     ClickTab(*dlg, page);
@@ -183,18 +198,20 @@ TEST_F(JapaneseTest, TheDialogOnEveryPageAndItsCaptionsFit) {
   }
 }
 
-TEST_F(JapaneseTest, TheWarningAtStartNamesTheReasonInJapanese) {
+TEST_F(EveryWindowTest, TheWarningAtStartNamesTheReasonInItsLanguage) {
   ASSERT_EQ(::truncate((machine.root() + "/MSDOS.SYS").c_str(), (off_t{1} << 20) + 1), 0);
   OpenDialog(false);
   std::vector<SeenBox> boxes = AnswerModals([] { app::ReportUnreadOptions(); }, {Qt::Key_Return});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("を読み取れませんでした: ファイルのサイズが 1048577 バイトあり、"
-                                                    "オプション ファイルの上限の 1048576 バイトを超えています。")))
+  EXPECT_TRUE(boxes[0].text.contains(Says("を読み取れませんでした: ファイルのサイズが 1048577 バイトあり、"
+                                           "オプション ファイルの上限の 1048576 バイトを超えています。",
+                                           ": the file is 1048577 bytes, larger than the 1048576 bytes an options file "
+                                           "may have.")))
       << boxes[0].text.toStdString();
   Expect(Windows([] { app::ReportUnreadOptions(); }, {[](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }}), 1);
 }
 
-TEST_F(JapaneseTest, TheSaveErrorTheConfirmationAndTheStopBox) {
+TEST_F(EveryWindowTest, TheSaveErrorTheConfirmationAndTheStopBox) {
   win::SetRestartCommand({"false"});
   CountedDlg* dlg = OpenDialog();
   const auto enter = [](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return); };
@@ -207,36 +224,36 @@ TEST_F(JapaneseTest, TheSaveErrorTheConfirmationAndTheStopBox) {
   std::filesystem::rename(gone, machine.root());
 }
 
-TEST_F(JapaneseTest, TheChooserAndItsTwoFileDialogs) {
+TEST_F(EveryWindowTest, TheChooserAndItsTwoFileDialogs) {
   host::ResetMachine();
   const auto press = [](const QString& mnemonic) {
     return [mnemonic](QWidget* chooser) {
       // Browse from the drive folder, so that the file dialogs list nothing else.
       for (auto* b : chooser->findChildren<QAbstractButton*>())
-        if (b->text().contains(mnemonic)) QTimer::singleShot(0, b, &QAbstractButton::click);
+        if (b->text().contains(mnemonic, Qt::CaseInsensitive)) QTimer::singleShot(0, b, &QAbstractButton::click);
     };
   };
   const auto esc = [](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); };
   const auto type = [&](QWidget* chooser) {
     chooser->findChild<QLineEdit*>(QStringLiteral("path"))->setText(QString::fromStdString(machine.root()));
-    press(QStringLiteral("(&D)"))(chooser);
+    press(QStringLiteral("&D"))(chooser);
   };
   const std::vector<Seen> seen =
-      Windows([] { EXPECT_FALSE(host::ChooseDrive('C')); }, {type, esc, press(QStringLiteral("(&I)")), esc});
+      Windows([] { EXPECT_FALSE(host::ChooseDrive('C')); }, {type, esc, press(QStringLiteral("&I")), esc});
   Expect(seen, 5);
-  ASSERT_GE(seen.size(), 4u);
+  ASSERT_GE(seen.size(), 5u);
   EXPECT_TRUE(seen[1].what.startsWith(QStringLiteral("QFileDialog"))) << seen[1].what.toStdString();
   EXPECT_TRUE(seen[3].what.startsWith(QStringLiteral("QFileDialog"))) << seen[3].what.toStdString();
   host::ResetMachine();
 }
 
-TEST_F(JapaneseTest, TheHelpViewerInJapaneseOnly) {
+TEST_F(EveryWindowTest, TheHelpViewerInOneLanguage) {
   // F1 on Reboot, the button a user is most likely to ask about.
   QTest::keyClick(OpenDialog()->BitBtn1, Qt::Key_F1);
   auto* viewer = win::HelpViewerWindow();
   ASSERT_NE(viewer, nullptr);
-  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tovaki ヘルプ - 再起動 (Reboot)"));
-  EXPECT_EQ(viewer->ContentsButton()->text(), QStringLiteral("目次"));
+  EXPECT_EQ(viewer->windowTitle(), Says("Tovaki ヘルプ - 再起動 (Reboot)", "Tovaki Help - Reboot"));
+  EXPECT_EQ(viewer->ContentsButton()->text(), Says("目次", "Contents"));
   Expect({Read(viewer)}, 1);
 }
 
