@@ -44,6 +44,13 @@ inline constexpr std::array kReasonFormats = {
     kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
     kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError};
 
+// How a reason reads in the user's language, for the few lines the drives
+// write to standard error themselves: the window layer sets the reader
+// (win::ShownReason, as UTF-8); until then the text reads as it is.
+using ReasonReader = std::string (*)(const std::string& reason);
+void SetReasonReader(ReasonReader reader);
+std::string ReasonAsShown(const std::string& reason);
+
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is).
 inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {

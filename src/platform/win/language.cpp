@@ -88,6 +88,8 @@ QString InstallUiTranslation() {
 }
 
 void LoadUiTranslation(const QString& language, const QString& folder) {
+  // The drives' own lines on standard error read as the windows show them.
+  dos::SetReasonReader([](const std::string& reason) { return ShownReason(reason).toLocal8Bit().toStdString(); });
   for (QTranslator* translator : g_translators) {
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator);
     delete translator;

@@ -349,7 +349,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   if (inUse || drive->inUse()) {
     std::cerr << "tovaki: ";
     if (letter) std::cerr << letter << ": ";
-    std::cerr << path << ": " << kImageInUseReason << '\n';
+    std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';
   }
   return drive;
 }
