@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/reason.h"
@@ -18,7 +18,9 @@ namespace win {
 namespace {
 
 QString g_language = QString::fromUtf16(kTextsAsWritten);
-QList<QPointer<QTranslator>> g_translators;
+// Ours, not the application object's: they may be loaded before it exists
+// (the command line's messages) and outlive it.
+std::vector<std::unique_ptr<QTranslator>> g_translators;
 
 const QString kPrefix = QStringLiteral("tovaki_");
 
@@ -90,10 +92,8 @@ QString InstallUiTranslation() {
 void LoadUiTranslation(const QString& language, const QString& folder) {
   // The drives' own lines on standard error read as the windows show them.
   dos::SetReasonReader([](const std::string& reason) { return ShownReason(reason).toLocal8Bit().toStdString(); });
-  for (QTranslator* translator : g_translators) {
-    if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator);
-    delete translator;
-  }
+  for (const auto& translator : g_translators)
+    if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator.get());
   g_translators.clear();
   g_language = language;
   if (language == QString::fromUtf16(kTextsAsWritten)) return;
@@ -108,13 +108,10 @@ void LoadUiTranslation(const QString& language, const QString& folder) {
     layers.append({folder, kPrefix + fallback});
   layers.append({folder, kPrefix + language});
   for (const auto& [where, name] : layers) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(where + u'/' + name + QStringLiteral(".qm"))) {
-      if (QCoreApplication::instance()) QCoreApplication::installTranslator(translator);
-      g_translators.append(translator);
-    } else {
-      delete translator;
-    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(where + u'/' + name + QStringLiteral(".qm"))) continue;
+    if (QCoreApplication::instance()) QCoreApplication::installTranslator(translator.get());
+    g_translators.push_back(std::move(translator));
   }
 }
 
@@ -123,7 +120,6 @@ namespace {
 // The last loaded answers first, as Qt asks its translators.
 QString Lookup(const char* context, const char* text) {
   for (auto it = g_translators.crbegin(); it != g_translators.crend(); ++it) {
-    if (!*it) continue;
     const QString found = (*it)->translate(context, text);
     if (!found.isNull()) return found;
   }
