@@ -466,6 +466,10 @@ The dialog shows the default settings, and Save is off.</translation>
         <source>Could not save %1</source>
         <translation>Could not save %1</translation>
     </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>reason</name>

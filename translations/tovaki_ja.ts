@@ -469,6 +469,10 @@ The dialog shows the default settings, and Save is off.</source>
         <source>Could not save %1</source>
         <translation>%1 を保存できませんでした</translation>
     </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
 </context>
 <context>
     <name>reason</name>

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/reason.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/language.h"
 #include "platform/win/profile.h"
@@ -31,11 +32,9 @@ std::string WriteErrorMessage(const std::string& reason) {
   const std::string place = dos::HostPlace(OptionsFileName);
   if (!place.empty()) file += " (" + place + ")";
   // The path goes in as bytes: a host path need not be UTF-8.
-  const std::string format = win::Translate("bootopts", "Could not save %1").toStdString();
-  const size_t at = format.find("%1");
-  std::string message = at == std::string::npos ? format + " " + file : format.substr(0, at) + file + format.substr(at + 2);
-  if (!reason.empty()) message += ": " + win::ShownReason(reason).toStdString();
-  return message;
+  if (reason.empty()) return dos::ReasonWith(win::Translate("bootopts", "Could not save %1").toStdString(), {file});
+  return dos::ReasonWith(win::Translate("bootopts", "Could not save %1: %2").toStdString(),
+                         {file, win::ShownReason(reason).toStdString()});
 }
 
 }  // namespace
