@@ -12,7 +12,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
-  qt6-tools-dev qt6-l10n-tools
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-ipafont-gothic
   libnbd-dev libnbd0 qemu-utils
   attr dosfstools mtools fdisk
@@ -25,6 +25,7 @@ test_packages=(
   desktop-file-utils libxml2-utils appstream man-db
   debhelper lintian
   dbus-x11 at-spi2-core python3-pyatspi
+  locales-all
 )
 case "${1:-}" in
   --test) packages+=("${test_packages[@]}") ;;

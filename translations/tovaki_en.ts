@@ -2,14 +2,125 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1: no such file; nothing was written</source>
+        <translation>%1: no such file; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: no such file; the defaults are shown</source>
+        <translation>%1: no such file; the defaults are shown</translation>
+    </message>
+    <message>
+        <source>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
+Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+
+The Windows 95 machine:
+  PATH                      the same as --drive C=PATH
+  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
+                            mounted FAT volume) or the disk image file PATH; PATH@N is
+                            partition N (1 to 4) of a whole-disk image; repeatable
+                            (default: with no drive given at all, C: is the current
+                            directory; a drive not given is not ready). An image is
+                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
+                            all but raw are served by qemu-nbd (package qemu-utils)
+  --ask-drive               when the boot drive is not given, ask for it in a window
+                            that offers the recent drives
+  --boot-drive X            the drive Windows booted from (default: C)
+  --windows-version M.N     the Windows version reported, major and minor as numbers
+                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
+                            3.95 the options file is MSDOS.W40 (default: 3.95)
+  --restart-command CMD     what restarting the machine runs, split into words as a
+                            shell would and run without a shell; exit status 0 means
+                            the machine is restarting (default: none, no restart)
+  --                        what follows is the PATH, even when it starts with -
+  -h, --help                show this help and exit
+  --version                 show the version and exit
+An option that takes a value also takes the form --option=VALUE.
+
+From a script, with no window and no display needed:
+  --print                   print the fifteen options as Key=value lines (the number
+                            the file holds, the default for a missing entry) and exit
+  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
+                            only the entries given); keys without regard to case;
+                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
+                            with --print, the result is printed
+  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
+  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
+Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+
+The Windows 95 machine:
+  PATH                      the same as --drive C=PATH
+  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
+                            mounted FAT volume) or the disk image file PATH; PATH@N is
+                            partition N (1 to 4) of a whole-disk image; repeatable
+                            (default: with no drive given at all, C: is the current
+                            directory; a drive not given is not ready). An image is
+                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
+                            all but raw are served by qemu-nbd (package qemu-utils)
+  --ask-drive               when the boot drive is not given, ask for it in a window
+                            that offers the recent drives
+  --boot-drive X            the drive Windows booted from (default: C)
+  --windows-version M.N     the Windows version reported, major and minor as numbers
+                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
+                            3.95 the options file is MSDOS.W40 (default: 3.95)
+  --restart-command CMD     what restarting the machine runs, split into words as a
+                            shell would and run without a shell; exit status 0 means
+                            the machine is restarting (default: none, no restart)
+  --                        what follows is the PATH, even when it starts with -
+  -h, --help                show this help and exit
+  --version                 show the version and exit
+An option that takes a value also takes the form --option=VALUE.
+
+From a script, with no window and no display needed:
+  --print                   print the fifteen options as Key=value lines (the number
+                            the file holds, the default for a missing entry) and exit
+  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
+                            only the entries given); keys without regard to case;
+                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
+                            with --print, the result is printed
+  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
+  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>write error: %1</translation>
+    </message>
+</context>
+<context>
     <name>DriveChooser</name>
     <message>
         <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
         <translation>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</translation>
-    </message>
-    <message>
-        <source>Opened &amp;lately:</source>
-        <translation>Opened &amp;lately:</translation>
     </message>
     <message>
         <source>&amp;Folder or image file:</source>
@@ -55,6 +166,10 @@
         <source>Open &amp;Anyway</source>
         <translation>Open &amp;Anyway</translation>
     </message>
+    <message>
+        <source>&amp;Recent drives:</source>
+        <translation>&amp;Recent drives:</translation>
+    </message>
 </context>
 <context>
     <name>MessageDlg</name>
@@ -81,6 +196,18 @@
     <message>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
     </message>
 </context>
 <context>
@@ -362,6 +489,369 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>Could not save %1</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>reason</name>
+    <message>
+        <source>%1 takes a whole number of seconds 0 to 65535</source>
+        <translation>%1 takes a whole number of seconds 0 to 65535</translation>
+    </message>
+    <message>
+        <source>%1 takes 1 to 8</source>
+        <translation>%1 takes 1 to 8</translation>
+    </message>
+    <message>
+        <source>%1 takes 0 or 1</source>
+        <translation>%1 takes 0 or 1</translation>
+    </message>
+    <message>
+        <source>expected KEY=VALUE</source>
+        <translation>expected KEY=VALUE</translation>
+    </message>
+    <message>
+        <source>unknown key (the keys: %1)</source>
+        <translation>unknown key (the keys: %1)</translation>
+    </message>
+    <message>
+        <source>missing value</source>
+        <translation>missing value</translation>
+    </message>
+    <message>
+        <source>takes no value</source>
+        <translation>takes no value</translation>
+    </message>
+    <message>
+        <source>asks in a window; name the boot drive with --drive</source>
+        <translation>asks in a window; name the boot drive with --drive</translation>
+    </message>
+    <message>
+        <source>the path names no drive</source>
+        <translation>the path names no drive</translation>
+    </message>
+    <message>
+        <source>not a valid DOS path</source>
+        <translation>not a valid DOS path</translation>
+    </message>
+    <message>
+        <source>the host file system cannot keep the hidden and system attributes</source>
+        <translation>the host file system cannot keep the hidden and system attributes</translation>
+    </message>
+    <message>
+        <source>the name leads outside the drive</source>
+        <translation>the name leads outside the drive</translation>
+    </message>
+    <message>
+        <source>the drive folder was replaced or removed</source>
+        <translation>the drive folder was replaced or removed</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>the root directory has no attributes</source>
+        <translation>the root directory has no attributes</translation>
+    </message>
+    <message>
+        <source>these attributes cannot be set</source>
+        <translation>these attributes cannot be set</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>the file was replaced by another program</source>
+        <translation>the file was replaced by another program</translation>
+    </message>
+    <message>
+        <source>the drive folder is in use by another program</source>
+        <translation>the drive folder is in use by another program</translation>
+    </message>
+    <message>
+        <source>the image is too short to hold a boot sector</source>
+        <translation>the image is too short to hold a boot sector</translation>
+    </message>
+    <message>
+        <source>no boot signature</source>
+        <translation>no boot signature</translation>
+    </message>
+    <message>
+        <source>no reserved sectors</source>
+        <translation>no reserved sectors</translation>
+    </message>
+    <message>
+        <source>no sectors</source>
+        <translation>no sectors</translation>
+    </message>
+    <message>
+        <source>no room for data</source>
+        <translation>no room for data</translation>
+    </message>
+    <message>
+        <source>no data clusters</source>
+        <translation>no data clusters</translation>
+    </message>
+    <message>
+        <source>too many clusters</source>
+        <translation>too many clusters</translation>
+    </message>
+    <message>
+        <source>root cluster out of range</source>
+        <translation>root cluster out of range</translation>
+    </message>
+    <message>
+        <source>the image is a bare FAT volume, with no partition table</source>
+        <translation>the image is a bare FAT volume, with no partition table</translation>
+    </message>
+    <message>
+        <source>the image has no partition table</source>
+        <translation>the image has no partition table</translation>
+    </message>
+    <message>
+        <source>the partition table holds no FAT partition</source>
+        <translation>the partition table holds no FAT partition</translation>
+    </message>
+    <message>
+        <source>cannot read the boot sector</source>
+        <translation>cannot read the boot sector</translation>
+    </message>
+    <message>
+        <source>the FAT volume is larger than its partition</source>
+        <translation>the FAT volume is larger than its partition</translation>
+    </message>
+    <message>
+        <source>the image is shorter than its FAT volume (truncated?)</source>
+        <translation>the image is shorter than its FAT volume (truncated?)</translation>
+    </message>
+    <message>
+        <source>the disk image is read-only</source>
+        <translation>the disk image is read-only</translation>
+    </message>
+    <message>
+        <source>file allocation table</source>
+        <translation>file allocation table</translation>
+    </message>
+    <message>
+        <source>the disk image is full</source>
+        <translation>the disk image is full</translation>
+    </message>
+    <message>
+        <source>root directory</source>
+        <translation>root directory</translation>
+    </message>
+    <message>
+        <source>file not found</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>it is a directory</source>
+        <translation>it is a directory</translation>
+    </message>
+    <message>
+        <source>the root directory of the disk image is full</source>
+        <translation>the root directory of the disk image is full</translation>
+    </message>
+    <message>
+        <source>that attribute cannot be set</source>
+        <translation>that attribute cannot be set</translation>
+    </message>
+    <message>
+        <source>path not found</source>
+        <translation>path not found</translation>
+    </message>
+    <message>
+        <source>only the root directory of a disk image is reached</source>
+        <translation>only the root directory of a disk image is reached</translation>
+    </message>
+    <message>
+        <source>not a DOS file name</source>
+        <translation>not a DOS file name</translation>
+    </message>
+    <message>
+        <source>the disk image is in use by another program</source>
+        <translation>the disk image is in use by another program</translation>
+    </message>
+    <message>
+        <source>the disk image was replaced or removed since Tovaki opened it</source>
+        <translation>the disk image was replaced or removed since Tovaki opened it</translation>
+    </message>
+    <message>
+        <source>cannot start an NBD client</source>
+        <translation>cannot start an NBD client</translation>
+    </message>
+    <message>
+        <source>cannot start qemu-nbd</source>
+        <translation>cannot start qemu-nbd</translation>
+    </message>
+    <message>
+        <source>the image is encrypted, and Tovaki has no key for it</source>
+        <translation>the image is encrypted, and Tovaki has no key for it</translation>
+    </message>
+    <message>
+        <source>the drive folder cannot be locked: %1</source>
+        <translation>the drive folder cannot be locked: %1</translation>
+    </message>
+    <message>
+        <source>the disk image cannot be locked: %1</source>
+        <translation>the disk image cannot be locked: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the disk image: %1</source>
+        <translation>cannot open the disk image: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the image: %1</source>
+        <translation>cannot read the image: %1</translation>
+    </message>
+    <message>
+        <source>cannot reach the disk image: %1</source>
+        <translation>cannot reach the disk image: %1</translation>
+    </message>
+    <message>
+        <source>the %1 in the disk image is damaged</source>
+        <translation>the %1 in the disk image is damaged</translation>
+    </message>
+    <message>
+        <source>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</source>
+        <translation>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</translation>
+    </message>
+    <message>
+        <source>damaged boot sector: %1</source>
+        <translation>damaged boot sector: %1</translation>
+    </message>
+    <message>
+        <source>bytes per sector %1</source>
+        <translation>bytes per sector %1</translation>
+    </message>
+    <message>
+        <source>sectors per cluster %1</source>
+        <translation>sectors per cluster %1</translation>
+    </message>
+    <message>
+        <source>media byte %1</source>
+        <translation>media byte %1</translation>
+    </message>
+    <message>
+        <source>the file is %1 bytes, larger than the %2 bytes an options file may have</source>
+        <translation>the file is %1 bytes, larger than the %2 bytes an options file may have</translation>
+    </message>
+    <message>
+        <source>partition number %1 is not 1 to 4</source>
+        <translation>partition number %1 is not 1 to 4</translation>
+    </message>
+    <message>
+        <source>DOS error %1</source>
+        <translation>DOS error %1</translation>
+    </message>
+    <message>
+        <source>expected X=PATH</source>
+        <translation>expected X=PATH</translation>
+    </message>
+    <message>
+        <source>the drive must be a letter A to Z</source>
+        <translation>the drive must be a letter A to Z</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>no PATH given</translation>
+    </message>
+    <message>
+        <source>not a directory or a disk image file</source>
+        <translation>not a directory or a disk image file</translation>
+    </message>
+    <message>
+        <source>the partition after @ must be 1 to 4</source>
+        <translation>the partition after @ must be 1 to 4</translation>
+    </message>
+    <message>
+        <source>not a usable disk image</source>
+        <translation>not a usable disk image</translation>
+    </message>
+    <message>
+        <source>ends in a backslash</source>
+        <translation>ends in a backslash</translation>
+    </message>
+    <message>
+        <source>unbalanced single quote</source>
+        <translation>unbalanced single quote</translation>
+    </message>
+    <message>
+        <source>unbalanced double quote</source>
+        <translation>unbalanced double quote</translation>
+    </message>
+    <message>
+        <source>drive %1: is given twice</source>
+        <translation>drive %1: is given twice</translation>
+    </message>
+    <message>
+        <source>unexpected argument (only one PATH, drive C:, may be given)</source>
+        <translation>unexpected argument (only one PATH, drive C:, may be given)</translation>
+    </message>
+    <message>
+        <source>unknown option (see --help)</source>
+        <translation>unknown option (see --help)</translation>
+    </message>
+    <message>
+        <source>expected M.N with M and N from 0 to 255 (3.95 is Windows 95)</source>
+        <translation>expected M.N with M and N from 0 to 255 (3.95 is Windows 95)</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Path not found</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Access denied</translation>
+    </message>
+    <message>
+        <source>Invalid drive</source>
+        <translation>Invalid drive</translation>
+    </message>
+    <message>
+        <source>Drive not ready</source>
+        <translation>Drive not ready</translation>
+    </message>
+    <message>
+        <source>Write fault</source>
+        <translation>Write fault</translation>
+    </message>
+    <message>
+        <source>General failure</source>
+        <translation>General failure</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>No file named</source>
+        <translation>No file named</translation>
+    </message>
+    <message>
+        <source>Deleting entries or sections is not supported</source>
+        <translation>Deleting entries or sections is not supported</translation>
+    </message>
+    <message>
+        <source>The section or key name cannot be written to a profile file</source>
+        <translation>The section or key name cannot be written to a profile file</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 // a display, one line instead of the window.
 #include <QApplication>
 #include <QCoreApplication>
+#include <clocale>
 
 #include "Bootmenu/Bootmenu.h"
 #include "app/script_mode.h"
@@ -13,8 +14,13 @@
 #include "platform/host/drive_chooser.h"
 #include "platform/host/host_options.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/language.h"
 
 int main(int argc, char** argv) {
+  // The command line's messages, and the C library's, in the user's
+  // language from the first word on.
+  std::setlocale(LC_ALL, "");
+  win::InstallUiTranslation();
   app::ScriptRequest script;
   if (auto exitCode = app::TakeScriptRequest(argc, argv, script)) return *exitCode;
   if (auto exitCode = host::ConfigureMachine(argc, argv)) return *exitCode;

@@ -13,6 +13,8 @@
 #include "platform/dos/ascii.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host_options.h"
+#include "platform/dos/reason.h"
+#include "platform/win/language.h"
 #include "platform/win/profile.h"
 
 namespace app {
@@ -20,9 +22,10 @@ namespace app {
 namespace {
 
 int Bad(const std::string& argument, const std::string& reason) {
-  std::fprintf(stderr, "tovaki: %s: %s\n", argument.c_str(), reason.c_str());
+  std::fprintf(stderr, "tovaki: %s: %s\n", argument.c_str(), win::ShownReason(reason).toLocal8Bit().constData());
   return 2;
 }
+
 
 // Keys match as the profile functions match them: without regard to case.
 bool SameKey(std::string_view a, std::string_view b) {
@@ -45,11 +48,11 @@ int HighestOf(bootopts::Encoding e) {
   }
 }
 
-std::string AllowedText(bootopts::Encoding e) {
+const char* AllowedText(bootopts::Encoding e) {
   switch (e) {
-    case bootopts::Encoding::Seconds: return "a whole number of seconds 0 to 65535";
-    case bootopts::Encoding::MenuNumber: return "1 to 8";
-    default: return "0 or 1";
+    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds 0 to 65535");
+    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes 1 to 8");
+    default: return QT_TRANSLATE_NOOP("reason", "%1 takes 0 or 1");
   }
 }
 
@@ -66,14 +69,16 @@ std::string KeyList() {
 std::optional<int> CheckSet(const std::string& shown, std::string_view text,
                             std::pair<std::string, std::string>& out) {
   const size_t eq = text.find('=');
-  if (eq == std::string_view::npos) return Bad(shown, "expected KEY=VALUE");
+  if (eq == std::string_view::npos) return Bad(shown, QT_TRANSLATE_NOOP("reason", "expected KEY=VALUE"));
   const std::string_view key = text.substr(0, eq);
   const std::string_view value = text.substr(eq + 1);
   const bootopts::Option* option = nullptr;
   for (const auto& o : bootopts::kOptions) {
     if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
   }
-  if (!option) return Bad(shown, "unknown key (the keys: " + KeyList() + ")");
+  if (!option) {
+    return Bad(shown, win::Translate("reason", "unknown key (the keys: %1)").arg(QString::fromStdString(KeyList())).toStdString());
+  }
   const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
   const int highest = HighestOf(option->encoding);
   long n = 0;
@@ -83,7 +88,7 @@ std::optional<int> CheckSet(const std::string& shown, std::string_view text,
     if (digits) n = n * 10 + (c - '0');
   }
   if (!digits || n < lowest || n > highest) {
-    return Bad(shown, std::string(option->readKey) + " takes " + AllowedText(option->encoding));
+    return Bad(shown, win::Translate("reason", AllowedText(option->encoding)).arg(QString::fromLatin1(option->readKey)).toStdString());
   }
   out = {WriteKeyOf(*option), std::to_string(n)};
   return std::nullopt;
@@ -106,18 +111,24 @@ std::string FileNamed() {
   return s;
 }
 
+// One line of the command line's own, its %1 the options file.
+void SayAboutFile(const char* text) {
+  std::fprintf(stderr, "tovaki: %s\n",
+               win::Translate("CommandLine", text).arg(QString::fromStdString(FileNamed())).toLocal8Bit().constData());
+}
+
 // 0, or 1 with one line when the file exists but could not be read.
 int NotReady() {
   const auto& unread = win::LastUnreadFile();
   if (!unread) return 0;
-  std::fprintf(stderr, "tovaki: %s: %s\n", FileNamed().c_str(), unread->reason.c_str());
+  std::fprintf(stderr, "tovaki: %s: %s\n", FileNamed().c_str(), win::ShownReason(unread->reason).toLocal8Bit().constData());
   return 1;
 }
 
 int Set(const ScriptRequest& request) {
   bootopts::OptionsAccess access;
   if (bootopts::OptionsFileMissing()) {
-    std::fprintf(stderr, "tovaki: %s: no such file; nothing was written\n", FileNamed().c_str());
+    SayAboutFile(QT_TRANSLATE_NOOP("CommandLine", "%1: no such file; nothing was written"));
     return 1;
   }
   // One read tells whether the file can be read at all; a file that cannot
@@ -152,11 +163,10 @@ int Print() {
     }
     access.End();
   }
-  if (missing) std::fprintf(stderr, "tovaki: %s: no such file; the defaults are shown\n", FileNamed().c_str());
+  if (missing) SayAboutFile(QT_TRANSLATE_NOOP("CommandLine", "%1: no such file; the defaults are shown"));
   errno = 0;
   if (std::fputs(out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const int error = errno;
-  std::fprintf(stderr, "tovaki: write error: %s\n", error ? std::strerror(error) : "unknown");
+  host::PrintWriteError(errno);
   return 1;
 }
 
@@ -180,7 +190,7 @@ std::optional<int> TakeScriptRequest(int& argc, char** argv, ScriptRequest& requ
       std::string shown(arg);
       std::string_view text;
       if (arg == "--set") {
-        if (i + 1 >= argc) return Bad(shown, "missing value");
+        if (i + 1 >= argc) return Bad(shown, QT_TRANSLATE_NOOP("reason", "missing value"));
         text = argv[++i];
         shown += " " + std::string(text);
       } else {
@@ -191,7 +201,7 @@ std::optional<int> TakeScriptRequest(int& argc, char** argv, ScriptRequest& requ
       request.sets.push_back(std::move(entry));
       continue;
     }
-    if (arg.substr(0, 8) == "--print=") return Bad(std::string(arg), "takes no value");
+    if (arg.substr(0, 8) == "--print=") return Bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value"));
     argv[kept++] = argv[i];
     if (TakesNextValue(arg) && i + 1 < argc) argv[kept++] = argv[++i];
   }
@@ -207,7 +217,7 @@ int RunScript(const ScriptRequest& request) {
     return 2;
   }
   if (host::DriveToAsk()) {
-    std::fprintf(stderr, "tovaki: --ask-drive: asks in a window; name the boot drive with --drive\n");
+    Bad("--ask-drive", QT_TRANSLATE_NOOP("reason", "asks in a window; name the boot drive with --drive"));
     return 2;
   }
   bootopts::LocateOptionsFile(bootopts::DetectIbmDos());

@@ -21,6 +21,7 @@
 #include "platform/dos/drive.h"
 #include "platform/host/drive_chooser.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/language.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/profile.h"
 
@@ -164,13 +165,13 @@ void ReportUnreadOptions(bool missingToo) {
     text = QCoreApplication::translate("Tovaki",
                                        "Could not read %1 on drive %2: %3.\n\n"
                                        "The dialog shows the default settings, and Save is off.")
-               .arg(QString::fromStdString(unread->file), driveName, QString::fromStdString(unread->reason));
+               .arg(QString::fromStdString(unread->file), driveName, win::ShownReason(unread->reason));
   } else {
     // No drive to describe: the reason names it ("drive C: is not mapped").
     text = QCoreApplication::translate("Tovaki",
                                        "Could not read %1: %2.\n\n"
                                        "The dialog shows the default settings, and Save is off.")
-               .arg(QString::fromStdString(unread->file), QString::fromStdString(unread->reason));
+               .arg(QString::fromStdString(unread->file), win::ShownReason(unread->reason));
   }
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);

@@ -3,12 +3,13 @@
 
 #include "store.h"
 
-#include <QCoreApplication>
 #include <cstring>
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/reason.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/win/language.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
 
@@ -35,11 +36,9 @@ void CopyPath(const char* path) {
 std::string WriteErrorMessage(const std::string& reason) {
   const std::string file = DescribeOptionsFile();
   // The path goes in as bytes: a host path need not be UTF-8.
-  const std::string format = QCoreApplication::translate("bootopts", "Could not save %1").toStdString();
-  const size_t at = format.find("%1");
-  std::string message = at == std::string::npos ? format + " " + file : format.substr(0, at) + file + format.substr(at + 2);
-  if (!reason.empty()) message += ": " + reason;
-  return message;
+  if (reason.empty()) return dos::ReasonWith(win::Translate("bootopts", "Could not save %1").toStdString(), {file});
+  return dos::ReasonWith(win::Translate("bootopts", "Could not save %1: %2").toStdString(),
+                         {file, win::ShownReason(reason).toStdString()});
 }
 
 }  // namespace

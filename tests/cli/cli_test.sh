@@ -131,6 +131,29 @@ rc=$?
 one_line ro 'Could not save C:\\MSDOS.SYS'
 cmp -s "$img" "$work/ro.img" || fail "ro: the image changed"
 
+# ---------------------------------------------------------------- languages
+# The same runs in each locale: what --print writes and the exit codes stay
+# the same, the line on standard error speaks the locale's language (English
+# as written under C).
+l="$work/lang" le="$work/lang-empty"
+mkdir "$l" "$le"
+printf '%s' "$fixture" >"$l/MSDOS.SYS"
+for row in "C.UTF-8|the defaults are shown|unknown option|unknown key" \
+           "en_US.UTF-8|the defaults are shown|unknown option|unknown key" \
+           "ja_JP.UTF-8|既定値を表示しています|不明なオプションです|不明なキーです"; do
+  IFS='|' read -r locale missing option key <<<"$row"
+  LC_ALL=$locale run "lang-print-$locale" 0 --drive "C=$l" --print
+  [ "$(cat "$work/lang-print-$locale.out")" = "$expected_print" ] || fail "lang-print-$locale: got $(cat "$work/lang-print-$locale.out")"
+  [ ! -s "$work/lang-print-$locale.err" ] || fail "lang-print-$locale: said $(cat "$work/lang-print-$locale.err")"
+  LC_ALL=$locale run "lang-missing-$locale" 0 --drive "C=$le" --print
+  cmp -s "$work/lang-missing-$locale.out" "$work/lang-missing-C.UTF-8.out" || fail "lang-missing-$locale: another output"
+  grep -q -- "$missing" "$work/lang-missing-$locale.err" || fail "lang-missing-$locale: said $(cat "$work/lang-missing-$locale.err")"
+  LC_ALL=$locale run "lang-option-$locale" 2 --bogus
+  one_line "lang-option-$locale" "^tovaki: --bogus: $option"
+  LC_ALL=$locale run "lang-key-$locale" 2 --drive "C=$l" --set Foo=1
+  one_line "lang-key-$locale" "^tovaki: --set Foo=1: $key"
+done
+
 # ---------------------------------------------------------------- qcow2
 if command -v qemu-img >/dev/null && command -v qemu-nbd >/dev/null; then
   qemu-img convert -f raw -O qcow2 "$img" "$work/win95.qcow2"

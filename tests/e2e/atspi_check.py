@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from atspi_tree import walk
+
 win = sys.argv[1]
 errors = []
 
@@ -30,15 +32,6 @@ def find_app():
                 return app
         time.sleep(0.1)
     sys.exit("FAIL: tovaki is not on the AT-SPI bus")
-
-
-def walk(node, out):
-    out.append(node)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            walk(child, out)
-    return out
 
 
 def states(node):

@@ -20,9 +20,9 @@ trap cleanup EXIT
 fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
 
 # A display of our own, at the layout's design resolution of 120 ppi (the
-# look cases name another: look-96).
+# look and japanese cases name theirs: look-96, japanese-120).
 ppi=120
-[[ "$case" == look-* ]] && ppi=${case#look-}
+[[ "$case" == look-* || "$case" == japanese-* ]] && ppi=${case##*-}
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -59,6 +59,19 @@ case "$case" in
     # The desktop entry's command with a folder that holds no MSDOS.SYS.
     mkdir "$work/empty"
     args=(--ask-drive "$work/empty") ;;
+  japanese-*)
+    # A Japanese user's session, read by a screen reader; the chooser asks
+    # for the drive, and the one given first has a file too large to read.
+    prefix=(env -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 LANGUAGE=)
+    eval "$(dbus-launch --sh-syntax)"
+    pids+=("$DBUS_SESSION_BUS_PID")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    big="$work/big"
+    mkdir -p "$big" && cp "$sample/MSDOS.SYS" "$big/MSDOS.SYS" && truncate -s 1048577 "$big/MSDOS.SYS"
+    export XDG_CONFIG_HOME="$work/config"
+    # The file dialogs start in an empty folder: they list no names of ours.
+    mkdir -p "$work/empty" && cd "$work/empty"
+    args=(--ask-drive --restart-command false) ;;
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
@@ -324,6 +337,77 @@ case "$case" in
     [ -n "$face" ] && [ "$face" != "#C0C0C0" ] || fail "the classic look despite -style: $face"
     xdotool key Escape
     finish; unchanged ;;
+  japanese-*)
+    # Every window the program can show, in a screenshot for review and read
+    # through AT-SPI for English words.
+    src_dir=$(cd "$(dirname "$0")/../.." && pwd)
+    named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+    other_than() {  # a visible window named Tovaki other than $1
+      local w i
+      for i in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
+          [ "$w" != "$1" ] && { echo "$w"; return 0; }
+        done
+        sleep 0.1
+      done
+      return 1
+    }
+    active() { for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done; }
+    shot() { sleep 0.5; import -window "$1" "$out/japanese-$ppi-$2.png"; }
+    said() {
+      /usr/bin/python3 "$(dirname "$0")/atspi_words.py" "$src_dir" "$1" "$work" "$HOME" "$(basename "$HOME")" ||
+        fail "English words in \"$1\""
+    }
+    shot "$win" chooser; said Tovaki
+    xdotool key alt+d
+    box=$(named '^Windows 95 のドライブのフォルダ$') || fail "no folder dialog"
+    shot "$box" folder-dialog; said 'Windows 95 のドライブのフォルダ'
+    xdotool key Escape; active "$win"
+    xdotool key alt+i
+    box=$(named '^Windows 95 のディスク イメージ$') || fail "no image dialog"
+    shot "$box" image-dialog; said 'Windows 95 のディスク イメージ'
+    xdotool key Escape; active "$win"
+    xdotool key alt+f ctrl+a
+    xdotool type --delay 10 "$big"
+    xdotool key Return
+    for _ in $(seq 100); do xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null | grep -qx "$win" || break; sleep 0.1; done
+    box=$(other_than "$win") || fail "no warning at start"
+    active "$box"
+    shot "$box" warning; said Tovaki
+    xdotool key Return
+    dlg=$(other_than "$box") || fail "the dialog did not follow the warning"
+    active "$dlg"
+    shot "$dlg" dialog
+    # Reboot, in the middle of its place in the layout at this resolution.
+    xdotool mousemove --window "$dlg" $(((499 + 49) * ppi / 120)) $(((274 + 25) * ppi / 120)) click 1
+    box=$(named '^確認$') || fail "no confirmation"
+    shot "$box" confirm; said 確認
+    xdotool key Return
+    box=$(named '^Warning$') || fail "no stop box"
+    shot "$box" stop; said Warning
+    xdotool key Return; active "$dlg"
+    xdotool key F1           # on Reboot, which has the focus
+    box=$(named '^Tovaki ヘルプ - ') || fail "no help window"
+    shot "$box" help; said "$(xdotool getwindowname "$box")"
+    xdotool key Escape
+    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true; active "$dlg"
+    xdotool key Escape
+    finish Escape
+    # Again on a readable drive, taken away before Save: the save error.
+    QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" --drive "C=$drive" >"$work/stdout" 2>"$work/stderr" &
+    app=$!
+    pids+=($app)
+    dlg=$(named '^Tovaki$') || fail "the dialog did not open again"
+    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true; active "$dlg"
+    sleep 0.5
+    mv "$drive" "$drive.gone"
+    xdotool key Return       # Save has the focus when the dialog opens
+    box=$(other_than "$dlg") || fail "no save error"
+    shot "$box" save-error; said Tovaki
+    xdotool key Return; active "$dlg"
+    mv "$drive.gone" "$drive"
+    xdotool key Escape
+    finish Escape ;;
   *) fail "unknown case" ;;
 esac
 echo "PASS [$case]"

@@ -11,6 +11,7 @@
 
 #include "platform/win/helpviewer/helpfile.h"
 #include "platform/win/helpviewer/render.h"
+#include "platform/win/language.h"
 
 namespace {
 
@@ -200,8 +201,9 @@ TEST(HelpFileTest, TitlesBlocksAndTextTaggedByLanguage) {
   const QStringList english = ShownLanguages(file, QStringLiteral("en"));
   EXPECT_EQ(english, QStringList{QStringLiteral("en")});
   EXPECT_EQ(ShownLanguages(file, QStringLiteral("de")), english) << "English for a language the file lacks";
-  const QStringList japanese = ShownLanguages(file, QStringLiteral("ja"));
-  EXPECT_EQ(japanese, QStringList({QStringLiteral("ja"), QStringLiteral("en")}));
+  EXPECT_EQ(ShownLanguages(file, QStringLiteral("ja")), QStringList{QStringLiteral("ja")});
+  const QStringList japanese = ShownLanguages(file, QString::fromUtf16(win::kTextsAsWritten));
+  EXPECT_EQ(japanese, QStringList({QStringLiteral("ja"), QStringLiteral("en")})) << "as written: both, Japanese first";
 
   const QString en = TopicHtml(file, menu, english);
   EXPECT_TRUE(en.contains(QStringLiteral("<h2>Menu</h2>")));

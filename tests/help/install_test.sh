@@ -32,6 +32,7 @@ icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
 [ -f "$icon" ] || fail "no icon in share/icons/hicolor/scalable/apps/"
 [ -f "$prefix/share/metainfo/org.tovaki.Tovaki.metainfo.xml" ] || fail "no AppStream metainfo in share/metainfo/"
 cmp -s "$src/doc/tovaki.1" "$prefix/share/man/man1/tovaki.1" || fail "no manual page in share/man/man1/"
+cmp -s "$src/doc/tovaki.ja.1" "$prefix/share/man/ja/man1/tovaki.1" || fail "no Japanese manual page in share/man/ja/man1/"
 grep -qx 'Exec=tovaki --ask-drive %f' "$desktop" || fail "the desktop entry does not start tovaki --ask-drive %f"
 for type in application/x-raw-disk-image application/x-raw-floppy-disk-image application/x-qemu-disk \
   application/x-vdi-disk application/x-vhd-disk application/x-vhdx-disk application/x-vmdk-disk; do

@@ -127,7 +127,7 @@ TEST_F(EnglishTest, F1OpensTheTopicInEnglishOnly) {
   auto* viewer = win::HelpViewerWindow();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->CurrentContext(), 15000u);
-  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tovaki Help - Start mode"));
+  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tovaki Help - Startup mode"));
   const QString text = viewer->Browser()->toPlainText();
   EXPECT_TRUE(text.contains(QStringLiteral("BootWin=0"))) << text.toStdString();
   EXPECT_FALSE(i18ntest::HasJapanese(text)) << text.toStdString();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/dos/reason.h"
 #include "platform/win/language.h"
 #include "support/testutil.h"
 
@@ -21,24 +22,26 @@ struct Case {
   QString expected;
 };
 
-TEST(UiLanguage, FollowsTheUsersLanguagesWithJapaneseAsTheTextsAsWritten) {
-  const QStringList en{QStringLiteral("en")};
+TEST(UiLanguage, FollowsTheUsersLanguagesWithTheTextsAsWrittenUnderC) {
+  const QStringList both{QStringLiteral("en"), QStringLiteral("ja")}, en{QStringLiteral("en")};
+  const QString asWritten = QString::fromUtf16(win::kTextsAsWritten);
   const Case cases[] = {
-      {"Japanese locale", {"ja-JP", "ja"}, "ja_JP.UTF-8", en, "ja"},
-      {"English locale", {"en-US", "en"}, "en_US.UTF-8", en, "en"},
-      {"British English", {"en-GB", "en"}, "en_GB.UTF-8", en, "en"},
-      {"German, no German translation", {"de-DE", "de"}, "de_DE.UTF-8", en, "en"},
-      {"LANGUAGE=ja:en: Japanese comes first", {"ja", "en"}, "en_US.UTF-8", en, "ja"},
-      {"LANGUAGE=en:ja under a Japanese locale", {"en", "ja"}, "ja_JP.UTF-8", en, "en"},
-      {"LANGUAGE=fr:ja: the first one we have", {"fr", "ja"}, "fr_FR.UTF-8", en, "ja"},
-      {"C whatever LANGUAGE says", {"en"}, "C", en, "ja"},
-      {"POSIX", {"en"}, "POSIX", en, "ja"},
-      {"C.UTF-8", {"en"}, "C.UTF-8", en, "ja"},
-      {"no locale set at all", {"en"}, "", en, "ja"},
-      {"a third language", {"de-AT", "de"}, "de_AT.UTF-8", {"de", "en"}, "de"},
-      {"a third language after English", {"en", "de"}, "de_DE.UTF-8", {"de", "en"}, "en"},
+      {"Japanese locale", {"ja-JP", "ja"}, "ja_JP.UTF-8", both, "ja"},
+      {"English locale", {"en-US", "en"}, "en_US.UTF-8", both, "en"},
+      {"British English", {"en-GB", "en"}, "en_GB.UTF-8", both, "en"},
+      {"German, no German translation", {"de-DE", "de"}, "de_DE.UTF-8", both, "en"},
+      {"LANGUAGE=ja:en: Japanese comes first", {"ja", "en"}, "en_US.UTF-8", both, "ja"},
+      {"LANGUAGE=en:ja under a Japanese locale", {"en", "ja"}, "ja_JP.UTF-8", both, "en"},
+      {"LANGUAGE=fr:ja: the first one we have", {"fr", "ja"}, "fr_FR.UTF-8", both, "ja"},
+      {"Japanese without a Japanese translation: as written", {"ja", "en"}, "ja_JP.UTF-8", en, asWritten},
+      {"C whatever LANGUAGE says", {"ja"}, "C", both, asWritten},
+      {"POSIX", {"en"}, "POSIX", both, asWritten},
+      {"C.UTF-8", {"en"}, "C.UTF-8", both, asWritten},
+      {"no locale set at all", {"en"}, "", both, asWritten},
+      {"a third language", {"de-AT", "de"}, "de_AT.UTF-8", {"de", "en", "ja"}, "de"},
+      {"a third language after English", {"en", "de"}, "de_DE.UTF-8", {"de", "en", "ja"}, "en"},
       {"no translations built in", {"en-US"}, "en_US.UTF-8", {}, "en"},
-      {"an empty list", {}, "en_US.UTF-8", en, "en"},
+      {"an empty list", {}, "en_US.UTF-8", both, "en"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +72,59 @@ TEST(UiLanguage, AThirdLanguageFallsBackToEnglish) {
   EXPECT_EQ(QCoreApplication::translate("TMultPageDlg", "有効"), QStringLiteral("Enabled"));
   win::LoadUiTranslation(QStringLiteral("ja"));
   EXPECT_EQ(QCoreApplication::translate("TMultPageDlg", "有効"), QStringLiteral("有効"));
+}
+
+// Each language with Qt's own texts in it (the standard buttons, the
+// context menus), and the command line's messages translated before any
+// application object exists as after.
+TEST(UiLanguage, QtsOwnTextsAndOursInTheLanguageLoaded) {
+  const struct {
+    const char* language;
+    const char* cancel;  // QPlatformTheme's standard button
+    const char* noValue;
+  } cases[] = {
+      {"ja", "キャンセル", "値が指定されていません"},
+      {"en", "Cancel", "missing value"},
+      {"C", "Cancel", "missing value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    win::LoadUiTranslation(QString::fromUtf8(c.language));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(win::ShownReason("missing value"), QString::fromUtf8(c.noValue));
+  }
+  win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
+}
+
+// A drive's reason, made as the drives make it, shown in Japanese with its
+// parts translated on their own; what is not ours (the C library's text, a
+// file name holding "%2") stays as it is; and as written, English. The
+// drives' own lines on standard error read the same.
+TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
+  const struct {
+    std::string reason;
+    const char* japanese;
+  } cases[] = {
+      {"the disk image is read-only", "ディスク イメージは読み取り専用です"},
+      {dos::ReasonWith(dos::kReasonDamagedBoot, {dos::ReasonWith(dos::kReasonBytesPerSector, {"3"})}),
+       "ブート セクタが壊れています: セクタあたりのバイト数が 3 です"},
+      {dos::ReasonWith(dos::kReasonTooLarge, {"70000", "65536"}),
+       "ファイルのサイズが 70000 バイトあり、オプション ファイルの上限の 65536 バイトを超えています"},
+      {dos::ReasonWith(dos::kReasonDamaged, {"root directory"}), "ディスク イメージのルート フォルダが壊れています"},
+      {dos::ReasonWith(dos::kReasonChainDamaged, {"%2.SYS"}),
+       "ディスク イメージの %2.SYS のクラスタ チェーンが壊れています (fsck.fat で修復できます)"},
+      {dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"}), "イメージを読み取れません: Input/output error"},
+      {"a reason nobody wrote", "a reason nobody wrote"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    win::LoadUiTranslation(QStringLiteral("ja"));
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
+    EXPECT_EQ(dos::ReasonAsShown(c.reason), c.japanese);
+    win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromStdString(c.reason));
+    EXPECT_EQ(dos::ReasonAsShown(c.reason), c.reason);
+  }
 }
 
 }  // namespace

@@ -2,29 +2,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Tovaki authors
 #
-# The manual page formats without a warning from man, names the program's
-# version, and documents every long option that --help lists, so an option
-# added to the program cannot be missing from it.
+# The manual pages, English and Japanese, format without a warning from man,
+# name the program's version, and document every long option that --help
+# lists in their language, so an option added to the program cannot be
+# missing from either.
 # Usage: manpage_test.sh SOURCE_DIR PROGRAM VERSION   (exit 77: skipped)
 set -euo pipefail
-page=$1/doc/tovaki.1 program=$2 version=$3
+program=$2 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v man >/dev/null || { echo "skipped: no man"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-man-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# As lintian runs it.
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$work/warnings" ||
-  fail "man cannot format the page: $(cat "$work/warnings")"
-[ ! -s "$work/warnings" ] || fail "man warns: $(cat "$work/warnings")"
+# Each page with the --help it documents: the English one under C, the
+# Japanese one under a Japanese locale.
+for entry in "tovaki.1 C.UTF-8" "tovaki.ja.1 ja_JP.UTF-8"; do
+  read -r name locale <<<"$entry"
+  page=$1/doc/$name
+  # As lintian runs it.
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$work/warnings" ||
+    fail "man cannot format $name: $(cat "$work/warnings")"
+  [ ! -s "$work/warnings" ] || fail "man warns about $name: $(cat "$work/warnings")"
 
-grep -q "^\.TH TOVAKI 1 [0-9-]* \"Tovaki $version\"" "$page" || fail "the page's .TH line does not name Tovaki $version"
+  grep -q "^\.TH TOVAKI 1 [0-9-]* \"Tovaki $version\"" "$page" || fail "the .TH line of $name does not name Tovaki $version"
 
-QT_QPA_PLATFORM=offscreen "$program" --help >"$work/help" || fail "$program --help failed"
-missing=()
-# The options are the first words of the lines of the option column.
-for option in $(grep -oE -- '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' "$work/help" | tr -d ' ,' | sed 's/\(-[a-zA-Z]\)\(--\)/\1 \2/' | sort -u); do
-  grep -qF -- "${option//-/\\-}" "$page" || missing+=("$option")
+  env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$locale" QT_QPA_PLATFORM=offscreen "$program" --help >"$work/help" ||
+    fail "$program --help failed under $locale"
+  [ "$locale" = C.UTF-8 ] || grep -q "^使い方:" "$work/help" || fail "--help under $locale is not in Japanese"
+  missing=()
+  # The options are the first words of the lines of the option column.
+  for option in $(grep -oE -- '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' "$work/help" | tr -d ' ,' | sed 's/\(-[a-zA-Z]\)\(--\)/\1 \2/' | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$page" || missing+=("$option")
+  done
+  [ ${#missing[@]} -eq 0 ] || fail "options of --help under $locale that $name does not describe: ${missing[*]}"
 done
-[ ${#missing[@]} -eq 0 ] || fail "options of --help the manual page does not describe: ${missing[*]}"
-echo "manual page clean, version $version, every option described"
+echo "manual pages clean, version $version, every option described"

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "dos.h"
+#include "platform/dos/reason.h"
 
 #include <array>
 #include <utility>
@@ -39,11 +40,11 @@ Drive* Resolve(const char* path, std::string& rest, Result& failure) {
   char letter = 0;
   const std::string_view p = path ? std::string_view(path) : std::string_view();
   if (p.size() < 2 || !IsDriveLetter(p[0]) || p[1] != ':') {
-    failure = Failure(kInvalidDrive, "the path names no drive");
+    failure = Failure(kInvalidDrive, QT_TRANSLATE_NOOP("reason", "the path names no drive"));
     return nullptr;
   }
   if (!SplitDosPath(p, letter, rest)) {
-    failure = Failure(kPathNotFound, "not a valid DOS path");
+    failure = Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "not a valid DOS path"));
     return nullptr;
   }
   Drive* drive = DriveAt(letter);
@@ -90,8 +91,8 @@ void SetBootDrive(char letter) {
 }
 
 Result RefuseTooLarge(uint64_t size) {
-  return Failure(kInsufficientMemory, "the file is " + std::to_string(size) + " bytes, larger than the " +
-                                          std::to_string(kMaxWholeFileSize) + " bytes an options file may have");
+  return Failure(kInsufficientMemory,
+                 ReasonWith(kReasonTooLarge, {std::to_string(size), std::to_string(kMaxWholeFileSize)}));
 }
 
 const std::string& LastErrorReason() { return g_lastReason; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 #include "host_attr.h"
+#include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -206,7 +207,7 @@ class XattrStore final : public HostAttrStore {
           // Such a file system reads as archive only; that much is no loss.
           if (attr & (faHidden | faSysFile)) {
             result = HostFailWith(kAccessDenied,
-                                  "the host file system cannot keep the hidden and system attributes");
+                                  QT_TRANSLATE_NOOP("reason", "the host file system cannot keep the hidden and system attributes"));
           }
         } else {
           result = HostFail(errno);

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "hostdir_drive.h"
+#include "platform/dos/reason.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,8 +107,8 @@ void RemoveStaleTemps(int dirFd) {
   ::closedir(d);
 }
 
-constexpr const char* kOutsideReason = "the name leads outside the drive";
-constexpr const char* kReplacedReason = "the drive folder was replaced or removed";
+constexpr const char* kOutsideReason = QT_TRANSLATE_NOOP("reason", "the name leads outside the drive");
+constexpr const char* kReplacedReason = QT_TRANSLATE_NOOP("reason", "the drive folder was replaced or removed");
 
 // Errors of a name opened beneath the root: one that leads outside is as
 // missing as one that is not there.
@@ -149,15 +150,15 @@ class HostDirDrive final : public Drive {
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kFileNotFound, "No such file or directory", e); !r.ok()) return r;
+      if (Result r = openNamed(path, kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"), e); !r.ok()) return r;
       const auto& [l, fd, st] = e;
       // A host directory has no volume label.
-      if (attrMask == faVolumeID) return FailWith(kFileNotFound, "No such file or directory");
+      if (attrMask == faVolumeID) return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       const Result attr = attrOf(l.rel, fd.get(), st);
       if (!attr.ok()) return attr;
       // Hidden, system and directory entries show only when the mask admits them.
       if (static_cast<uint16_t>(attr.code) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
-        return FailWith(kFileNotFound, "No such file or directory");
+        return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       }
       rec.attr = static_cast<uint8_t>(attr.code);
       rec.size = S_ISDIR(st.st_mode) ? 0
@@ -172,7 +173,7 @@ class HostDirDrive final : public Drive {
   Result getAttr(std::string_view path) override {
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kPathNotFound, "the root directory has no attributes", e); !r.ok()) return r;
+      if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
       return attrOf(e.l.rel, e.fd.get(), e.st);
     });
   }
@@ -185,12 +186,12 @@ class HostDirDrive final : public Drive {
     const bool defer = depth_ > 0;
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kPathNotFound, "the root directory has no attributes", e); !r.ok()) return r;
+      if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
       // DOS refuses to make an entry a directory or a volume label this way;
       // a directory's word as read back, directory bit and all, puts back
       // what it had.
       const uint16_t own = S_ISDIR(e.st.st_mode) ? faDirectory : 0;
-      if (attr & ~(kSettable | own)) return FailWith(kAccessDenied, "these attributes cannot be set");
+      if (attr & ~(kSettable | own)) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
       if (defer) {
         pending_[e.l.rel] = static_cast<uint16_t>(attr | own);
         return {};
@@ -203,7 +204,7 @@ class HostDirDrive final : public Drive {
     return withAccess([&]() -> Result {
       Lookup l;
       if (Result r = lookup(path, l); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
+      if (l.isRoot) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
       NoteFileOpen();
       Fd fd(OpenBeneath(rootFd_.get(), l.rel, O_RDONLY | O_NOCTTY | O_NONBLOCK));
       if (!fd.ok()) return FailOpen(errno);
@@ -211,7 +212,7 @@ class HostDirDrive final : public Drive {
       if (::fstat(fd.get(), &st) != 0) return Fail(errno);
       // A device or a pipe under the name would never end.
       if (!S_ISREG(st.st_mode)) {
-        return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file");
+        return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
       if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileSize) return RefuseTooLarge(static_cast<uint64_t>(st.st_size));
       std::string out;
@@ -237,7 +238,7 @@ class HostDirDrive final : public Drive {
     return withAccess([&]() -> Result {
       Lookup l;
       if (Result r = lookup(path, l, /*mayBeMissing=*/true); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kAccessDenied, "Is a directory");
+      if (l.isRoot) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
       Target t;
       if (Result r = resolveTarget(l, t); !r.ok()) return r;
       return replaceIn(t, l.rel, bytes);
@@ -287,13 +288,13 @@ class HostDirDrive final : public Drive {
     }
     Fd lock(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!lock.ok()) {
-      const std::string reason = std::string("the drive folder cannot be locked: ") + std::strerror(errno);
+      const std::string reason = ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)});
       return FailWith(kNotReady, reason.c_str());
     }
     while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno == EWOULDBLOCK) return FailWith(kNotReady, kFolderInUseReason);
-      const std::string reason = std::string("the drive folder cannot be locked: ") + std::strerror(errno);
+      const std::string reason = ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)});
       return FailWith(kNotReady, reason.c_str());
     }
     lock_ = std::move(lock);
@@ -383,7 +384,7 @@ class HostDirDrive final : public Drive {
       oldFd.reset(::openat(dir, t.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
       if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0) return Fail(errno);
       if (!S_ISREG(old.st_mode)) {
-        return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? "Is a directory" : "not a regular file");
+        return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
       // Replacing goes round the old file's own permissions; ask them as
       // writing it in place would: DOS refuses to write a read-only file,
@@ -392,7 +393,7 @@ class HostDirDrive final : public Drive {
       // when this user could give it.
       const Result attr = attrOf(dosRel, oldFd.get(), old);
       if (!attr.ok()) return attr;
-      if (attr.code & faReadOnly) return FailWith(kAccessDenied, "the file is read-only");
+      if (attr.code & faReadOnly) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file is read-only"));
       const bool lifted = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 && MayChangeMode(old);
       if (!lifted && ::faccessat(dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         return Fail(errno);
@@ -481,7 +482,7 @@ class HostDirDrive final : public Drive {
     struct stat now {};
     if (::fstat(fd.get(), &now) != 0) return Fail(errno);
     if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
-      return FailWith(kAccessDenied, "the file was replaced by another program");
+      return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file was replaced by another program"));
     }
     const auto size = static_cast<off_t>(bytes.size());
     if (size > now.st_size && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
@@ -512,7 +513,7 @@ class HostDirDrive final : public Drive {
     DIR* d = ::fdopendir(listing.get());
     if (!d) return Fail(errno, kPathNotFound);
     listing.release();
-    Result result = Failure(kFileNotFound, "No such file or directory");
+    Result result = Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
     while (const dirent* e = ::readdir(d)) {
       const std::string_view entry(e->d_name);
       if (entry == "." || entry == "..") continue;
@@ -545,12 +546,12 @@ class HostDirDrive final : public Drive {
       std::string real;
       Result r = findEntry(out.rel, comp, real);
       if (r.code == -kFileNotFound) {
-        if (!last) return FailWith(kPathNotFound, "No such file or directory");
+        if (!last) return FailWith(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
         if (!out.rel.empty()) out.rel += '/';
         out.rel.append(comp);
         out.name = std::string(comp);
         if (mayBeMissing) return {};
-        return FailWith(kFileNotFound, "No such file or directory");
+        return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       }
       if (!r.ok()) return r;
       if (!out.rel.empty()) out.rel += '/';
@@ -562,7 +563,7 @@ class HostDirDrive final : public Drive {
       }
       pos = end + 1;
     }
-    return FailWith(kPathNotFound, "No such file or directory");
+    return FailWith(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
   }
 
   std::string root_;

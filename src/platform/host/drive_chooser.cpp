@@ -17,6 +17,7 @@
 #include "host_options.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
+#include "platform/win/language.h"
 #include "platform/win/version.h"
 
 namespace host {
@@ -48,7 +49,7 @@ DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   intro->setWordWrap(true);
   layout->addWidget(intro);
 
-  auto* recentLabel = new QLabel(QCoreApplication::translate("DriveChooser", "Opened &lately:"), this);
+  auto* recentLabel = new QLabel(QCoreApplication::translate("DriveChooser", "&Recent drives:"), this);
   recent_ = new QListWidget(this);
   recent_->setObjectName(QStringLiteral("recent"));
   recent_->addItems(RecentDrives());
@@ -128,7 +129,7 @@ void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const 
   QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
                        QCoreApplication::translate("DriveChooser", "Drive %1 cannot be %2: %3.")
                            .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path,
-                                QString::fromStdString(reason)));
+                                win::ShownReason(reason)));
 }
 
 }  // namespace

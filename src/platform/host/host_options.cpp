@@ -22,6 +22,8 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/reason.h"
+#include "platform/win/language.h"
 #include "platform/win/restart.h"
 #include "platform/win/version.h"
 
@@ -29,7 +31,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine",
     "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
     "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
     "on its boot drive. The dialog needs a graphical session; --print and --set\n"
@@ -95,7 +97,7 @@ constexpr const char* kUsage =
     "  tovaki --drive C=win95.qcow2 --print\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
     "\n"
-    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n";
+    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
 
 constexpr const char* kVersion =
     "tovaki " TOVAKI_VERSION "\n"
@@ -104,13 +106,22 @@ constexpr const char* kVersion =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
+}  // namespace
+
+void PrintWriteError(int error) {
+  const QString reason = error ? QString::fromLocal8Bit(std::strerror(error)) : win::Translate("CommandLine", "unknown");
+  std::fprintf(stderr, "tovaki: %s\n",
+               win::Translate("CommandLine", "write error: %1").arg(reason).toLocal8Bit().constData());
+}
+
+namespace {
+
 // --help and --version succeed only when their text got out: a full disk or
 // a pipe nobody reads is a failure the caller must see, not silence.
 int PrintAndEnd(const char* text) {
   errno = 0;
   if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const int error = errno;
-  std::fprintf(stderr, "tovaki: write error: %s\n", error ? std::strerror(error) : "unknown");
+  PrintWriteError(errno);
   return 1;
 }
 
@@ -195,16 +206,16 @@ bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
 bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
   const size_t eq = v.find('=');
   if (eq == std::string_view::npos) {
-    reason = "expected X=PATH";
+    reason = QT_TRANSLATE_NOOP("reason", "expected X=PATH");
     return false;
   }
   if (!ParseLetter(v.substr(0, eq), mapping.letter)) {
-    reason = "the drive must be a letter A to Z";
+    reason = QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z");
     return false;
   }
   const std::string path(v.substr(eq + 1));
   if (path.empty()) {
-    reason = "no PATH given";
+    reason = QT_TRANSLATE_NOOP("reason", "no PATH given");
     return false;
   }
   mapping.given = path;  // from here on, a refusal is about PATH itself
@@ -230,7 +241,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
       mapping.partition = 0;
       return true;
     }
-    reason = "not a directory or a disk image file";
+    reason = QT_TRANSLATE_NOOP("reason", "not a directory or a disk image file");
     return false;
   }
   const int statErr = errno;
@@ -245,7 +256,7 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
           !n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
       const int number = digits ? std::stoi(n) : 0;
       if (number < 1 || number > dos::kMaxPartition) {
-        reason = "the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)";
+        reason = QT_TRANSLATE_NOOP("reason", "the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)");
         return false;
       }
       if (::access(file.c_str(), R_OK) != 0) {
@@ -272,7 +283,7 @@ std::unique_ptr<dos::Drive> Open(const DriveSpec& mapping, std::string& reason) 
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
   std::string error;
   auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
-  if (!drive) reason = error.empty() ? "not a usable disk image" : error;
+  if (!drive) reason = error.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : error;
   return drive;
 }
 
@@ -323,7 +334,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     inWord = true;
     if (c == '\\') {
       if (++i == text.size()) {
-        reason = "ends in a backslash";
+        reason = QT_TRANSLATE_NOOP("reason", "ends in a backslash");
         return false;
       }
       if (text[i] != '\n') word += text[i];  // backslash-newline joins lines
@@ -332,7 +343,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     if (c == '\'') {
       const size_t close = text.find('\'', i + 1);
       if (close == std::string_view::npos) {
-        reason = "unbalanced single quote";
+        reason = QT_TRANSLATE_NOOP("reason", "unbalanced single quote");
         return false;
       }
       word.append(text.substr(i + 1, close - i - 1));
@@ -342,7 +353,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
     if (c == '"') {
       for (++i;; ++i) {
         if (i == text.size()) {
-          reason = "unbalanced double quote";
+          reason = QT_TRANSLATE_NOOP("reason", "unbalanced double quote");
           return false;
         }
         const char d = text[i];
@@ -381,7 +392,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   if (argc > 0) kept.push_back(argv[0]);
 
   auto say = [](const std::string& option, const std::string& reason) {
-    std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), reason.c_str());
+    std::fprintf(stderr, "tovaki: %s: %s\n", option.c_str(), win::ShownReason(reason).toLocal8Bit().constData());
     return 2;
   };
   // The first fault on the command line is the one named, as when each
@@ -406,14 +417,16 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       mapping.refused = reason;
     }
     for (const auto& d : m.drives) {
-      if (d.letter == mapping.letter) return bad(shown, std::string("drive ") + mapping.letter + ": is given twice");
+      if (d.letter == mapping.letter) {
+        return bad(shown, win::Translate("reason", "drive %1: is given twice").arg(QChar::fromLatin1(mapping.letter)).toStdString());
+      }
     }
     mapping.shown = shown;
     m.drives.push_back(std::move(mapping));
     return std::nullopt;
   };
   auto addPath = [&](const std::string& path) -> std::optional<int> {
-    if (pathGiven) return bad(path, "unexpected argument (only one PATH, drive C:, may be given)");
+    if (pathGiven) return bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)"));
     pathGiven = true;
     if (auto rc = addDrive("C=" + path, path)) return rc;
     m.drives.back().lonePath = true;
@@ -431,7 +444,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       optionsEnded = true;
       continue;
     }
-    if (arg.size() < 2) return bad(std::string(arg), "unknown option (see --help)");
+    if (arg.size() < 2) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)"));
     // "--name=value", "--name value", and Qt's "-name value".
     std::string_view body = arg.substr(arg[1] == '-' ? 2 : 1);
     const bool doubleDash = arg[1] == '-';
@@ -452,24 +465,24 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       return std::string(argv[i]);
     };
 
-    if (arg == "-h") return PrintAndEnd(kUsage);
+    if (arg == "-h") return PrintAndEnd(win::Translate("CommandLine", kUsage).toLocal8Bit().constData());
     if (doubleDash && (name == "help" || name == "version")) {
-      if (inlineValue) return bad(std::string(arg), "takes no value");
-      return PrintAndEnd(name == "help" ? kUsage : kVersion);
+      if (inlineValue) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value"));
+      return PrintAndEnd(name == "help" ? win::Translate("CommandLine", kUsage).toLocal8Bit().constData() : kVersion);
     }
     if (doubleDash && (name == "drive" || name == "boot-drive" || name == "windows-version" ||
                        name == "restart-command")) {
       std::string shown;
       const auto value = takeValue(shown);
-      if (!value) return bad(std::string(arg), "missing value");
+      if (!value) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "missing value"));
       if (name == "drive") {
         if (auto rc = addDrive(*value, shown)) return rc;
       } else if (name == "boot-drive") {
-        if (!ParseLetter(*value, m.bootLetter)) return bad(shown, "the drive must be a letter A to Z");
+        if (!ParseLetter(*value, m.bootLetter)) return bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z"));
         m.bootGiven = true;
       } else if (name == "windows-version") {
         if (!ParseVersion(*value, m.major, m.minor)) {
-          return bad(shown, "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)");
+          return bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)"));
         }
       } else {
         std::string reason;
@@ -479,7 +492,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       continue;
     }
     if (doubleDash && name == "ask-drive") {
-      if (inlineValue) return bad(std::string(arg), "takes no value");
+      if (inlineValue) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value"));
       m.askDrive = true;
       continue;
     }
@@ -492,7 +505,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     if (isOneOf(kQtValueOptions)) {
       kept.push_back(argv[i]);
       if (!inlineValue) {
-        if (i + 1 >= argc) return bad(std::string(arg), "missing value");
+        if (i + 1 >= argc) return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "missing value"));
         kept.push_back(argv[++i]);
       }
       continue;
@@ -501,7 +514,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
       kept.push_back(argv[i]);
       continue;
     }
-    return bad(std::string(arg), "unknown option (see --help)");
+    return bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)"));
   }
 
   // Under --ask-drive a boot drive that cannot be used is chosen again in

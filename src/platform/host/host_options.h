@@ -51,6 +51,11 @@ std::string ResolvedDrivePath(const std::string& path);
 // False with reason when a quote is left open or text ends in a backslash.
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason);
 
+// "tovaki: write error: REASON" on standard error, in the user's language:
+// writing the output that was asked for failed with errno `error` (0: no
+// reason known).
+void PrintWriteError(int error);
+
 // The machine as it is before any option: no drives, boot drive C,
 // Windows 95, no restart command (tests configure many machines).
 void ResetMachine();

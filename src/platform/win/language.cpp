@@ -4,18 +4,36 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
-#include <QPointer>
+#include <QRegularExpression>
 #include <QTranslator>
+#include <memory>
+#include <vector>
+
+#include "platform/dos/reason.h"
 
 namespace win {
 
 namespace {
 
-QString g_language = QString::fromUtf16(kSourceLanguage);
-QList<QPointer<QTranslator>> g_translators;
+QString g_language = QString::fromUtf16(kTextsAsWritten);
+// Ours, not the application object's: they may be loaded before it exists
+// (the command line's messages) and outlive it.
+std::vector<std::unique_ptr<QTranslator>> g_translators;
 
 const QString kPrefix = QStringLiteral("tovaki_");
+
+// Qt's own texts that its Japanese translation (Qt 6.4) lacks: the type
+// column of the file dialog. Ours lies above Qt's, so these answer first.
+struct QtText {
+  const char* source;
+  const char* comment;
+};
+[[maybe_unused]] constexpr QtText kQtTextsOfOurs[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    {QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Drive"), nullptr},
+};
 
 // "ja_JP.UTF-8@x", "ja-JP" and "JA" all name the language "ja".
 QString LanguageOf(const QString& name) {
@@ -52,14 +70,14 @@ QStringList BuiltInTranslations() {
 
 QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messagesLocale,
                          const QStringList& translations) {
-  const QString source = QString::fromUtf16(kSourceLanguage);
-  if (IsCLocale(messagesLocale)) return source;
+  const QString asWritten = QString::fromUtf16(kTextsAsWritten);
+  if (IsCLocale(messagesLocale)) return asWritten;
   for (const QString& wanted : uiLanguages) {
     if (IsCLocale(wanted)) continue;
     const QString language = LanguageOf(wanted);
-    if (language == source) return source;
     for (const QString& translation : translations)
       if (LanguageOf(translation) == language) return translation;
+    if (language == QString::fromUtf16(kSourceLanguage)) return asWritten;
   }
   return QString::fromUtf16(kFallbackLanguage);
 }
@@ -72,28 +90,87 @@ QString InstallUiTranslation() {
 }
 
 void LoadUiTranslation(const QString& language, const QString& folder) {
-  for (QTranslator* translator : g_translators) {
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
-  }
+  // The drives' own lines on standard error read as the windows show them.
+  dos::SetReasonReader([](const std::string& reason) { return ShownReason(reason).toLocal8Bit().toStdString(); });
+  for (const auto& translator : g_translators)
+    if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator.get());
   g_translators.clear();
+  g_language = language;
+  if (language == QString::fromUtf16(kTextsAsWritten)) return;
   // A text a third language has not translated yet reads in English, not in
   // the Japanese it is written in: English lies beneath (Qt asks the last
-  // translator installed first). A translation of the source language (of
-  // our own English messages, say) is loaded too when there is one.
-  QStringList layers{language};
+  // translator installed first). Qt's own texts (context menus, the file
+  // dialog, standard buttons) come from Qt's translation, at the bottom.
+  const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  QList<std::pair<QString, QString>> layers{{qtFolder, QStringLiteral("qtbase_") + language}};
   const QString fallback = QString::fromUtf16(kFallbackLanguage);
-  if (language != fallback && language != QString::fromUtf16(kSourceLanguage)) layers.prepend(fallback);
-  for (const QString& layer : layers) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(folder + u'/' + kPrefix + layer + QStringLiteral(".qm"))) {
-      QCoreApplication::installTranslator(translator);
-      g_translators.append(translator);
-    } else {
-      delete translator;
-    }
+  if (language != fallback && language != QString::fromUtf16(kSourceLanguage))
+    layers.append({folder, kPrefix + fallback});
+  layers.append({folder, kPrefix + language});
+  for (const auto& [where, name] : layers) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(where + u'/' + name + QStringLiteral(".qm"))) continue;
+    if (QCoreApplication::instance()) QCoreApplication::installTranslator(translator.get());
+    g_translators.push_back(std::move(translator));
   }
-  g_language = language;
+}
+
+namespace {
+
+// The last loaded answers first, as Qt asks its translators.
+QString Lookup(const char* context, const char* text) {
+  for (auto it = g_translators.crbegin(); it != g_translators.crend(); ++it) {
+    const QString found = (*it)->translate(context, text);
+    if (!found.isNull()) return found;
+  }
+  return QString();
+}
+
+// Each reason made of parts as a pattern that finds its parts.
+const std::vector<QRegularExpression>& ReasonPatterns() {
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> out;
+    for (const char* format : dos::kReasonFormats) {
+      QString pattern = QRegularExpression::escape(QString::fromUtf8(format));
+      pattern.replace(QRegularExpression(QStringLiteral(R"(\\%[1-9])")), QStringLiteral("(.*)"));
+      out.emplace_back(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption);
+    }
+    return out;
+  }();
+  return patterns;
+}
+
+}  // namespace
+
+QString Translate(const char* context, const char* text) {
+  const QString found = Lookup(context, text);
+  return found.isNull() ? QString::fromUtf8(text) : found;
+}
+
+QString ShownReason(const std::string& reason) {
+  if (const QString found = Lookup("reason", reason.c_str()); !found.isNull()) return found;
+  const QString text = QString::fromStdString(reason);
+  const auto& patterns = ReasonPatterns();
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    const QRegularExpressionMatch match = patterns[i].match(text);
+    if (!match.hasMatch()) continue;
+    QString shown = Translate("reason", dos::kReasonFormats[i]);
+    QStringList parts;
+    for (int n = 1; n <= match.lastCapturedIndex(); ++n) parts << ShownReason(match.captured(n).toStdString());
+    // One pass, so that a part holding "%2" stays as it is.
+    QString out;
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+      const int n = at + 1 < shown.size() ? shown[at + 1].digitValue() : -1;
+      if (shown[at] == u'%' && n >= 1 && n <= parts.size()) {
+        out += parts[n - 1];
+        ++at;
+      } else {
+        out += shown[at];
+      }
+    }
+    return out;
+  }
+  return text;
 }
 
 QString UiLanguage() { return g_language; }

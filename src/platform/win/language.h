@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace win {
 
@@ -16,15 +17,18 @@ namespace win {
 inline constexpr char16_t kSourceLanguage[] = u"ja";
 // The language shown when the user's languages name none that we have.
 inline constexpr char16_t kFallbackLanguage[] = u"en";
+// No language: the texts as written, untranslated (under C or POSIX): the
+// dialog's Japanese with its English captions, our own messages in English.
+inline constexpr char16_t kTextsAsWritten[] = u"C";
 
 // Picks the language from the user's UI languages, most wanted first (as
 // QLocale::uiLanguages gives them: "ja-JP", "en", ...) and the locale that
 // decides messages (LC_ALL, else LC_MESSAGES, else LANG; empty is "C"):
 // the texts as written under C or POSIX whatever the list says (gettext
-// ignores LANGUAGE there too), else the first language of the list that is
-// Japanese or has a translation, else English. Japanese has no translation
-// of its own to look for, so it must be matched by name, or "ja:en" would
-// skip it and pick English.
+// ignores LANGUAGE there too), else the first language of the list that has
+// a translation, else English. Japanese without a translation of its own
+// still stops the search (the texts as written are half Japanese), or
+// "ja:en" would skip it and pick English.
 QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messagesLocale,
                          const QStringList& translations);
 
@@ -33,9 +37,21 @@ QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messages
 // the language chosen.
 QString InstallUiTranslation();
 
-// Loads the translation into `language` from `folder` (none for the source
-// language, or for one without a translation), replacing one loaded before.
+// Loads the translation into `language` from `folder` (none for the texts
+// as written, or for a language without a translation), with Qt's own
+// translation into it, replacing those loaded before. Works before the
+// application object exists too: Translate() then reads them.
 void LoadUiTranslation(const QString& language, const QString& folder = QStringLiteral(":/i18n"));
+
+// The text in the language loaded, as QCoreApplication::translate gives it;
+// also before the application object exists (the command line's messages).
+QString Translate(const char* context, const char* text);
+
+// A reason a drive or the command line gave (English, see
+// platform/dos/reason.h) in the language loaded; its parts translated on
+// their own. A text we do not know is shown as it is (the C library's
+// strerror already speaks the locale's language).
+QString ShownReason(const std::string& reason);
 
 // The language chosen by the last InstallUiTranslation; the source
 // language before any.

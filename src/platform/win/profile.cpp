@@ -13,6 +13,7 @@
 #include "ini/number.h"
 #include "platform/dos/ascii.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/reason.h"
 
 namespace win {
 
@@ -48,15 +49,15 @@ std::string Normalise(const char* file) {
 std::string Reason(const dos::Result& r) {
   if (!r.reason.empty()) return r.reason;
   switch (-r.code) {
-    case dos::kFileNotFound: return "File not found";
-    case dos::kPathNotFound: return "Path not found";
-    case dos::kAccessDenied: return "Access denied";
-    case dos::kInvalidDrive: return "Invalid drive";
-    case dos::kNotReady: return "Drive not ready";
-    case dos::kWriteFault: return "Write fault";
-    case dos::kGeneralFailure: return "General failure";
-    case dos::kDiskFull: return "Disk full";
-    default: return "DOS error " + std::to_string(-r.code);
+    case dos::kFileNotFound: return QT_TRANSLATE_NOOP("reason", "File not found");
+    case dos::kPathNotFound: return QT_TRANSLATE_NOOP("reason", "Path not found");
+    case dos::kAccessDenied: return QT_TRANSLATE_NOOP("reason", "Access denied");
+    case dos::kInvalidDrive: return QT_TRANSLATE_NOOP("reason", "Invalid drive");
+    case dos::kNotReady: return QT_TRANSLATE_NOOP("reason", "Drive not ready");
+    case dos::kWriteFault: return QT_TRANSLATE_NOOP("reason", "Write fault");
+    case dos::kGeneralFailure: return QT_TRANSLATE_NOOP("reason", "General failure");
+    case dos::kDiskFull: return QT_TRANSLATE_NOOP("reason", "Disk full");
+    default: return dos::ReasonWith(dos::kReasonDosError, {std::to_string(-r.code)});
   }
 }
 
@@ -100,16 +101,16 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* file) {
   g_reason.clear();
   if (!file) {
-    g_reason = "No file named";
+    g_reason = QT_TRANSLATE_NOOP("reason", "No file named");
     return false;
   }
   if (!section && !key && !value) return FlushPrivateProfile(file).ok();
   if (!section || !key || !value) {
-    g_reason = "Deleting entries or sections is not supported";
+    g_reason = QT_TRANSLATE_NOOP("reason", "Deleting entries or sections is not supported");
     return false;
   }
   if (!ini::Document::IsWritableSection(section) || !ini::Document::IsWritableKey(key)) {
-    g_reason = "The section or key name cannot be written to a profile file";
+    g_reason = QT_TRANSLATE_NOOP("reason", "The section or key name cannot be written to a profile file");
     return false;
   }
   Buffered& b = Load(file);

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "fat_layout.h"
+#include "platform/dos/reason.h"
 
 #include "../ascii.h"
 
@@ -23,7 +24,7 @@ namespace {
 bool IsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::optional<Geometry> Damaged(std::string& error, const std::string& what) {
-  error = "damaged boot sector: " + what;
+  error = ReasonWith(kReasonDamagedBoot, {what});
   return std::nullopt;
 }
 
@@ -31,32 +32,32 @@ std::optional<Geometry> Damaged(std::string& error, const std::string& what) {
 
 std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   if (b.size() < kBootSectorMin) {
-    error = "the image is too short to hold a boot sector";
+    error = QT_TRANSLATE_NOOP("reason", "the image is too short to hold a boot sector");
     return std::nullopt;
   }
   if (b[0] != 0xEB && b[0] != 0xE9) {
     error = "no FAT boot sector";
     return std::nullopt;
   }
-  if (b[510] != 0x55 || b[511] != 0xAA) return Damaged(error, "no boot signature");
+  if (b[510] != 0x55 || b[511] != 0xAA) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no boot signature"));
 
   Geometry g;
   g.bytesPerSector = Le16(b, 11);
   if (g.bytesPerSector < 512 || g.bytesPerSector > 4096 || !IsPowerOfTwo(g.bytesPerSector))
-    return Damaged(error, "bytes per sector " + std::to_string(g.bytesPerSector));
+    return Damaged(error, ReasonWith(kReasonBytesPerSector, {std::to_string(g.bytesPerSector)}));
   g.sectorsPerCluster = b[13];
   if (!IsPowerOfTwo(g.sectorsPerCluster))
-    return Damaged(error, "sectors per cluster " + std::to_string(g.sectorsPerCluster));
+    return Damaged(error, ReasonWith(kReasonSectorsPerCluster, {std::to_string(g.sectorsPerCluster)}));
   g.reservedSectors = Le16(b, 14);
-  if (g.reservedSectors == 0) return Damaged(error, "no reserved sectors");
+  if (g.reservedSectors == 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no reserved sectors"));
   g.fatCount = b[16];
   if (g.fatCount == 0) return Damaged(error, "no FAT");
   const uint8_t media = b[21];
-  if (media != 0xF0 && media < 0xF8) return Damaged(error, "media byte " + std::to_string(media));
+  if (media != 0xF0 && media < 0xF8) return Damaged(error, ReasonWith(kReasonMediaByte, {std::to_string(media)}));
   g.rootEntries = Le16(b, 17);
   const uint32_t total16 = Le16(b, 19);
   g.totalSectors = total16 != 0 ? total16 : Le32(b, 32);
-  if (g.totalSectors == 0) return Damaged(error, "no sectors");
+  if (g.totalSectors == 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no sectors"));
   const uint32_t fat16Size = Le16(b, 22);
   g.sectorsPerFat = fat16Size != 0 ? fat16Size : Le32(b, 36);
   if (g.sectorsPerFat == 0) return Damaged(error, "FAT size 0");
@@ -64,12 +65,12 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   g.rootDirSectors = (g.rootEntries * 32 + g.bytesPerSector - 1) / g.bytesPerSector;
   const uint64_t meta =
       uint64_t{g.reservedSectors} + uint64_t{g.fatCount} * g.sectorsPerFat + g.rootDirSectors;
-  if (meta >= g.totalSectors) return Damaged(error, "no room for data");
+  if (meta >= g.totalSectors) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no room for data"));
   g.firstDataSector = static_cast<uint32_t>(meta);
   g.clusterCount = (g.totalSectors - g.firstDataSector) / g.sectorsPerCluster;
-  if (g.clusterCount == 0) return Damaged(error, "no data clusters");
+  if (g.clusterCount == 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no data clusters"));
   // Cluster numbers are 28 bits on FAT32; 0x0FFFFFF7 and up are markers.
-  if (g.clusterCount > 0x0FFFFFF5) return Damaged(error, "too many clusters");
+  if (g.clusterCount > 0x0FFFFFF5) return Damaged(error, QT_TRANSLATE_NOOP("reason", "too many clusters"));
 
   g.type = g.clusterCount < 4085 ? FatType::Fat12 : g.clusterCount < 65525 ? FatType::Fat16 : FatType::Fat32;
   if (g.type == FatType::Fat32) {
@@ -82,7 +83,7 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
     if (g.activeFat >= g.fatCount) return Damaged(error, "active FAT out of range");
     g.rootCluster = Le32(b, 44);
     if (g.rootCluster < 2 || g.rootCluster > g.maxCluster())
-      return Damaged(error, "root cluster out of range");
+      return Damaged(error, QT_TRANSLATE_NOOP("reason", "root cluster out of range"));
     const uint16_t fsInfo = Le16(b, 48);
     g.fsInfoSector = (fsInfo == 0 || fsInfo == 0xFFFF || fsInfo >= g.reservedSectors) ? 0 : fsInfo;
   } else {

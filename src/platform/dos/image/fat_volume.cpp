@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "fat_volume.h"
+#include "platform/dos/reason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,12 +18,11 @@ namespace {
 Status Fail(int16_t code, std::string reason) { return Status{static_cast<int16_t>(-code), std::move(reason)}; }
 
 Status Damaged(const std::string& what) {
-  return Fail(kGeneralFailure, "the " + what + " in the disk image is damaged");
+  return Fail(kGeneralFailure, ReasonWith(kReasonDamaged, {what}));
 }
 
 Status ChainDamaged(Bytes entry) {
-  return Fail(kGeneralFailure, "the cluster chain of " + DisplayName(StoredName(entry)) +
-                                   " in the disk image is damaged (fsck.fat can mend it)");
+  return Fail(kGeneralFailure, ReasonWith(kReasonChainDamaged, {DisplayName(StoredName(entry))}));
 }
 
 // FSInfo sector fields (offset, size): 0 lead signature (4), 484 structure
@@ -80,12 +80,12 @@ std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Part
 std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error, const DiskGeometry* chs) {
   const uint64_t size = io.size();
   if (size < kBootSectorMin) {
-    error = "the image is too short to hold a boot sector";
+    error = QT_TRANSLATE_NOOP("reason", "the image is too short to hold a boot sector");
     return std::nullopt;
   }
   std::vector<uint8_t> first(kBootSectorMin);
   if (const int err = io.read(0, first); err != 0) {
-    error = std::string("cannot read the image: ") + std::strerror(err);
+    error = ReasonWith(kReasonCannotReadImage, {std::strerror(err)});
     return std::nullopt;
   }
   std::string bootError;
@@ -93,7 +93,7 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     // Its boot code could pass for a partition table: a sound boot sector
     // decides.
     if (partition == 0) return VolumeLocation{0, size, 0};
-    error = "the image is a bare FAT volume, with no partition table";
+    error = QT_TRANSLATE_NOOP("reason", "the image is a bare FAT volume, with no partition table");
     return std::nullopt;
   }
 
@@ -110,7 +110,7 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
   const bool damagedBoot = bootError.rfind("damaged", 0) == 0;
   if (!table) {
     if (partition != 0) {
-      error = "the image has no partition table";
+      error = QT_TRANSLATE_NOOP("reason", "the image has no partition table");
     } else {
       error = damagedBoot ? bootError : "no FAT file system or partition table in the image";
     }
@@ -127,7 +127,7 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
       }
     }
     if (chosen == 0) {
-      error = damagedBoot ? bootError : "the partition table holds no FAT partition";
+      error = damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "the partition table holds no FAT partition");
       return std::nullopt;
     }
   } else if (partition < 1 || partition > 4) {
@@ -184,20 +184,20 @@ Status FatVolume::refresh() {
   freeCount_.reset();
   nextFree_ = 2;
   std::vector<uint8_t> boot(kBootSectorMin);
-  if (const int err = readAt(loc_.offset, boot); err != 0) return Fail(kGeneralFailure, "cannot read the boot sector");
+  if (const int err = readAt(loc_.offset, boot); err != 0) return Fail(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
   std::string error;
   const auto geo = ParseBootSector(boot, error);
   if (!geo) return Fail(kGeneralFailure, error);
   if (geo->volumeBytes() > loc_.length) {
-    return Fail(kGeneralFailure, loc_.partition != 0 ? "the FAT volume is larger than its partition"
-                                                     : "the image is shorter than its FAT volume (truncated?)");
+    return Fail(kGeneralFailure, loc_.partition != 0 ? QT_TRANSLATE_NOOP("reason", "the FAT volume is larger than its partition")
+                                                     : QT_TRANSLATE_NOOP("reason", "the image is shorter than its FAT volume (truncated?)"));
   }
   geo_ = *geo;
   return {};
 }
 
 Status FatVolume::ioError(int err, bool writing) const {
-  if (err == EBADF && !io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  if (err == EBADF && !io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   const std::string text = std::strerror(err);
   switch (err) {
     case ENOSPC:
@@ -219,7 +219,7 @@ int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) {
 // ---- FAT ---------------------------------------------------------------
 
 Status FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
-  if (index >= geo_.sectorsPerFat) return Damaged("file allocation table");
+  if (index >= geo_.sectorsPerFat) return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
   auto it = fatCache_.find(index);
   if (it == fatCache_.end()) {
     std::vector<uint8_t> bytes(geo_.bytesPerSector);
@@ -259,7 +259,7 @@ Status FatVolume::getFat(uint32_t cluster, uint32_t& value) {
       return {};
     }
   }
-  return Damaged("file allocation table");
+  return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
 }
 
 Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
@@ -306,7 +306,7 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
       return {};
     }
   }
-  return Damaged("file allocation table");
+  return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
 }
 
 uint32_t FatVolume::endOfChain() const {
@@ -432,7 +432,7 @@ Status FatVolume::freeClusters(uint32_t count, std::vector<uint32_t>& out) {
     if (v == 0) out.push_back(c);
     c = c == geo_.maxCluster() ? 2 : c + 1;
   }
-  if (out.size() < count) return Fail(kDiskFull, "the disk image is full");
+  if (out.size() < count) return Fail(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
   return {};
 }
 
@@ -466,7 +466,7 @@ Status FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* roo
   std::set<uint32_t> seen;
   uint32_t c = geo_.rootCluster;
   for (;;) {
-    if (!isCluster(c) || !seen.insert(c).second) return Damaged("root directory");
+    if (!isCluster(c) || !seen.insert(c).second) return Damaged(QT_TRANSLATE_NOOP("reason", "root directory"));
     if (rootClusters) rootClusters->push_back(c);
     const uint64_t at = sectorOffset(geo_.clusterSector(c));
     if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
@@ -490,12 +490,12 @@ Status FatVolume::find(const std::array<char, 11>& pattern, uint16_t attrMask, R
     out.raw = slot.raw;
     return {};
   }
-  return Fail(kFileNotFound, "file not found");
+  return Fail(kFileNotFound, QT_TRANSLATE_NOOP("reason", "file not found"));
 }
 
 Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
   bytes.clear();
-  if (entry.attr() & faDirectory) return Fail(kAccessDenied, "it is a directory");
+  if (entry.attr() & faDirectory) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "it is a directory"));
   const uint64_t size = entry.size();
   if (size == 0) return {};
   const uint32_t cb = geo_.bytesPerCluster();
@@ -530,7 +530,7 @@ Status FatVolume::sectorWith(uint64_t offset, PlannedWrite& w) {
 }
 
 Status FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
-  if (!io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  if (!io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   PlannedWrite w;
   if (Status s = sectorWith(entry.offset, w); !s.ok()) return s;
   w.bytes[entry.offset - w.offset + dirent::kAttr] = attr;
@@ -539,7 +539,7 @@ Status FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
 }
 
 Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now) {
-  if (!io_.writable()) return Fail(kAccessDenied, "the disk image is read-only");
+  if (!io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   std::vector<Slot> slots;
   std::vector<uint32_t> rootClusters;
   if (Status s = rootSlots(slots, &rootClusters, true); !s.ok()) return s;
@@ -569,14 +569,14 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     }
     if (!target && end < slots.size()) target = end;
     if (!target) {
-      if (geo_.type != FatType::Fat32) return Fail(kAccessDenied, "the root directory of the disk image is full");
+      if (geo_.type != FatType::Fat32) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
       extendRoot = true;
     }
   }
 
   const uint32_t cb = geo_.bytesPerCluster();
   const uint64_t need64 = (uint64_t{bytes.size()} + cb - 1) / cb;
-  if (need64 > geo_.clusterCount) return Fail(kDiskFull, "the disk image is full");
+  if (need64 > geo_.clusterCount) return Fail(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
   const uint32_t need = static_cast<uint32_t>(need64);
 
   // The old chain is taken, and proved to be the file's alone, before

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "image_drive.h"
+#include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,7 +119,7 @@ class ImageDrive final : public Drive {
       // reason differs.
       return state_ = Failed(kNotReady, (err == EAGAIN || err == EACCES)
                                             ? std::string(kImageInUseReason)
-                                            : std::string("the disk image cannot be locked: ") + std::strerror(err));
+                                            : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
     }
     return state_ = Report(volume_->refresh());
   }
@@ -161,9 +162,9 @@ class ImageDrive final : public Drive {
       // As DOS: the directory and volume bits are not the caller's to
       // change; the reserved bits 6 and 7 are kept as they are.
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
-      if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, "that attribute cannot be set");
+      if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io().writable()) return Failed(kAccessDenied, "the disk image is read-only");
+      if (!io().writable()) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
@@ -242,12 +243,12 @@ class ImageDrive final : public Drive {
   }
 
   static Result rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
-    if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, "path not found");
+    if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "path not found"));
     path.remove_prefix(1);
     if (path.find('\\') != std::string_view::npos)
-      return Failed(kPathNotFound, "only the root directory of a disk image is reached");
+      return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
     const auto name = fat::ToStoredName(path, wildcards);
-    if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, "not a DOS file name");
+    if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
     out = *name;
     return {};
   }
@@ -333,7 +334,7 @@ bool IsPc98Disk(const Drive& drive) {
 
 std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error, char letter) {
   if (partition < 0 || partition > kMaxPartition) {
-    error = "partition number " + std::to_string(partition) + " is not 1 to " + std::to_string(kMaxPartition);
+    error = ReasonWith(kReasonNoPartition, {std::to_string(partition)});
     return nullptr;
   }
   bool writable = true;
@@ -343,13 +344,13 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) {
-    error = std::string("cannot open the disk image: ") + std::strerror(errno);
+    error = ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)});
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = "not a regular file";
+    error = QT_TRANSLATE_NOOP("reason", "not a regular file");
     return nullptr;
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
@@ -381,7 +382,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   if (inUse || drive->inUse()) {
     std::cerr << "tovaki: ";
     if (letter) std::cerr << letter << ": ";
-    std::cerr << path << ": " << kImageInUseReason << '\n';
+    std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';
   }
   return drive;
 }

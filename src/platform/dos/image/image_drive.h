@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../drive.h"
+#include "platform/dos/reason.h"
 
 namespace dos {
 
@@ -34,6 +35,6 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
 bool IsPc98Disk(const Drive& drive);
 
 // The reason given while the image is locked by another program.
-inline constexpr const char* kImageInUseReason = "the disk image is in use by another program";
+inline constexpr const char* kImageInUseReason = QT_TRANSLATE_NOOP("reason", "the disk image is in use by another program");
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 #include "image_identity.h"
+#include "platform/dos/reason.h"
 
 #include <sys/stat.h>
 
@@ -25,7 +26,7 @@ bool HostFileIdentity::stillThere(std::string& reason) const {
   }
   if (::stat(path_.c_str(), &named) != 0) {
     reason = errno == ENOENT || errno == ENOTDIR ? std::string(kImageReplacedReason)
-                                                 : std::string("cannot reach the disk image: ") + std::strerror(errno);
+                                                 : ReasonWith(kReasonCannotReachImage, {std::strerror(errno)});
     return false;
   }
   if (named.st_dev != dev_ || named.st_ino != ino_) {

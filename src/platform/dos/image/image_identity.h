@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include "platform/dos/reason.h"
 
 namespace dos {
 
@@ -29,6 +30,6 @@ class HostFileIdentity {
 };
 
 // What a drive says when its image is no longer the file it opened.
-inline constexpr const char* kImageReplacedReason = "the disk image was replaced or removed since Tovaki opened it";
+inline constexpr const char* kImageReplacedReason = QT_TRANSLATE_NOOP("reason", "the disk image was replaced or removed since Tovaki opened it");
 
 }  // namespace dos

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "nbd_image_io.h"
+#include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <libnbd.h>
@@ -92,7 +93,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
 
   nbd_handle* h = nbd_create();
   if (!h) {
-    reason = nbd_get_error() ? nbd_get_error() : "cannot start an NBD client";
+    reason = nbd_get_error() ? nbd_get_error() : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client");
     return LastNbdErrno();
   }
   // QEMU's block layer pads a request that is not aligned to the format's
@@ -104,7 +105,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     const int err = errno;
     nbd_close(h);
-    reason = "cannot start qemu-nbd";
+    reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
     return err;
   }
   std::fflush(stderr);

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "qemu_tools.h"
+#include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,7 +35,7 @@ std::string FindProgram(const char* name) {
 
 std::string QemuReason(std::string_view output) {
   // QEMU asks for the key by its option's name.
-  if (output.find("key-secret") != std::string_view::npos) return "the image is encrypted, and Tovaki has no key for it";
+  if (output.find("key-secret") != std::string_view::npos) return QT_TRANSLATE_NOOP("reason", "the image is encrypted, and Tovaki has no key for it");
   // The first line that says something.
   std::string_view line;
   while (!output.empty()) {

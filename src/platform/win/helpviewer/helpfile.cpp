@@ -24,10 +24,11 @@ const Topic* HelpFile::Target(std::optional<uint32_t> context) const {
 }
 
 QStringList ShownLanguages(const HelpFile& file, const QString& ui) {
-  if (ui == QString::fromUtf16(kSourceLanguage)) {
-    QStringList all{ui};
+  if (ui == QString::fromUtf16(kTextsAsWritten)) {
+    const QString source = QString::fromUtf16(kSourceLanguage);
+    QStringList all{source};
     for (const QString& language : file.languages)
-      if (language != ui) all.append(language);
+      if (language != source) all.append(language);
     return all;
   }
   if (file.languages.contains(ui)) return {ui};

@@ -97,8 +97,8 @@ struct ParseResult {
 ParseResult ParseHelpFile(const QByteArray& bytes);
 
 // The languages to show under the user interface language `ui`: the file's
-// every language, `ui` first, when `ui` is the language the program is
-// written in; otherwise `ui` alone, or English when the file lacks `ui`.
+// every language, Japanese first, for the texts as written (kTextsAsWritten);
+// otherwise `ui` alone, or English when the file lacks `ui`.
 QStringList ShownLanguages(const HelpFile& file, const QString& ui);
 
 // A title in the languages shown (in their order, joined by " / "); all of

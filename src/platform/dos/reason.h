@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The reasons the drives give are English text, shown in the user's
+// language by the window that shows them (win::ShownReason). Each is marked
+// where it is written, QT_TRANSLATE_NOOP("reason", ...), for the translation
+// files; one made of parts is a format with %1, %2 ... (filled by
+// ReasonWith), listed below so that its translation can be found from the
+// text: its parts are translated on their own.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Qt's own marker, for the sources that do without Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
+namespace dos {
+
+inline constexpr const char* kReasonCannotLockFolder = QT_TRANSLATE_NOOP("reason", "the drive folder cannot be locked: %1");
+inline constexpr const char* kReasonCannotLockImage = QT_TRANSLATE_NOOP("reason", "the disk image cannot be locked: %1");
+inline constexpr const char* kReasonCannotOpenImage = QT_TRANSLATE_NOOP("reason", "cannot open the disk image: %1");
+inline constexpr const char* kReasonCannotReadImage = QT_TRANSLATE_NOOP("reason", "cannot read the image: %1");
+inline constexpr const char* kReasonCannotReachImage = QT_TRANSLATE_NOOP("reason", "cannot reach the disk image: %1");
+inline constexpr const char* kReasonDamaged = QT_TRANSLATE_NOOP("reason", "the %1 in the disk image is damaged");
+inline constexpr const char* kReasonChainDamaged =
+    QT_TRANSLATE_NOOP("reason", "the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)");
+inline constexpr const char* kReasonDamagedBoot = QT_TRANSLATE_NOOP("reason", "damaged boot sector: %1");
+inline constexpr const char* kReasonBytesPerSector = QT_TRANSLATE_NOOP("reason", "bytes per sector %1");
+inline constexpr const char* kReasonSectorsPerCluster = QT_TRANSLATE_NOOP("reason", "sectors per cluster %1");
+inline constexpr const char* kReasonMediaByte = QT_TRANSLATE_NOOP("reason", "media byte %1");
+inline constexpr const char* kReasonTooLarge =
+    QT_TRANSLATE_NOOP("reason", "the file is %1 bytes, larger than the %2 bytes an options file may have");
+inline constexpr const char* kReasonNoPartition = QT_TRANSLATE_NOOP("reason", "partition number %1 is not 1 to 16");
+inline constexpr const char* kReasonDosError = QT_TRANSLATE_NOOP("reason", "DOS error %1");
+
+// Every reason made of parts.
+inline constexpr std::array kReasonFormats = {
+    kReasonCannotLockFolder, kReasonCannotLockImage, kReasonCannotOpenImage, kReasonCannotReadImage,
+    kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
+    kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError};
+
+// How a reason reads in the user's language, for the few lines the drives
+// write to standard error themselves: the window layer sets the reader
+// (win::ShownReason, as UTF-8); until then the text reads as it is.
+using ReasonReader = std::string (*)(const std::string& reason);
+void SetReasonReader(ReasonReader reader);
+std::string ReasonAsShown(const std::string& reason);
+
+// The format with %1, %2 ... replaced by the parts, in one pass (a part
+// that holds "%2" stays as it is).
+inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    const size_t n = i + 1 < format.size() ? static_cast<size_t>(format[i + 1] - '1') : parts.size();
+    if (format[i] == '%' && n < parts.size()) {
+      out += parts.begin()[n];
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace dos

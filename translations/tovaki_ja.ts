@@ -1,0 +1,858 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="ja">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1: no such file; nothing was written</source>
+        <translation>%1: ファイルが見つかりません (何も書き込んでいません)</translation>
+    </message>
+    <message>
+        <source>%1: no such file; the defaults are shown</source>
+        <translation>%1: ファイルが見つかりません (既定値を表示しています)</translation>
+    </message>
+    <message>
+        <source>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
+Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+
+The Windows 95 machine:
+  PATH                      the same as --drive C=PATH
+  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
+                            mounted FAT volume) or the disk image file PATH; PATH@N is
+                            partition N (1 to 4) of a whole-disk image; repeatable
+                            (default: with no drive given at all, C: is the current
+                            directory; a drive not given is not ready). An image is
+                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
+                            all but raw are served by qemu-nbd (package qemu-utils)
+  --ask-drive               when the boot drive is not given, ask for it in a window
+                            that offers the recent drives
+  --boot-drive X            the drive Windows booted from (default: C)
+  --windows-version M.N     the Windows version reported, major and minor as numbers
+                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
+                            3.95 the options file is MSDOS.W40 (default: 3.95)
+  --restart-command CMD     what restarting the machine runs, split into words as a
+                            shell would and run without a shell; exit status 0 means
+                            the machine is restarting (default: none, no restart)
+  --                        what follows is the PATH, even when it starts with -
+  -h, --help                show this help and exit
+  --version                 show the version and exit
+An option that takes a value also takes the form --option=VALUE.
+
+From a script, with no window and no display needed:
+  --print                   print the fifteen options as Key=value lines (the number
+                            the file holds, the default for a missing entry) and exit
+  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
+                            only the entries given); keys without regard to case;
+                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
+                            with --print, the result is printed
+  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
+  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>使い方: tovaki [オプション]... [Qt のオプション]... [PATH]
+Windows 95 の起動オプション (起動ドライブにある MSDOS.SYS の [Options] セクション) を編集します。
+
+Windows 95 のマシン:
+  PATH                      --drive C=PATH と同じです
+  --drive X=PATH            ドライブ X: をホストのフォルダ PATH (ドライブをコピーしたものか、
+                            マウントした FAT ボリューム) またはディスク イメージ ファイル PATH
+                            にします。PATH@N はディスク全体のイメージのパーティション N
+                            (1 から 4) です。何度でも指定できます (既定: ドライブを 1 つも
+                            指定しなければ C: がカレント フォルダになり、指定しなかった
+                            ドライブは準備ができていない状態になります)。イメージの形式は
+                            raw、qcow2、VDI、VHD、VHDX、VMDK で、中身から判別します。raw 以外は
+                            qemu-nbd (パッケージ qemu-utils) を通して読み書きします
+  --ask-drive               起動ドライブが指定されていないとき、最近使ったドライブを
+                            示すウィンドウで尋ねます
+  --boot-drive X            Windows を起動したドライブ (既定: C)
+  --windows-version M.N     報告する Windows のバージョン。メジャーとマイナーを 0 から 255
+                            までの数で指定します。3.95 は Windows 95、3.10 は Windows 3.1 です。
+                            3.95 より前ではオプション ファイルは MSDOS.W40 です (既定: 3.95)
+  --restart-command CMD     マシンを再起動するときに実行するコマンド。シェルと同じように
+                            単語に分け、シェルを通さずに実行します。終了ステータス 0 は
+                            マシンが再起動中であることを表します (既定: なし。再起動しません)
+  --                        これ以降は - で始まっていても PATH です
+  -h, --help                このヘルプを表示して終了します
+  --version                 バージョンを表示して終了します
+値を取るオプションは --オプション=値 の形でも指定できます。
+
+スクリプトから (ウィンドウもディスプレイも不要):
+  --print                   15 個のオプションを Key=value の行で出力して終了します (ファイルに
+                            ある数値、項目がなければ既定値)
+  --set KEY=VALUE           項目 KEY を書き込みます (何度でも指定できます。指定した順に、
+                            1 回のアクセスで、指定した項目だけを書き込みます)。キーの大文字と
+                            小文字は区別しません。フラグは 0 または 1、メニュー項目は 1 から 8、
+                            待ち時間は 0 から 65535 です。--print と一緒に指定すると結果を
+                            出力します
+  終了ステータス: 0 完了。1 オプション ファイルがない (--set は何も書き込まず、--print は
+  既定値を表示します)、ドライブの準備ができていない、または書き込みに失敗した。
+  2 引数が正しくない。
+
+例:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (電源の切れたマシンのディスクを編集します。Reboot でマシンを起動します)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+
+Qt 自身のオプション (-platform、-style、-display など) も使えます。
+</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>書き込みエラー: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DriveChooser</name>
+    <message>
+        <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
+        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？ フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
+    </message>
+    <message>
+        <source>&amp;Recent drives:</source>
+        <translation>最近使ったドライブ(&amp;R):</translation>
+    </message>
+    <message>
+        <source>&amp;Folder or image file:</source>
+        <translation>フォルダまたはイメージ ファイル(&amp;F):</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Browse for a fol&amp;der...</source>
+        <translation>フォルダの参照(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Browse for an &amp;image...</source>
+        <translation>イメージの参照(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Windows 95 drive folder</source>
+        <translation>Windows 95 のドライブのフォルダ</translation>
+    </message>
+    <message>
+        <source>Windows 95 disk image</source>
+        <translation>Windows 95 のディスク イメージ</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</source>
+        <translation>ディスク イメージ (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be drive %2: %3.</source>
+        <translation>%1 をドライブ %2 として開けません: %3。</translation>
+    </message>
+    <message>
+        <source>%1 has no %2 in its root: it may not be a Windows 95 boot drive.</source>
+        <translation>%1 のルートに %2 がありません。Windows 95 の起動ドライブではない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Choose &amp;Again</source>
+        <translation>選び直す(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Anyway</source>
+        <translation>このまま開く(&amp;O)</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDlg</name>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>ｷｬﾝｾﾙ</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+</context>
+<context>
+    <name>TMultPageDlg</name>
+    <message>
+        <source>Tovaki</source>
+        <translation>Tovaki</translation>
+    </message>
+    <message>
+        <source>WindowsVersion</source>
+        <translation>WindowsVersion</translation>
+    </message>
+    <message>
+        <source>Windows Version</source>
+        <translation>Windows Version</translation>
+    </message>
+    <message>
+        <source>BootDelay:</source>
+        <translation>BootDelay:</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(sec)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Save Configuration</source>
+        <translation>Save Configuration</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Quit Configuration Menu</source>
+        <translation>Quit Configuration Menu</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Show Help</source>
+        <translation>Show Help</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Reboot</translation>
+    </message>
+    <message>
+        <source>Reboot System</source>
+        <translation>Reboot System</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Windows 95 Startup Menu</source>
+        <translation>Windows 95 Startup Menu</translation>
+    </message>
+    <message>
+        <source>Microsoft Windows 95 Startup menu </source>
+        <translation>Microsoft Windows 95 Startup menu </translation>
+    </message>
+    <message>
+        <source>1. Normal</source>
+        <translation>1. Normal</translation>
+    </message>
+    <message>
+        <source>標準ブート</source>
+        <translation>標準ブート</translation>
+    </message>
+    <message>
+        <source>2. Logged(\BOOTLOG.TXT)</source>
+        <translation>2. Logged(\BOOTLOG.TXT)</translation>
+    </message>
+    <message>
+        <source>標準ブート ＋ BootLog.txt 記録</source>
+        <translation>標準ブート ＋ BootLog.txt 記録</translation>
+    </message>
+    <message>
+        <source>3. Safe mode</source>
+        <translation>3. Safe mode</translation>
+    </message>
+    <message>
+        <source>セーフモード</source>
+        <translation>セーフモード</translation>
+    </message>
+    <message>
+        <source>4. Safe mode with network support</source>
+        <translation>4. Safe mode with network support</translation>
+    </message>
+    <message>
+        <source>セーフモード ＋ ネットワーク機能ON</source>
+        <translation>セーフモード ＋ ネットワーク機能ON</translation>
+    </message>
+    <message>
+        <source>5. Step-by-Step confirmation</source>
+        <translation>5. Step-by-Step confirmation</translation>
+    </message>
+    <message>
+        <source>Step-by-Step 起動</source>
+        <translation>Step-by-Step 起動</translation>
+    </message>
+    <message>
+        <source>6. Command prompt only</source>
+        <translation>6. Command prompt only</translation>
+    </message>
+    <message>
+        <source>95 Command Prompt 起動</source>
+        <translation>95 Command Prompt 起動</translation>
+    </message>
+    <message>
+        <source>7. Safe mode with command prompt only</source>
+        <translation>7. Safe mode with command prompt only</translation>
+    </message>
+    <message>
+        <source>セーフモードで 95 Command Prompt 起動</source>
+        <translation>セーフモードで 95 Command Prompt 起動</translation>
+    </message>
+    <message>
+        <source>8. Previous version of MS-DOS</source>
+        <translation>8. Previous version of MS-DOS</translation>
+    </message>
+    <message>
+        <source>Windows95 以前の MS-DOS で起動</source>
+        <translation>Windows95 以前の MS-DOS で起動</translation>
+    </message>
+    <message>
+        <source>起動モード</source>
+        <translation>起動モード</translation>
+    </message>
+    <message>
+        <source>Windows95</source>
+        <translation>Windows95</translation>
+    </message>
+    <message>
+        <source>以前のDOS</source>
+        <translation>以前のDOS</translation>
+    </message>
+    <message>
+        <source>起動メニュー</source>
+        <translation>起動メニュー</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>非表示</source>
+        <translation>非表示</translation>
+    </message>
+    <message>
+        <source>ファンクションキー</source>
+        <translation>ファンクションキー</translation>
+    </message>
+    <message>
+        <source>有効</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>無効</source>
+        <translation>無効</translation>
+    </message>
+    <message>
+        <source>Windows95起動</source>
+        <translation>Windows95起動</translation>
+    </message>
+    <message>
+        <source>Command Prompt</source>
+        <translation>Command Prompt</translation>
+    </message>
+    <message>
+        <source>ドライブスペースドライバ読込</source>
+        <translation>ドライブスペースドライバ読込</translation>
+    </message>
+    <message>
+        <source>ダブルスペースドライバ読込</source>
+        <translation>ダブルスペースドライバ読込</translation>
+    </message>
+    <message>
+        <source>DoubleBuffer</source>
+        <translation>DoubleBuffer</translation>
+    </message>
+    <message>
+        <source>ネットワーク</source>
+        <translation>ネットワーク</translation>
+    </message>
+    <message>
+        <source>起動ロゴ</source>
+        <translation>起動ロゴ</translation>
+    </message>
+    <message>
+        <source>起動の警告</source>
+        <translation>起動の警告</translation>
+    </message>
+    <message>
+        <source>Command.com,Drvspace.bin共有ﾒﾓﾘ ﾄｯﾌﾟ</source>
+        <translation>Command.com,Drvspace.bin共有ﾒﾓﾘ ﾄｯﾌﾟ</translation>
+    </message>
+    <message>
+        <source>ロードする</source>
+        <translation>ロードする</translation>
+    </message>
+    <message>
+        <source>ロードしない</source>
+        <translation>ロードしない</translation>
+    </message>
+    <message>
+        <source>ロゴ (&quot;Starting Windows 95&quot;) 待機秒数</source>
+        <translation>ロゴ (&quot;Starting Windows 95&quot;) 待機秒数</translation>
+    </message>
+    <message>
+        <source>Win %1</source>
+        <translation>Win %1</translation>
+    </message>
+    <message>
+        <source>  再起動しますか？  </source>
+        <translation>  再起動しますか？  </translation>
+    </message>
+    <message>
+        <source>再起動できません</source>
+        <translation>再起動できません</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>Tovaki</name>
+    <message>
+        <source>Could not read %1 on drive %2: %3.
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>ドライブ %2 の %1 を読み取れませんでした: %3。
+
+ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+    </message>
+</context>
+<context>
+    <name>bootopts</name>
+    <message>
+        <source>Could not save %1</source>
+        <translation>%1 を保存できませんでした</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
+</context>
+<context>
+    <name>reason</name>
+    <message>
+        <source>%1 takes a whole number of seconds 0 to 65535</source>
+        <translation>%1 には 0 から 65535 までの秒数 (整数) を指定してください</translation>
+    </message>
+    <message>
+        <source>%1 takes 1 to 8</source>
+        <translation>%1 には 1 から 8 までの数を指定してください</translation>
+    </message>
+    <message>
+        <source>%1 takes 0 or 1</source>
+        <translation>%1 には 0 または 1 を指定してください</translation>
+    </message>
+    <message>
+        <source>expected KEY=VALUE</source>
+        <translation>KEY=VALUE の形で指定してください</translation>
+    </message>
+    <message>
+        <source>unknown key (the keys: %1)</source>
+        <translation>不明なキーです (キー: %1)</translation>
+    </message>
+    <message>
+        <source>missing value</source>
+        <translation>値が指定されていません</translation>
+    </message>
+    <message>
+        <source>takes no value</source>
+        <translation>値は指定できません</translation>
+    </message>
+    <message>
+        <source>asks in a window; name the boot drive with --drive</source>
+        <translation>ウィンドウで尋ねるオプションです。起動ドライブは --drive で指定してください</translation>
+    </message>
+    <message>
+        <source>the path names no drive</source>
+        <translation>パスにドライブが指定されていません</translation>
+    </message>
+    <message>
+        <source>not a valid DOS path</source>
+        <translation>DOS のパスとして正しくありません</translation>
+    </message>
+    <message>
+        <source>the host file system cannot keep the hidden and system attributes</source>
+        <translation>ホストのファイル システムには隠しファイル属性とシステム ファイル属性を保存できません</translation>
+    </message>
+    <message>
+        <source>the name leads outside the drive</source>
+        <translation>この名前はドライブの外を指しています</translation>
+    </message>
+    <message>
+        <source>the drive folder was replaced or removed</source>
+        <translation>ドライブのフォルダが置き換えられたか、削除されました</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>ファイルまたはフォルダが見つかりません</translation>
+    </message>
+    <message>
+        <source>the root directory has no attributes</source>
+        <translation>ルート フォルダには属性がありません</translation>
+    </message>
+    <message>
+        <source>these attributes cannot be set</source>
+        <translation>これらの属性は設定できません</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>フォルダです</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>ファイルは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>the file was replaced by another program</source>
+        <translation>ファイルがほかのプログラムによって置き換えられました</translation>
+    </message>
+    <message>
+        <source>the drive folder is in use by another program</source>
+        <translation>ドライブのフォルダはほかのプログラムが使用中です</translation>
+    </message>
+    <message>
+        <source>the image is too short to hold a boot sector</source>
+        <translation>イメージが短すぎて、ブート セクタが入っていません</translation>
+    </message>
+    <message>
+        <source>no boot signature</source>
+        <translation>ブート シグニチャがありません</translation>
+    </message>
+    <message>
+        <source>no reserved sectors</source>
+        <translation>予約セクタがありません</translation>
+    </message>
+    <message>
+        <source>no sectors</source>
+        <translation>セクタがありません</translation>
+    </message>
+    <message>
+        <source>no room for data</source>
+        <translation>データ領域がありません</translation>
+    </message>
+    <message>
+        <source>no data clusters</source>
+        <translation>データ クラスタがありません</translation>
+    </message>
+    <message>
+        <source>too many clusters</source>
+        <translation>クラスタが多すぎます</translation>
+    </message>
+    <message>
+        <source>root cluster out of range</source>
+        <translation>ルート クラスタが範囲外です</translation>
+    </message>
+    <message>
+        <source>the image is a bare FAT volume, with no partition table</source>
+        <translation>イメージはパーティション テーブルのない FAT ボリュームです</translation>
+    </message>
+    <message>
+        <source>the image has no partition table</source>
+        <translation>イメージにパーティション テーブルがありません</translation>
+    </message>
+    <message>
+        <source>the partition table holds no FAT partition</source>
+        <translation>パーティション テーブルに FAT パーティションがありません</translation>
+    </message>
+    <message>
+        <source>cannot read the boot sector</source>
+        <translation>ブート セクタを読み取れません</translation>
+    </message>
+    <message>
+        <source>the FAT volume is larger than its partition</source>
+        <translation>FAT ボリュームがパーティションより大きくなっています</translation>
+    </message>
+    <message>
+        <source>the image is shorter than its FAT volume (truncated?)</source>
+        <translation>イメージが FAT ボリュームより短くなっています (途中で切れている可能性があります)</translation>
+    </message>
+    <message>
+        <source>the disk image is read-only</source>
+        <translation>ディスク イメージは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>file allocation table</source>
+        <translation>ファイル アロケーション テーブル</translation>
+    </message>
+    <message>
+        <source>the disk image is full</source>
+        <translation>ディスク イメージに空きがありません</translation>
+    </message>
+    <message>
+        <source>root directory</source>
+        <translation>ルート フォルダ</translation>
+    </message>
+    <message>
+        <source>file not found</source>
+        <translation>ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>it is a directory</source>
+        <translation>フォルダです</translation>
+    </message>
+    <message>
+        <source>the root directory of the disk image is full</source>
+        <translation>ディスク イメージのルート フォルダに空きがありません</translation>
+    </message>
+    <message>
+        <source>that attribute cannot be set</source>
+        <translation>その属性は設定できません</translation>
+    </message>
+    <message>
+        <source>path not found</source>
+        <translation>パスが見つかりません</translation>
+    </message>
+    <message>
+        <source>only the root directory of a disk image is reached</source>
+        <translation>ディスク イメージで使えるのはルート フォルダだけです</translation>
+    </message>
+    <message>
+        <source>not a DOS file name</source>
+        <translation>DOS のファイル名ではありません</translation>
+    </message>
+    <message>
+        <source>the disk image is in use by another program</source>
+        <translation>ディスク イメージはほかのプログラムが使用中です</translation>
+    </message>
+    <message>
+        <source>the disk image was replaced or removed since Tovaki opened it</source>
+        <translation>Tovaki が開いた後で、ディスク イメージが置き換えられたか、削除されました</translation>
+    </message>
+    <message>
+        <source>cannot start an NBD client</source>
+        <translation>NBD クライアントを開始できません</translation>
+    </message>
+    <message>
+        <source>cannot start qemu-nbd</source>
+        <translation>qemu-nbd を起動できません</translation>
+    </message>
+    <message>
+        <source>the image is encrypted, and Tovaki has no key for it</source>
+        <translation>イメージは暗号化されていて、Tovaki はその鍵を持っていません</translation>
+    </message>
+    <message>
+        <source>the drive folder cannot be locked: %1</source>
+        <translation>ドライブのフォルダをロックできません: %1</translation>
+    </message>
+    <message>
+        <source>the disk image cannot be locked: %1</source>
+        <translation>ディスク イメージをロックできません: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the disk image: %1</source>
+        <translation>ディスク イメージを開けません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the image: %1</source>
+        <translation>イメージを読み取れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot reach the disk image: %1</source>
+        <translation>ディスク イメージにアクセスできません: %1</translation>
+    </message>
+    <message>
+        <source>the %1 in the disk image is damaged</source>
+        <translation>ディスク イメージの%1が壊れています</translation>
+    </message>
+    <message>
+        <source>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</source>
+        <translation>ディスク イメージの %1 のクラスタ チェーンが壊れています (fsck.fat で修復できます)</translation>
+    </message>
+    <message>
+        <source>damaged boot sector: %1</source>
+        <translation>ブート セクタが壊れています: %1</translation>
+    </message>
+    <message>
+        <source>bytes per sector %1</source>
+        <translation>セクタあたりのバイト数が %1 です</translation>
+    </message>
+    <message>
+        <source>sectors per cluster %1</source>
+        <translation>クラスタあたりのセクタ数が %1 です</translation>
+    </message>
+    <message>
+        <source>media byte %1</source>
+        <translation>メディア バイトが %1 です</translation>
+    </message>
+    <message>
+        <source>the file is %1 bytes, larger than the %2 bytes an options file may have</source>
+        <translation>ファイルのサイズが %1 バイトあり、オプション ファイルの上限の %2 バイトを超えています</translation>
+    </message>
+    <message>
+        <source>partition number %1 is not 1 to 4</source>
+        <translation>パーティション番号 %1 は 1 から 4 の範囲にありません</translation>
+    </message>
+    <message>
+        <source>DOS error %1</source>
+        <translation>DOS エラー %1</translation>
+    </message>
+    <message>
+        <source>expected X=PATH</source>
+        <translation>X=PATH の形で指定してください</translation>
+    </message>
+    <message>
+        <source>the drive must be a letter A to Z</source>
+        <translation>ドライブには A から Z までの英字を指定してください</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>PATH が指定されていません</translation>
+    </message>
+    <message>
+        <source>not a directory or a disk image file</source>
+        <translation>フォルダでもディスク イメージ ファイルでもありません</translation>
+    </message>
+    <message>
+        <source>the partition after @ must be 1 to 4</source>
+        <translation>@ の後のパーティションには 1 から 4 までの数を指定してください</translation>
+    </message>
+    <message>
+        <source>not a usable disk image</source>
+        <translation>使用できるディスク イメージではありません</translation>
+    </message>
+    <message>
+        <source>ends in a backslash</source>
+        <translation>バックスラッシュ (\) で終わっています</translation>
+    </message>
+    <message>
+        <source>unbalanced single quote</source>
+        <translation>一重引用符 (&apos;) が閉じられていません</translation>
+    </message>
+    <message>
+        <source>unbalanced double quote</source>
+        <translation>二重引用符 (&quot;) が閉じられていません</translation>
+    </message>
+    <message>
+        <source>drive %1: is given twice</source>
+        <translation>ドライブ %1: が 2 回指定されています</translation>
+    </message>
+    <message>
+        <source>unexpected argument (only one PATH, drive C:, may be given)</source>
+        <translation>余分な引数です (指定できる PATH はドライブ C: の 1 つだけです)</translation>
+    </message>
+    <message>
+        <source>unknown option (see --help)</source>
+        <translation>不明なオプションです (--help を参照してください)</translation>
+    </message>
+    <message>
+        <source>expected M.N with M and N from 0 to 255 (3.95 is Windows 95)</source>
+        <translation>M.N の形で、M と N には 0 から 255 までの数を指定してください (3.95 が Windows 95 です)</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>パスが見つかりません</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>アクセスが拒否されました</translation>
+    </message>
+    <message>
+        <source>Invalid drive</source>
+        <translation>ドライブの指定が無効です</translation>
+    </message>
+    <message>
+        <source>Drive not ready</source>
+        <translation>ドライブの準備ができていません</translation>
+    </message>
+    <message>
+        <source>Write fault</source>
+        <translation>書き込みエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>General failure</source>
+        <translation>一般エラーが発生しました</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>No file named</source>
+        <translation>ファイル名が指定されていません</translation>
+    </message>
+    <message>
+        <source>Deleting entries or sections is not supported</source>
+        <translation>項目やセクションの削除はサポートされていません</translation>
+    </message>
+    <message>
+        <source>The section or key name cannot be written to a profile file</source>
+        <translation>このセクション名またはキー名はプロファイル ファイルに書き込めません</translation>
+    </message>
+</context>
+<context>
+    <name>vcl</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラーです。</translation>
+    </message>
+</context>
+<context>
+    <name>win::helpviewer::HelpWindow</name>
+    <message>
+        <source>目次 / Contents</source>
+        <translation>目次</translation>
+    </message>
+    <message>
+        <source>← 戻る / Back</source>
+        <translation>← 戻る</translation>
+    </message>
+    <message>
+        <source>進む / Forward →</source>
+        <translation>進む →</translation>
+    </message>
+</context>
+</TS>
