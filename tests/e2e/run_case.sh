@@ -52,6 +52,16 @@ activate() {  # activate WINDOW: once it has the keyboard, asking the window
   done
   fail "window $1 never became active"
 }
+# The screen is 1024 x 768; a window is seen and used whole.
+inside() {
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x+0, y+0, w+0, h+0}')
+  [ "$w" -gt 0 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ]
+}
+on_screen() {  # on_screen WINDOW: once it lies wholly on the screen
+  retry 10 inside "$1" || fail "window $1 not wholly on the screen: $(xwininfo -id "$1" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
+}
 shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 gone() {  # gone WINDOW: once it is no longer on the screen
   local end=$((SECONDS + 30))
@@ -142,6 +152,7 @@ pids+=($app)
 
 win=$(window '^Tovaki$') || fail "no window named Tovaki; stderr: $(cat "$work/stderr")"
 activate "$win"
+on_screen "$win"
 # Drawn, before the first look or click.
 start=$(shot "$win" "$work/start.png") || fail "the window never held still"
 
@@ -183,6 +194,7 @@ box() {  # box NAME WHAT FILE: waits for the box, active, in a screenshot
   local w
   w=$(window "$1") || fail "no $2 named ${1//[\^\$]/}"
   activate "$w"
+  on_screen "$w"
   shot "$w" "$3" >/dev/null || fail "the $2 never held still"
   echo "$w"
 }
@@ -235,6 +247,7 @@ case "$case" in
     xdotool key Return
     w=$(window '^確認$') || fail "no confirmation"
     activate "$w"
+    on_screen "$w"
     xdotool key Return       # OK in the confirmation
     finish
     [ -e "$work/restarted marker" ] || fail "the restart command did not run"
@@ -285,6 +298,7 @@ case "$case" in
     dlg=$(window '^Tovaki$') || fail "the dialog did not follow the warning"
     [ "$(geometry "$dlg")" = 603x359 ] || fail "after the warning a window of $(geometry "$dlg")"
     activate "$dlg"
+    on_screen "$dlg"
     xdotool key Escape
     finish Escape
     if [ "$case" = in-use ]; then
