@@ -17,7 +17,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL [$case]: $*" >&2
+  # What the screen and the processes were at that moment, for a failure
+  # seen once in a hundred runs.
+  { date; ps -o pid,stat,etime,time,args --ppid $$; xwininfo -root -tree
+    for f in "$work"/*.log "$work"/stderr; do echo "== $f"; cat "$f"; done; } >"$out/$case-failure.txt" 2>&1 || true
+  exit 1
+}
 
 # A busy machine is slow at everything, so nothing here waits a fixed time:
 # each wait is on a condition, up to a deadline, never without end.
@@ -52,12 +59,12 @@ activate() {  # activate WINDOW: once it has the keyboard, asking the window
   done
   fail "window $1 never became active"
 }
-# The screen is 1024 x 768; a window is seen and used whole.
-inside() {
+screen=(1024 768)
+inside() {  # a window is seen and used whole
   local x y w h
   read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x+0, y+0, w+0, h+0}')
-  [ "$w" -gt 0 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ]
+  [ "$w" -gt 0 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${screen[0]}" ] && [ $((y + h)) -le "${screen[1]}" ]
 }
 on_screen() {  # on_screen WINDOW: once it lies wholly on the screen
   retry 10 inside "$1" || fail "window $1 not wholly on the screen: $(xwininfo -id "$1" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
@@ -90,7 +97,7 @@ shot() {  # shot WINDOW FILE [SUM]: a screenshot once the window holds still
 ppi=120
 [[ "$case" == look-* ]] && ppi=${case#look-}
 exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen[0]}x${screen[1]}x24" -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 retry 30 test -s "$work/displayfd" || fail "no X server: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/displayfd")"
