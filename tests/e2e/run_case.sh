@@ -103,10 +103,11 @@ retry 30 test -s "$work/displayfd" || fail "no X server: $(cat "$work/xvfb.log")
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 # Toolkits take the screen's text resolution from Xft.dpi.
 echo "Xft.dpi: $ppi" | xrdb -merge
-openbox >"$work/openbox.log" 2>&1 &
+# A window mapped while Openbox is still starting may never be managed, so
+# the program starts once Openbox runs its start-up command, when it is up.
+openbox --startup "touch '$work/wm-up'" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-retry 30 wm_up || fail "no window manager: $(cat "$work/openbox.log")"
+retry 30 test -e "$work/wm-up" || fail "no window manager: $(cat "$work/openbox.log")"
 
 drive="$work/c"
 mkdir -p "$drive"
