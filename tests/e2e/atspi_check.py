@@ -24,22 +24,36 @@ def check(ok, what):
         errors.append(what)
 
 
-def find_app():
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == "tovaki":
-                return app
+def until(seconds, look):
+    """look() until it gives something true, up to a deadline; its last answer"""
+    end = time.monotonic() + seconds
+    while True:
+        answer = look()
+        if answer or time.monotonic() > end:
+            return answer
         time.sleep(0.1)
-    sys.exit("FAIL: tovaki is not on the AT-SPI bus")
+
+
+def tovaki():
+    return [app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == "tovaki"]
+
+
+def top_windows():  # the program's windows once the dialog is among them
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    return windows if any(w is not None and w.name == "Tovaki" for w in windows) else []
 
 
 def states(node):
     return node.getState()
 
 
-app = find_app()
-windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+# The program joins the bus before its window does.
+apps = until(30, tovaki)
+if not apps:
+    sys.exit("FAIL: tovaki is not on the AT-SPI bus")
+app = apps[0]
+windows = until(30, top_windows) or [app.getChildAtIndex(i) for i in range(app.childCount)]
+windows = [w for w in windows if w is not None]
 dialogs = [w for w in windows if w.getRole() == pyatspi.ROLE_DIALOG and w.name == "Tovaki"]
 check(len(dialogs) == 1, "window roles and names: %s" % [(w.getRoleName(), w.name) for w in windows])
 if not dialogs:
@@ -103,10 +117,7 @@ steps = [("ctrl+Tab", "Menu"), ("ctrl+Tab", "Drive"), ("ctrl+Next", "Others"),
          ("ctrl+Prior", "Drive"), ("ctrl+Prior", "Menu")]
 for key, page in steps:
     subprocess.run(["xdotool", "key", "--window", win, key], check=True)
-    for _ in range(30):
-        if page_shown() == page:
-            break
-        time.sleep(0.1)
+    until(20, lambda: page_shown() == page)
     check(page_shown() == page, "after %s: %r, not %r" % (key, page_shown(), page))
     check(current_tab() == page, "after %s the tab is %r" % (key, current_tab()))
 

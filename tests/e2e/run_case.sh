@@ -17,22 +17,97 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL [$case]: $*" >&2
+  # What the screen and the processes were at that moment, for a failure
+  # seen once in a hundred runs.
+  { date; ps -o pid,stat,etime,time,args --ppid $$; xwininfo -root -tree
+    for f in "$work"/*.log "$work"/stderr; do echo "== $f"; cat "$f"; done; } >"$out/$case-failure.txt" 2>&1 || true
+  exit 1
+}
+
+# A busy machine is slow at everything, so nothing here waits a fixed time:
+# each wait is on a condition, up to a deadline, never without end.
+retry() {  # retry SECONDS COMMAND...: runs COMMAND until it succeeds
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+# xdotool gives up at the first X error, and a walk of the window tree meets
+# one whenever a window goes away under it (a box closing, a frame torn
+# down): a question to X counts only once it is answered.
+xq() {  # xq ARGS...: xdotool ARGS, its output if it succeeds with one
+  local out
+  out=$(timeout 10 xdotool "$@" 2>>"$work/xdotool.log") && [ -n "$out" ] && printf '%s\n' "$out"
+}
+window() {  # window NAME: a shown window whose name matches NAME
+  retry 60 xq search --onlyvisible --name "$1" | head -n1
+}
+geometry() {  # geometry WINDOW: the size of its client area, as WxH
+  retry 10 xq getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
+}
+is_active() { [ "$(xq getactivewindow)" = "$1" ]; }
+activate() {  # activate WINDOW: once it has the keyboard, asking the window
+  # manager for it now and then; keys go to the active window
+  local i
+  for i in 1 2 3 4 5 6; do
+    timeout 10 xdotool windowactivate "$1" >/dev/null 2>&1 || true
+    retry 5 is_active "$1" && return 0
+  done
+  fail "window $1 never became active"
+}
+screen=(1024 768)
+inside() {  # a window is seen and used whole
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x+0, y+0, w+0, h+0}')
+  [ "$w" -gt 0 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${screen[0]}" ] && [ $((y + h)) -le "${screen[1]}" ]
+}
+on_screen() {  # on_screen WINDOW: once it lies wholly on the screen
+  retry 10 inside "$1" || fail "window $1 not wholly on the screen: $(xwininfo -id "$1" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
+}
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+gone() {  # gone WINDOW: once it is no longer on the screen
+  local end=$((SECONDS + 30))
+  while shown "$1"; do
+    [ "$SECONDS" -lt "$end" ] || fail "window $1 is still shown"
+    sleep 0.1
+  done
+}
+shot() {  # shot WINDOW FILE [SUM]: a screenshot once the window holds still
+  # over two looks (and, given SUM, has changed from the look of that sum);
+  # prints its sum; fails if it never does
+  local end=$((SECONDS + 20)) last="" now
+  while :; do
+    now="no look $RANDOM"
+    import -window "$1" "$2" 2>>"$work/import.log" && now=$(convert "$2" rgba:- | md5sum)
+    [ "$now" = "$last" ] && [ "$now" != "${3:-}" ] && break
+    [ "$SECONDS" -lt "$end" ] || { echo "$now"; return 1; }
+    last=$now
+    sleep 0.15
+  done
+  echo "$now"
+}
 
 # A display of our own, at the layout's design resolution of 120 ppi (the
 # look and japanese cases name theirs: look-96, japanese-120).
 ppi=120
 [[ "$case" == look-* || "$case" == japanese-* ]] && ppi=${case##*-}
 exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen[0]}x${screen[1]}x24" -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+retry 30 test -s "$work/displayfd" || fail "no X server: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 # Toolkits take the screen's text resolution from Xft.dpi.
 echo "Xft.dpi: $ppi" | xrdb -merge
-openbox >"$work/openbox.log" 2>&1 &
+# A window mapped while Openbox is still starting may never be managed, so
+# the program starts once Openbox runs its start-up command, when it is up.
+openbox --startup "touch '$work/wm-up'" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+retry 30 test -e "$work/wm-up" || fail "no window manager: $(cat "$work/openbox.log")"
 
 drive="$work/c"
 mkdir -p "$drive"
@@ -97,22 +172,21 @@ with open(sys.argv[1], "rb") as f:
     sys.exit(0 if struct.unpack("hh4xqqi4x", fcntl.fcntl(f, fcntl.F_OFD_GETLK, probe))[0] != fcntl.F_UNLCK else 1)
 PY
     }
-    for _ in $(seq 100); do held && break; sleep 0.1; done
-    held || fail "qemu holds no lock on the image: $(cat "$work/qemu.log")"
+    retry 30 held || fail "qemu holds no lock on the image: $(cat "$work/qemu.log")"
     args=(--drive "C=$img") ;;
 esac
 QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" "${args[@]}" >"$work/stdout" 2>"$work/stderr" &
 app=$!
 pids+=($app)
 
-win=$(xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-# Keys go to the active window: wait until ours is, however busy the machine.
-for _ in $(seq 100); do
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
-  sleep 0.1
-done
-sleep 0.5
+win=$(window '^Tovaki$') || fail "no window named Tovaki; stderr: $(cat "$work/stderr")"
+# Where a box opens over the chooser at once, the box has the keyboard.
+if [ "$case" != ask-refused ]; then
+  activate "$win"
+  on_screen "$win"
+  # Drawn, before the first look or click.
+  start=$(shot "$win" "$work/start.png") || fail "the window never held still"
+fi
 
 finish() {  # waits for the program to end and checks its exit code; $1: a key
   # to press again every few seconds meanwhile (a busy window manager can
@@ -138,55 +212,54 @@ attributes_back() {
 
 # Where the tabs stand on the strip, measured from the left edge.
 TAB_X=(60 250 320 390)
+turn() {  # turn PAGE SUM: clicks the tab of PAGE; prints the sum of the page
+  # once it has replaced the one of SUM; $2 a file for its screenshot
+  xdotool mousemove --window "$win" "${TAB_X[$1]}" 346 click 1
+  shot "$win" "$3" "$2" || fail "page $1 did not come up"
+}
+pages() {  # pages PREFIX: a screenshot of each page, its tab clicked
+  local sum page
+  sum=$(shot "$win" "$out/${1}0.png") || fail "page 0 never held still"
+  for page in 1 2 3; do sum=$(turn "$page" "$sum" "$out/$1$page.png"); done
+}
+box() {  # box NAME WHAT FILE: waits for the box, active, in a screenshot
+  local w
+  w=$(window "$1") || fail "no $2 named ${1//[\^\$]/}"
+  activate "$w"
+  on_screen "$w"
+  shot "$w" "$3" >/dev/null || fail "the $2 never held still"
+  echo "$w"
+}
 
 case "$case" in
   layout)
     # Client area 603 x 359 at 120 ppi; one screenshot per page for review.
-    geo=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+    geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" = 603x359 ] || fail "client area is $geo, not 603x359"
-    import -window "$win" "$out/page0.png"
     # The tab strip runs along the bottom edge: click each tab in turn.
-    for page in 1 2 3; do
-      x=${TAB_X[$page]}
-      xdotool mousemove --window "$win" "$x" 346 click 1
-      sleep 0.3
-      import -window "$win" "$out/page$page.png"
-    done
+    pages page
     xdotool key Escape
-    finish; unchanged ;;
+    finish Escape; unchanged ;;
   english)
     # Every page, the confirmation, the stop box and F1 help in English, in
     # screenshots for review; the boxes and the help found by their names.
-    import -window "$win" "$out/english-page0.png"
-    for page in 1 2 3; do
-      xdotool mousemove --window "$win" "${TAB_X[$page]}" 346 click 1
-      sleep 0.3
-      import -window "$win" "$out/english-page$page.png"
-    done
-    named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+    pages english-page
     for _ in 1 2 3 4; do xdotool key Tab; done   # Save, Cancel, Help, delay, Reboot
     xdotool key Return
-    box=$(named '^Confirm$') || fail "no confirmation named Confirm"
-    sleep 0.3
-    import -window "$box" "$out/english-confirm.png"
+    w=$(box '^Confirm$' confirmation "$out/english-confirm.png")
     xdotool key Return       # OK: the restart command fails
-    box=$(named '^Warning$') || fail "no stop box named Warning"
-    sleep 0.3
-    import -window "$box" "$out/english-stop.png"
+    gone "$w"
+    w=$(box '^Warning$' "stop box" "$out/english-stop.png")
     xdotool key Return
-    for _ in $(seq 100); do   # the dialog active again, however busy the machine
-      [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
-      sleep 0.1
-    done
+    gone "$w"
+    activate "$win"
     xdotool key F1           # on Reboot, which has the focus again
-    box=$(named '^Tovaki Help - Reboot$') || fail "no help window named Tovaki Help - Reboot"
-    sleep 0.3
-    import -window "$box" "$out/english-help.png"
+    w=$(box '^Tovaki Help - Reboot$' "help window" "$out/english-help.png")
     xdotool key Escape
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    sleep 0.3
+    gone "$w"
+    activate "$win"
     xdotool key Escape
-    finish; attributes_back ;;
+    finish Escape; attributes_back ;;
   alt-f4)
     xdotool key alt+F4
     finish alt+F4; unchanged; attributes_back ;;
@@ -204,8 +277,9 @@ case "$case" in
   reboot)
     for _ in 1 2 3 4; do xdotool key Tab; done   # Save, Cancel, Help, delay, Reboot
     xdotool key Return
-    xdotool search --sync --onlyvisible --name '^確認$' >/dev/null
-    sleep 0.3
+    w=$(window '^確認$') || fail "no confirmation"
+    activate "$w"
+    on_screen "$w"
     xdotool key Return       # OK in the confirmation
     finish
     [ -e "$work/restarted marker" ] || fail "the restart command did not run"
@@ -214,30 +288,34 @@ case "$case" in
   typing-off)
     # BootDelay takes no typing: its context menu, chosen with a real right
     # click, must not edit it either (Paste, then Cut, then Delete).
+    holds() { [ "$(timeout 10 xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
     xclip -quiet -selection clipboard <<<"abc" >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.3
-    xdotool mousemove --window "$win" "${TAB_X[3]}" 346 click 1
-    sleep 0.3
+    retry 30 holds clipboard abc || fail "xclip holds no clipboard"
+    turn 3 "$start" "$work/page3.png" >/dev/null
     field=(83 284)   # inside BootDelay: group at 29,235 on the page, field at 29,29 in it
-    xdotool mousemove --window "$win" "${field[@]}" click 1
+    popup() { xq search --onlyvisible --class '^tovaki$' | grep -vx "$win"; }
     menu() {  # selects the whole text, opens the context menu, then the given keys
+      # (the left click first: two right clicks in quick succession on one
+      # spot are a double click, which opens no menu)
+      local m
+      xdotool mousemove --window "$win" "${field[@]}" click 1
       xdotool key ctrl+a
       xdotool mousemove --window "$win" "${field[@]}" click 3
-      sleep 0.4
+      m=$(retry 30 popup | head -n1) || fail "no context menu"
       xdotool key "$@"
-      sleep 0.3
+      gone "$m"
     }
     menu p Escape                 # Paste by its mnemonic
-    import -window "$win" "$out/typing-off.png"
+    shot "$win" "$out/typing-off.png" >/dev/null || fail "the page never held still"
     menu t Escape                 # Cut by its mnemonic
     menu Up Up Return             # Delete, the entry above Select All
-    # Nor the middle button, which pastes X's selection.
+    # Nor the middle button, which pastes X's selection; the click on Save
+    # comes after it in the program's queue of events.
     xclip -quiet -selection primary <<<"7" >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.3
+    retry 30 holds primary 7 || fail "xclip holds no selection"
     xdotool mousemove --window "$win" "${field[@]}" click 2
-    sleep 0.3
     xdotool mousemove --window "$win" 547 32 click 1   # Save
     finish
     grep -q $'^BootDelay=2\r$' "$drive/MSDOS.SYS" ||
@@ -245,55 +323,46 @@ case "$case" in
     attributes_back ;;
   ask-refused)
     # The reason in a box over the chooser; then another drive is typed.
-    shown() {  # the visible windows named Tovaki, the smallest first
+    by_size() {  # the shown windows named Tovaki, the smallest first
       local w
-      for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
-        xdotool getwindowgeometry "$w" 2>/dev/null | sed -n "s/.*Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2 $w/p"
-      done | awk '{print $1 * $2, $3}' | sort -n | cut -d' ' -f2
+      for w in $(xq search --onlyvisible --name '^Tovaki$'); do
+        echo "$(geometry "$w" | awk -Fx '{print $1 * $2}') $w"
+      done | sort -n | cut -d' ' -f2
     }
-    for _ in $(seq 100); do [ "$(shown | wc -l)" -ge 2 ] && break; sleep 0.1; done
-    [ "$(shown | wc -l)" -ge 2 ] || fail "no box over the chooser"
-    xdotool windowactivate --sync "$(shown | head -n1)" >/dev/null 2>&1 || true
-    sleep 0.3
+    at_least_two() { [ "$(by_size | wc -l)" -ge 2 ]; }
+    just_one() { [ "$(by_size | wc -l)" -eq 1 ]; }
+    retry 60 at_least_two || fail "no box over the chooser"
+    box=$(by_size | head -n1)
+    activate "$box"
     xdotool key Return       # OK in the box
-    for _ in $(seq 100); do [ "$(shown | wc -l)" -eq 1 ] && break; sleep 0.1; done
-    [ "$(shown | wc -l)" -eq 1 ] || fail "the chooser did not stay alone"
-    xdotool windowactivate --sync "$(shown)" >/dev/null 2>&1 || true
-    sleep 0.3
+    gone "$box"
+    retry 30 just_one || fail "the chooser did not stay alone"
+    chooser=$(by_size)
+    activate "$chooser"
+    on_screen "$chooser"
     xdotool type --delay 20 "$drive"   # over the refused path, which is selected
     xdotool key Return
-    dlg=""
-    for _ in $(seq 100); do
-      dlg=$(shown)
-      [ "$(xdotool getwindowgeometry "$dlg" 2>/dev/null | sed -n 's/.*Geometry: //p')" = 603x359 ] && break
-      dlg=""
-      sleep 0.1
-    done
-    [ -n "$dlg" ] || fail "the dialog did not open on the drive typed"
-    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-    sleep 0.3
+    gone "$chooser"
+    dlg=$(window '^Tovaki$') || fail "the dialog did not open on the drive typed"
+    [ "$(geometry "$dlg")" = 603x359 ] || fail "after the chooser a window of $(geometry "$dlg")"
+    activate "$dlg"
+    on_screen "$dlg"
     xdotool key Return       # Save
     finish
     grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Save did not reach the drive typed"
     attributes_back ;;
   unreadable|in-use|ask-no-file)
     # The warning comes first, alone, before the dialog is used.
-    geo=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+    geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" != 603x359 ] || fail "the dialog opened without a word"
     xdotool key Return
-    dlg=""
-    for _ in $(seq 100); do
-      for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
-        [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" = 603x359 ] && dlg=$w
-      done
-      [ -n "$dlg" ] && break
-      sleep 0.1
-    done
-    [ -n "$dlg" ] || fail "the dialog did not follow the warning"
-    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-    sleep 0.3
+    gone "$win"
+    dlg=$(window '^Tovaki$') || fail "the dialog did not follow the warning"
+    [ "$(geometry "$dlg")" = 603x359 ] || fail "after the warning a window of $(geometry "$dlg")"
+    activate "$dlg"
+    on_screen "$dlg"
     xdotool key Escape
-    finish
+    finish Escape
     if [ "$case" = in-use ]; then
       grep -q 'the disk image is in use by another program' "$work/stderr" || fail "no line on standard error"
       cmp -s "$work/before.img" "$img" || fail "the image changed"
@@ -306,105 +375,95 @@ case "$case" in
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
     xdotool key Escape
-    finish; unchanged ;;
+    finish Escape; unchanged ;;
   look-*)
     # Each page as a Windows 95 dialog at this resolution, Ctrl+Tab turning
     # them; the screenshots measured against the layout at its scale.
     # A busy machine repaints late: each shot is taken once the window has
     # changed from the page before and holds still over two looks.
     shots=()
-    before=""
+    sum=""
     for page in 0 1 2 3; do
       shots+=("$out/look-$ppi-page$page.png")
-      last=""
-      for _ in $(seq 80); do
-        import -window "$win" "${shots[-1]}"
-        now=$(convert "${shots[-1]}" rgba:- | md5sum)
-        [ "$now" = "$last" ] && [ "$now" != "$before" ] && break
-        last=$now
-        sleep 0.15
-      done
-      before=$now
+      sum=$(shot "$win" "${shots[-1]}" "$sum") || true   # the measures say what is wrong
       xdotool key ctrl+Tab
     done
     /usr/bin/python3 "$(dirname "$0")/look_check.py" "$ppi" "${shots[@]}" || fail "the pages do not look as laid out"
     xdotool key Escape
-    finish; unchanged ;;
+    finish Escape; unchanged ;;
   user-style)
     # -style fusion wins over the classic look: the page is not in its grey.
     import -window "$win" "$out/user-style.png"
     face=$(convert "$out/user-style.png" -crop 1x1+5+150 txt:- | tail -n1 | awk '{print $3}')
     [ -n "$face" ] && [ "$face" != "#C0C0C0" ] || fail "the classic look despite -style: $face"
     xdotool key Escape
-    finish; unchanged ;;
+    finish Escape; unchanged ;;
   japanese-*)
     # Every window the program can show, in a screenshot for review and read
     # through AT-SPI for English words.
     src_dir=$(cd "$(dirname "$0")/../.." && pwd)
-    named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
-    other_than() {  # a visible window named Tovaki other than $1
-      local w i
-      for i in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null); do
-          [ "$w" != "$1" ] && { echo "$w"; return 0; }
-        done
-        sleep 0.1
+    other_than() {  # other_than WINDOW: a shown window named Tovaki but WINDOW
+      local w
+      for w in $(xq search --onlyvisible --name '^Tovaki$'); do
+        [ "$w" != "$1" ] && { echo "$w"; return 0; }
       done
       return 1
     }
-    active() { for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done; }
-    shot() { sleep 0.5; import -window "$1" "$out/japanese-$ppi-$2.png"; }
     said() {
       /usr/bin/python3 "$(dirname "$0")/atspi_words.py" "$src_dir" "$1" "$work" "$HOME" "$(basename "$HOME")" ||
         fail "English words in \"$1\""
     }
-    shot "$win" chooser; said Tovaki
+    look() { shot "$1" "$out/japanese-$ppi-$2.png" >/dev/null || fail "the $2 never held still"; }
+    next_box() {  # next_box WINDOW WHAT: the Tovaki window that follows WINDOW, active
+      local w
+      w=$(retry 60 other_than "$1") || fail "no $2"
+      activate "$w"
+      on_screen "$w"
+      echo "$w"
+    }
+    look "$win" chooser; said Tovaki
     xdotool key alt+d
-    box=$(named '^Windows 95 のドライブのフォルダ$') || fail "no folder dialog"
-    shot "$box" folder-dialog; said 'Windows 95 のドライブのフォルダ'
-    xdotool key Escape; active "$win"
+    box=$(box '^Windows 95 のドライブのフォルダ$' "folder dialog" "$out/japanese-$ppi-folder-dialog.png")
+    said 'Windows 95 のドライブのフォルダ'
+    xdotool key Escape; gone "$box"; activate "$win"
     xdotool key alt+i
-    box=$(named '^Windows 95 のディスク イメージ$') || fail "no image dialog"
-    shot "$box" image-dialog; said 'Windows 95 のディスク イメージ'
-    xdotool key Escape; active "$win"
+    box=$(box '^Windows 95 のディスク イメージ$' "image dialog" "$out/japanese-$ppi-image-dialog.png")
+    said 'Windows 95 のディスク イメージ'
+    xdotool key Escape; gone "$box"; activate "$win"
     xdotool key alt+f ctrl+a
     xdotool type --delay 10 "$big"
     xdotool key Return
-    for _ in $(seq 100); do xdotool search --onlyvisible --name '^Tovaki$' 2>/dev/null | grep -qx "$win" || break; sleep 0.1; done
-    box=$(other_than "$win") || fail "no warning at start"
-    active "$box"
-    shot "$box" warning; said Tovaki
+    gone "$win"
+    box=$(next_box "$win" "warning at start")
+    look "$box" warning; said Tovaki
     xdotool key Return
-    dlg=$(other_than "$box") || fail "the dialog did not follow the warning"
-    active "$dlg"
-    shot "$dlg" dialog
+    gone "$box"
+    dlg=$(next_box "$box" "dialog after the warning")
+    look "$dlg" dialog
     # Reboot, in the middle of its place in the layout at this resolution.
     xdotool mousemove --window "$dlg" $(((499 + 49) * ppi / 120)) $(((274 + 25) * ppi / 120)) click 1
-    box=$(named '^確認$') || fail "no confirmation"
-    shot "$box" confirm; said 確認
-    xdotool key Return
-    box=$(named '^Warning$') || fail "no stop box"
-    shot "$box" stop; said Warning
-    xdotool key Return; active "$dlg"
+    box=$(box '^確認$' confirmation "$out/japanese-$ppi-confirm.png"); said 確認
+    xdotool key Return; gone "$box"
+    box=$(box '^Warning$' "stop box" "$out/japanese-$ppi-stop.png"); said Warning
+    xdotool key Return; gone "$box"; activate "$dlg"
     xdotool key F1           # on Reboot, which has the focus
-    box=$(named '^Tovaki ヘルプ - ') || fail "no help window"
-    shot "$box" help; said "$(xdotool getwindowname "$box")"
-    xdotool key Escape
-    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true; active "$dlg"
+    box=$(box '^Tovaki ヘルプ - ' "help window" "$out/japanese-$ppi-help.png")
+    said "$(xq getwindowname "$box")"
+    xdotool key Escape; gone "$box"; activate "$dlg"
     xdotool key Escape
     finish Escape
     # Again on a readable drive, taken away before Save: the save error.
     QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" --drive "C=$drive" >"$work/stdout" 2>"$work/stderr" &
     app=$!
     pids+=($app)
-    dlg=$(named '^Tovaki$') || fail "the dialog did not open again"
-    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true; active "$dlg"
-    sleep 0.5
+    dlg=$(window '^Tovaki$') || fail "the dialog did not open again"
+    activate "$dlg"
+    shot "$dlg" "$work/again.png" >/dev/null || fail "the dialog never held still"
     mv "$drive" "$drive.gone"
     xdotool key Return       # Save has the focus when the dialog opens
-    box=$(other_than "$dlg") || fail "no save error"
-    shot "$box" save-error; said Tovaki
-    xdotool key Return; active "$dlg"
+    box=$(next_box "$dlg" "save error")
+    look "$box" save-error; said Tovaki
+    xdotool key Return; gone "$box"; activate "$dlg"
     mv "$drive.gone" "$drive"
     xdotool key Escape
     finish Escape ;;

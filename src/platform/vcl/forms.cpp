@@ -124,10 +124,16 @@ void TForm::showEvent(QShowEvent* event) {
 
 bool TForm::event(QEvent* event) {
   if (centrePending_ && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)) {
-    if (frameGeometry().size() != size()) {
+    // While the window manager is still building its frame, the frame can
+    // read smaller than the window (one not sized yet): centred on that, the
+    // window would start at the middle of the screen. Such a frame is not
+    // known yet; the next move or activation tells.
+    const QSize outer = frameGeometry().size();
+    const bool known = outer.width() >= width() && outer.height() >= height();
+    if (known && outer != size()) {
       centrePending_ = false;
       centreOnScreen();
-    } else if (event->type() == QEvent::WindowActivate) {
+    } else if (known && event->type() == QEvent::WindowActivate) {
       centrePending_ = false;  // no frame at all
     }
   }
