@@ -196,10 +196,16 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   QString caption;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool mainBlocked = false;
+  QAccessible::Role role = QAccessible::NoRole;
+  QString iconName;
   vcltest::WhenModal([&](QWidget* modal) {
     parent = modal->parentWidget();
     caption = modal->windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
+    // To a screen reader: an alert, its icon named by its kind.
+    role = QAccessible::queryAccessibleInterface(modal)->role();
+    for (QLabel* l : modal->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) iconName = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
     mainBlocked = QApplication::activeModalWidget() == modal && modal->isModal();
     modal->close();
   });
@@ -207,6 +213,8 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   EXPECT_EQ(parent, main);
   EXPECT_EQ(caption, QStringLiteral("Warning"));
   EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(role, QAccessible::AlertMessage);
+  EXPECT_EQ(iconName, QStringLiteral("エラー"));
   EXPECT_TRUE(mainBlocked);
   EXPECT_TRUE(QTest::qWaitForWindowActive(main));
   delete main;
