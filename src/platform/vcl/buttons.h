@@ -69,6 +69,10 @@ class TBitBtn : public QPushButton {
 
   QSize sizeHint() const override;
 
+  // Drawn as the default button, in a black frame: while it has the focus,
+  // and for kind OK while no other push button has it.
+  bool LooksDefault() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -141,6 +141,9 @@ bool StyleNamedByUser(int argc, char** argv);
 QPalette ClassicPalette();
 // Qt's built-in "Windows" style in those colours, for all our windows.
 void UseClassicLook();
+// Whether UseClassicLook ran: our controls then draw their parts as
+// Windows 95 does, else in the style the user chose.
+bool ClassicLookInUse();
 
 class TApplication : public QObject {
   Q_OBJECT
