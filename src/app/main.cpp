@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
 
   // A style the user names (-style) wins over the classic look.
   const bool userStyle = vcl::StyleNamedByUser(argc, argv);
+  vcl::UseDevicePixels();
   QApplication qtApp(argc, argv);
   vcl::TApplication application(!userStyle);
   app::SetProgramIcon();

@@ -3,7 +3,7 @@
 # Copyright (C) 2026 The Tovaki authors
 #
 # What a screen reader finds in the running program, through AT-SPI: the
-# window a dialog named "Tovaki", 30 radio
+# window a dialog named "Tovaki" where the window really is, 30 radio
 # buttons, the start-up menu's labelled by its caption, two named spin
 # buttons with their numbers and texts and no parts of their own, panels
 # and pages as panels named after their tabs, nothing focusable or
@@ -107,6 +107,24 @@ for radio in radios:
     labels = [r.getTarget(0).name for r in radio.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     check(labels == ["Microsoft Windows 95 Startup menu "], "%s labelled by %s" % (radio.name, labels))
+
+# Where things really are, in screen pixels: the dialog as large as its
+# client area, Save where the layout puts it in that area.
+geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True, text=True,
+                          check=True).stdout
+place = dict(line.split("=", 1) for line in geometry.split())
+cx, cy, cw, ch = (int(place[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+box = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check((box.width, box.height) == (cw, ch), "the dialog told %dx%d, really %dx%d" % (box.width, box.height, cw, ch))
+scale = cw / 603.0
+saves = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Save"]
+if saves:
+    b = saves[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    want = (cx + round(500 * scale), cy + round(7 * scale), round(94 * scale), round(50 * scale))
+    check(all(abs(a - w) <= 1 for a, w in zip((b.x, b.y, b.width, b.height), want)),
+          "Save told at %s, really at %s" % ((b.x, b.y, b.width, b.height), want))
+else:
+    check(False, "no push button named Save")
 
 # What a reader hears: events gathered while keys are pressed.
 heard = []

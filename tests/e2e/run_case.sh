@@ -22,7 +22,7 @@ fail() { echo "FAIL [$case]: $*" >&2; exit 1; }
 # A display of our own, at the layout's design resolution of 120 ppi (the
 # look cases name another: look-96).
 ppi=120
-[[ "$case" == look-* ]] && ppi=${case#look-}
+[[ "$case" == look-* ]] && ppi=${case##*-}
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -51,6 +51,7 @@ case "$case" in
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
     args+=(--restart-command false) ;;
   path-arg) args=("$drive") ;;  # as a file manager or a terminal hands it over
+  look-en-*) prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en) ;;
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
@@ -259,7 +260,7 @@ case "$case" in
     shots=()
     before=""
     for page in 0 1 2 3; do
-      shots+=("$out/look-$ppi-page$page.png")
+      shots+=("$out/$case-page$page.png")
       last=""
       for _ in $(seq 80); do
         import -window "$win" "${shots[-1]}"

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 #include "language.h"
 
+#include "fonts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -94,6 +96,7 @@ void LoadUiTranslation(const QString& language, const QString& folder) {
     }
   }
   g_language = language;
+  UseSystemFace(language);
 }
 
 QString UiLanguage() { return g_language; }
