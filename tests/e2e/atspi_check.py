@@ -110,10 +110,9 @@ for radio in radios:
 
 # Where things really are, in screen pixels: the dialog as large as its
 # client area, Save where the layout puts it in that area.
-geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True, text=True,
-                          check=True).stdout
-place = dict(line.split("=", 1) for line in geometry.split())
-cx, cy, cw, ch = (int(place[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+info = subprocess.run(["xwininfo", "-id", win], capture_output=True, text=True, check=True).stdout
+place = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+cx, cy, cw, ch = (int(place[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 box = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 check((box.width, box.height) == (cw, ch), "the dialog told %dx%d, really %dx%d" % (box.width, box.height, cw, ch))
 scale = cw / 603.0
@@ -219,6 +218,10 @@ if inside:
 
 # Typed into BootMenuDelay and stepped: the texts heard rebuild the text.
 delay = spins.get("BootDelay:")
+try:
+    delay.queryText()
+except (AttributeError, NotImplementedError):
+    delay = None
 if delay is not None:
     delay.queryComponent().grabFocus()
     time.sleep(0.3)
