@@ -259,6 +259,13 @@ case "$case" in
     # changed from the page before and holds still over two looks.
     shots=()
     before=""
+    size=""
+    for _ in $(seq 40); do   # first the window's final size, held for half a second
+      now=$(xwininfo -id "$win" | awk '/Width:|Height:/ {printf "%s ", $2}')
+      [ "$now" = "$size" ] && break
+      size=$now
+      sleep 0.5
+    done
     for page in 0 1 2 3; do
       shots+=("$out/$case-page$page.png")
       last=""

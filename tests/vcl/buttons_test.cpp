@@ -269,3 +269,21 @@ TEST(BitBtnLook, TheDefaultFrameFollowsTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The glyphs are bitmaps in whole pixels: every pixel opaque or clear.
+TEST(BitBtnGlyph, DrawnWithoutSmoothing) {
+  for (TBitBtnKind kind : {TBitBtnKind::bkOK, TBitBtnKind::bkCancel, TBitBtnKind::bkHelp, TBitBtnKind::bkRetry}) {
+    for (int size : {18, 22, 27}) {
+      const QImage image = vcl::KindGlyph(kind, false, size).toImage();
+      int partial = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qAlpha(image.pixel(x, y)) != 0 && qAlpha(image.pixel(x, y)) != 255) ++partial;
+      EXPECT_EQ(partial, 0) << static_cast<int>(kind) << " at " << size;
+    }
+  }
+}
+
+}  // namespace
