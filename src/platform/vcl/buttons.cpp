@@ -41,10 +41,14 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   connect(this, &QAbstractButton::clicked, this, &TBitBtn::runClick);
   // The default button's frame follows the focus of the other buttons.
-  connect(qApp, &QApplication::focusChanged, this, [this] {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
     if (kind_ == TBitBtnKind::bkOK) update();
   });
 }
+
+// QWidget's destructor hands the focus on, and this button is no longer
+// one to repaint by then.
+TBitBtn::~TBitBtn() { disconnect(focusWatch_); }
 
 bool TBitBtn::LooksDefault() const {
   if (hasFocus()) return true;

@@ -42,6 +42,7 @@ class TBitBtn : public QPushButton {
 
  public:
   explicit TBitBtn(QWidget* parent = nullptr);
+  ~TBitBtn() override;
   TNotifyEvent OnClick;
 
   TBitBtnKind Kind() const { return kind_; }
@@ -85,6 +86,7 @@ class TBitBtn : public QPushButton {
   int spacing_ = 4;
   int helpContext_ = 0;
   QString hint_;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace vcl
