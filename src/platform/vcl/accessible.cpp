@@ -348,41 +348,46 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
-QString SpinEditName(const TSpinEdit* spin) {
-  if (!spin->accessibleName().isEmpty()) return spin->accessibleName();
-  const QWidget* parent = spin->parentWidget();
+namespace {
+
+// The text of the label beside w (a sibling with a text that overlaps it
+// sideways) that `where` accepts, the one `nearer` prefers; empty if none.
+template <class Where, class Nearer>
+QString LabelBeside(const QWidget* w, Where where, Nearer nearer) {
+  const QWidget* parent = w->parentWidget();
   if (!parent) return QString();
-  if (auto* group = qobject_cast<const TGroupBox*>(parent)) return WithoutMnemonic(group->title());
-  // The label that stands above it: the nearest one whose bottom is at or
-  // above its top and that overlaps it sideways.
-  const QRect at = spin->geometry();
+  const QRect at = w->geometry();
   const TLabel* best = nullptr;
   for (const QObject* o : parent->children()) {
     auto* label = qobject_cast<const TLabel*>(o);
     if (!label || label->text().isEmpty()) continue;
     const QRect g = label->geometry();
-    if (g.top() >= at.top() || g.right() < at.left() || g.left() > at.right()) continue;
-    if (!best || g.bottom() > best->geometry().bottom()) best = label;
+    if (g.right() < at.left() || g.left() > at.right() || !where(g, at)) continue;
+    if (!best || nearer(g, best->geometry())) best = label;
   }
   return best ? best->text() : QString();
 }
 
+}  // namespace
+
+QString SpinEditName(const TSpinEdit* spin) {
+  if (!spin->accessibleName().isEmpty()) return spin->accessibleName();
+  if (auto* group = qobject_cast<const TGroupBox*>(spin->parentWidget())) return WithoutMnemonic(group->title());
+  // The label that stands above it: the nearest one whose bottom is at or
+  // above its top.
+  return LabelBeside(
+      spin, [](const QRect& g, const QRect& at) { return g.top() < at.top(); },
+      [](const QRect& g, const QRect& best) { return g.bottom() > best.bottom(); });
+}
+
 QString SpinEditUnit(const TSpinEdit* spin) {
-  const QWidget* parent = spin->parentWidget();
-  if (!parent) return QString();
-  // The label that starts within the lower half of it or right below it
-  // and overlaps it sideways.
-  const QRect at = spin->geometry();
-  const TLabel* best = nullptr;
-  for (const QObject* o : parent->children()) {
-    auto* label = qobject_cast<const TLabel*>(o);
-    if (!label || label->text().isEmpty()) continue;
-    const QRect g = label->geometry();
-    if (g.top() <= at.center().y() || g.top() > at.bottom() + at.height() / 2) continue;
-    if (g.right() < at.left() || g.left() > at.right()) continue;
-    if (!best || g.top() < best->geometry().top()) best = label;
-  }
-  return best ? best->text() : QString();
+  // The label that starts within its lower half or right below it.
+  return LabelBeside(
+      spin,
+      [](const QRect& g, const QRect& at) {
+        return g.top() > at.center().y() && g.top() <= at.bottom() + at.height() / 2;
+      },
+      [](const QRect& g, const QRect& best) { return g.top() < best.top(); });
 }
 
 void InstallAccessibility() {
