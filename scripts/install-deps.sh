@@ -13,7 +13,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-wine
   libnbd-dev libnbd0 qemu-utils
   attr dosfstools mtools fdisk
 )

@@ -418,7 +418,7 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     </message>
     <message>
         <source>Command.com,Drvspace.bin共有ﾒﾓﾘ ﾄｯﾌﾟ</source>
-        <translation>Command.com,Drvspace.bin at top of memory</translation>
+        <translation>Command.com,Drvspace.bin at memory top</translation>
     </message>
     <message>
         <source>ロードする</source>

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
 
   // A style the user names (-style) wins over the classic look.
   const bool userStyle = vcl::StyleNamedByUser(argc, argv);
+  vcl::UseDevicePixels();
   app::WatchDisplayOpening();
   QApplication qtApp(argc, argv);
   app::DisplayOpened();

@@ -5,16 +5,14 @@
 # Measures screenshots of the four pages against the layout at the scale of
 # the screen: Windows 95 colours, the tab strip (dark line along its top,
 # open under the selected tab, which moves one tab on per page; dithered
-# face below; the others white), the spin arrows 15 layout pixels wide.
+# face below; the others white), the spin arrows 15 layout pixels wide, and
+# every bevel's edges, each line one device pixel, the default button (Save,
+# which has the focus) in its black frame and no other.
 # Usage: look_check.py PPI PAGE0.png PAGE1.png PAGE2.png PAGE3.png
 import subprocess
 import sys
 
-# Device pixels per layout pixel: the height of "0" in the form font at
-# this resolution over its height at 120 ppi (IPAGothic: 14 at 13 px, 17 at 16).
-SCALE = {120: 1.0, 96: 14 / 17}
 ppi = int(sys.argv[1])
-s = SCALE[ppi]
 errors = []
 
 
@@ -39,11 +37,75 @@ class Shot:
 
 
 FACE, WHITE, DARK, BLACK = "C0C0C0", "FFFFFF", "808080", "000000"
+
+
+def bands(colours):
+    """The colours as (colour, length) runs, from the first that is not the
+    face to the next face."""
+    out = []
+    for c in colours:
+        if c == FACE:
+            if out:
+                break
+            continue
+        if out and out[-1][0] == c:
+            out[-1] = (c, out[-1][1] + 1)
+        else:
+            out.append((c, 1))
+    return out
+
+
+def edges(shot, where, name, box, outer, inner):
+    """The four sides of box (layout x, y, w, h, in device pixels through
+    d) read from outside in at a quarter of each side: outer for the top
+    and left sides, inner for the bottom and right ones, each a list of
+    (colour, device pixels); outer None skips the top and left sides."""
+    x, y, w, h = box
+    left, top, right, bottom = d(x), d(y), d(x + w) - 1, d(y + h) - 1
+    qx, qy = left + (right - left) // 4, top + (bottom - top) // 4
+    sides = {
+        "left": [shot.at(left - 2 + i, qy) for i in range(8)],
+        "top": [shot.at(qx, top - 2 + i) for i in range(8)],
+        "right": [shot.at(right + 2 - i, qy) for i in range(8)],
+        "bottom": [shot.at(qx, bottom + 2 - i) for i in range(8)],
+    }
+    for side, colours in sides.items():
+        if side in ("top", "left") and outer is None:
+            continue
+        want = outer if side in ("left", "top") else inner
+        got = bands(colours)
+        check(got == want, where + "%s %s edge %s, not %s" % (name, side, got, want))
+
+
+# The bevels: the buttons (Save the default, framed), the page's panel, its
+# group boxes (their top edge runs through the caption).
+BUTTONS = [("OKBtn", (500, 7, 94, 50), True), ("CancelBtn", (500, 64, 94, 33), False),
+           ("HelpBtn", (500, 100, 94, 33), False), ("BitBtn1", (499, 274, 99, 50), False)]
+GROUPS = {1: [(29, 29, 412, 60), (29, 98, 412, 60), (29, 166, 412, 60), (29, 235, 412, 60)],
+          2: [(29, 29, 412, 60), (29, 98, 412, 60), (29, 166, 412, 60), (29, 235, 412, 60)],
+          3: [(30, 30, 411, 60), (29, 98, 412, 60), (29, 166, 412, 60), (29, 235, 412, 69)]}
 gaps = []
-for page, path in enumerate(sys.argv[2:6]):
-    shot = Shot(path)
+shots = [Shot(path) for path in sys.argv[2:6]]
+# Device pixels per layout pixel, as the form scaled itself by its font.
+s = shots[0].w / 603.0
+check(abs(s - ppi / 120.0) <= 0.15 * ppi / 120.0 and abs(shots[0].h - 359 * s) <= 1,
+      "client %dx%d at %d ppi" % (shots[0].w, shots[0].h, ppi))
+for page, shot in enumerate(shots):
     where = "page %d: " % page
-    check(abs(shot.w - 603 * s) <= 1 and abs(shot.h - 359 * s) <= 1, where + "client %dx%d" % (shot.w, shot.h))
+    check((shot.w, shot.h) == (shots[0].w, shots[0].h), where + "client %dx%d" % (shot.w, shot.h))
+    for name, box, default in BUTTONS:
+        if default:
+            edges(shot, where, name, box, [(BLACK, 1), (WHITE, 1)], [(BLACK, 2), (DARK, 1)])
+        else:
+            edges(shot, where, name, box, [(WHITE, 1)], [(BLACK, 1), (DARK, 1)])
+    if page == 0:
+        edges(shot, where, "Panel4", (10, 20, 470, 294), [(DARK, 1)], [(WHITE, 1)])
+    else:
+        edges(shot, where, "Panel%d" % page, (10, 20, 470, 294), [(WHITE, 1)], [(DARK, 1)])
+        for i, box in enumerate(GROUPS[page]):
+            edges(shot, where, "group %d" % (i + 1), box, None, [(WHITE, 1), (DARK, 1)])
+            left = [shot.at(d(box[0]) - 2 + i, d(box[1] + box[3] // 2)) for i in range(8)]
+            check(bands(left) == [(DARK, 1), (WHITE, 1)], where + "group %d left edge %s" % (i + 1, bands(left)))
     check(shot.at(d(5), d(150)) == FACE, where + "page not in the button face: " + shot.at(d(5), d(150)))
     check(shot.at(d(560), d(5)) == FACE, where + "button column not in the button face")
 

@@ -147,6 +147,7 @@ case "$case" in
     # The file dialogs start in an empty folder: they list no names of ours.
     mkdir -p "$work/empty" && cd "$work/empty"
     args=(--ask-drive --restart-command false) ;;
+  look-en-*) prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en) ;;
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
@@ -382,9 +383,18 @@ case "$case" in
     # A busy machine repaints late: each shot is taken once the window has
     # changed from the page before and holds still over two looks.
     shots=()
+    # First the window's final size, held for half a second.
+    size_held() {
+      local a b
+      a=$(geometry "$win")
+      sleep 0.5
+      b=$(geometry "$win")
+      [ -n "$a" ] && [ "$a" = "$b" ]
+    }
+    retry 20 size_held || fail "the window never held its size"
     sum=""
     for page in 0 1 2 3; do
-      shots+=("$out/look-$ppi-page$page.png")
+      shots+=("$out/$case-page$page.png")
       sum=$(shot "$win" "${shots[-1]}" "$sum") || true   # the measures say what is wrong
       xdotool key ctrl+Tab
     done

@@ -6,6 +6,7 @@
 // reused, and following links with the mouse.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -158,6 +159,39 @@ TEST_F(WinHelpTest, ContentsThenATopicInOneWindowOfItsOwn) {
   EXPECT_EQ(HelpViewerWindow(), viewer);
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->CurrentContext(), 15u);
+}
+
+// To a screen reader the viewer is a window named by its title, the topic
+// a document named after it whose text reads as shown.
+TEST_F(WinHelpTest, AScreenReaderFindsAWindowWithTheTopicAsADocument) {
+  ASSERT_TRUE(WinHelp(owner.get(), "TOVAKI.HLP", HELP_CONTEXT, 4000));
+  auto* viewer = Viewer();
+  ASSERT_NE(viewer, nullptr);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(viewer);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Test Help - Menu topic"));
+  QAccessibleInterface* topic = QAccessible::queryAccessibleInterface(viewer->Browser());
+  EXPECT_EQ(topic->role(), QAccessible::Document);
+  EXPECT_EQ(topic->text(QAccessible::Name), QStringLiteral("Menu topic"));
+  EXPECT_TRUE(topic->state().readOnly);
+  QAccessibleTextInterface* text = topic->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, -1), Text());
+  EXPECT_EQ(text->characterCount(), Text().size());
+  const int at = static_cast<int>(Text().indexOf(QStringLiteral("Menu text.")));
+  ASSERT_GE(at, 0);
+  text->setSelection(0, at, at + 4);
+  EXPECT_EQ(viewer->Browser()->textCursor().selectedText(), QStringLiteral("Menu"));
+  const QRect r = text->characterRect(at);
+  EXPECT_TRUE(viewer->Browser()->viewport()->rect().translated(viewer->Browser()->viewport()->mapToGlobal(QPoint(0, 0))).contains(r.center()))
+      << "in screen pixels";
+  EXPECT_EQ(text->offsetAtPoint(r.center()), at);
+
+  // A new topic renames both.
+  ASSERT_TRUE(WinHelp(owner.get(), "TOVAKI.HLP", HELP_CONTEXT, 15));
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Test Help - Delay topic"));
+  EXPECT_EQ(topic->text(QAccessible::Name), QStringLiteral("Delay topic"));
 }
 
 TEST_F(WinHelpTest, RefusesWithoutShowingAnything) {

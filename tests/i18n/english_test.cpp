@@ -144,12 +144,14 @@ TEST_F(EnglishTest, F1OpensTheTopicInEnglishOnly) {
 
 namespace {
 
-// Where every control stands, and in which font, as the language leaves it.
+// Where every control stands, and in which font, as the language leaves it;
+// a label's width follows its text, drawn in the language's face.
 std::map<QString, QString> Geometry(QWidget* dlg) {
   std::map<QString, QString> out;
   for (QWidget* w : dlg->findChildren<QWidget*>()) {
     if (w->objectName().isEmpty()) continue;
-    const QRect r = w->geometry();
+    QRect r = w->geometry();
+    if (qobject_cast<vcl::TLabel*>(w)) r.setWidth(0);
     const QFont f = w->font();
     out[w->objectName()] = QStringLiteral("%1,%2 %3x%4 %5 %6px bold=%7")
                                .arg(r.x())

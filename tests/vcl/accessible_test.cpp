@@ -2,10 +2,14 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // What a screen reader is told: the form a dialog, radio buttons as radio
-// buttons, a spin edit as one named spin button with a number.
+// buttons, a spin edit as one named spin button with a number and a text,
+// the tab set as page tabs. (What it hears, and in which order, the
+// end-to-end case checks on the real bus: offscreen sends no events.)
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "test_form.h"
 
@@ -14,6 +18,19 @@ namespace {
 using vcltest::TestForm;
 
 QAccessibleInterface* Of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// The names of the page tabs that say they are selected, and of those that
+// say they are focused.
+std::pair<QStringList, QStringList> TabStates(vcl::TTabSet* tabs) {
+  QStringList selected, focused;
+  QAccessibleInterface* list = Of(tabs);
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* tab = list->child(i);
+    if (tab->state().selected) selected << tab->text(QAccessible::Name);
+    if (tab->state().focused) focused << tab->text(QAccessible::Name);
+  }
+  return {selected, focused};
+}
 
 TEST(Accessible, FormIsADialogNamedByItsTitle) {
   TestForm form;
@@ -94,6 +111,145 @@ TEST(Accessible, SpinEditIsOneNamedSpinButtonWithItsNumber) {
   EXPECT_TRUE(Of(form.Wait)->state().readOnly) << "typing off";
   d->valueInterface()->setCurrentValue(7);
   EXPECT_EQ(form.Delay->Text(), QStringLiteral("7"));
+}
+
+TEST(Accessible, TabSetIsAListOfPageTabsWithTheCurrentOneSelected) {
+  TestForm form;
+  form.TabSet->SetTabs({QStringLiteral("Startup"), QStringLiteral("&Menu"), QStringLiteral("More")});
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  QAccessibleInterface* list = Of(form.TabSet);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::PageTabList);
+  ASSERT_EQ(list->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    QAccessibleInterface* tab = list->child(i);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->parent(), list);
+    EXPECT_EQ(list->indexOfChild(tab), i);
+    EXPECT_EQ(list->child(i), tab) << "the same object every time";
+    EXPECT_TRUE(tab->state().selectable);
+    const QRect r = form.TabSet->tabRect(i);
+    EXPECT_EQ(tab->rect(), QRect(form.TabSet->mapToGlobal(r.topLeft()), r.size()));
+  }
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Menu"));
+
+  // Whatever turns the page, one tab is selected, the current; none is
+  // focused while Save has the focus.
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString tab;
+  };
+  const Step steps[] = {{Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("Menu")},
+                        {Qt::Key_PageDown, Qt::ControlModifier, QStringLiteral("More")},
+                        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Menu")}};
+  EXPECT_EQ(TabStates(form.TabSet), std::make_pair(QStringList{QStringLiteral("Startup")}, QStringList{}));
+  for (const Step& step : steps) {
+    vcltest::Key(&form, step.key, step.mods);
+    EXPECT_EQ(TabStates(form.TabSet), std::make_pair(QStringList{step.tab}, QStringList{}));
+    EXPECT_EQ(vcltest::FocusedName(), "OKBtn");
+  }
+  // Pressed through its action, a tab is clicked.
+  form.calls.count.clear();
+  list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(form.TabSet->TabIndex(), 2);
+  EXPECT_EQ(form.calls["TabSet"], 1);
+}
+
+// With the focus inside a page, turning the page moves the focus once,
+// straight to where it ends: a screen reader hears one focus event.
+TEST(Accessible, PageChangeFromInsideMovesTheFocusOnce) {
+  TestForm form;
+  form.TabSet->SetTabs({QStringLiteral("Startup"), QStringLiteral("Menu")});
+  form.R2->SetChecked(true);
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  struct Step {
+    QWidget* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    std::string to;
+  };
+  const Step steps[] = {{form.R2, Qt::Key_Tab, Qt::ControlModifier, "B1"},
+                        {form.Wait, Qt::Key_PageUp, Qt::ControlModifier, "R2"},
+                        {form.R2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "B1"}};
+  for (const Step& step : steps) {
+    step.from->setFocus(Qt::OtherFocusReason);
+    std::vector<std::string> moves;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+      moves.push_back(now ? vcltest::FocusedName() : std::string("(none)"));
+    });
+    vcltest::Key(&form, step.key, step.mods);
+    QObject::disconnect(watch);
+    EXPECT_EQ(vcltest::FocusedName(), step.to);
+    EXPECT_EQ(moves, std::vector<std::string>{step.to});
+  }
+}
+
+TEST(Accessible, SpinEditsReadAndEditAsText) {
+  TestForm form;
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  for (vcl::TSpinEdit* spin : {form.Delay, form.Wait}) {
+    QAccessibleInterface* a = Of(spin);
+    ASSERT_NE(a->textInterface(), nullptr) << spin->objectName().toStdString();
+    ASSERT_NE(a->editableTextInterface(), nullptr);
+    EXPECT_EQ(a->textInterface()->text(0, -1), spin->Text());
+    EXPECT_EQ(a->textInterface()->characterCount(), spin->Text().size());
+  }
+
+  // Editing through the interface edits where typing may, never where it
+  // may not.
+  form.Delay->SetText(QStringLiteral("12"));
+  Of(form.Delay)->editableTextInterface()->insertText(1, QStringLiteral("7"));
+  EXPECT_EQ(form.Delay->Text(), QStringLiteral("172"));
+  Of(form.Delay)->editableTextInterface()->deleteText(0, 1);
+  EXPECT_EQ(form.Delay->Text(), QStringLiteral("72"));
+  form.Wait->SetText(QStringLiteral("2"));
+  Of(form.Wait)->editableTextInterface()->replaceText(0, 1, QStringLiteral("9"));
+  EXPECT_EQ(form.Wait->Text(), QStringLiteral("2")) << "typing off";
+  QAccessibleTextInterface* text = Of(form.Delay)->textInterface();
+  text->setSelection(0, 0, 1);
+  EXPECT_EQ(form.Delay->Editor()->selectedText(), QStringLiteral("7"));
+  int start = -1, end = -1;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 1));
+  const QRect first = text->characterRect(0);
+  EXPECT_TRUE(QRect(form.Delay->mapToGlobal(QPoint(0, 0)), form.Delay->size()).contains(first)) << "in screen pixels";
+  EXPECT_EQ(text->offsetAtPoint(first.center()), 0);
+}
+
+TEST(Accessible, PanelsPagesAndRadioGroupsAreNamedAsTheyShow) {
+  TestForm form;
+  // A caption above the page's radio buttons, on a panel behind them, as
+  // the start-up menu has; and a unit below the delay.
+  auto* panel = new vcl::TPanel(form.Page0);
+  panel->setGeometry(10, 20, 470, 294);
+  panel->lower();
+  auto* caption = new vcl::TLabel(panel);
+  caption->setGeometry(20, 10, 303, 24);
+  caption->setText(QStringLiteral("Microsoft Windows 95 Startup menu "));
+  auto* unit = new vcl::TLabel(form.ButtonPanel);
+  unit->setGeometry(49, 244, 43, 24);
+  unit->setText(QStringLiteral("(sec)"));
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+
+  for (vcl::TPanel* p : {form.ButtonPanel, form.Back, panel})
+    EXPECT_EQ(Of(p)->role(), QAccessible::Pane) << p->objectName().toStdString();
+  for (vcl::TPage* page : {form.Page0, form.Page1}) {
+    EXPECT_EQ(Of(page)->role(), QAccessible::Pane);
+    EXPECT_EQ(Of(page)->text(QAccessible::Name), page->Caption());
+  }
+  const auto labelOf = [](QWidget* w) {
+    QStringList out;
+    for (const auto& [iface, relation] : Of(w)->relations(QAccessible::Label)) out << iface->text(QAccessible::Name);
+    return out;
+  };
+  for (vcl::TRadioButton* r : {form.R1, form.R2, form.R3}) {
+    EXPECT_EQ(labelOf(r), QStringList{caption->text()}) << r->objectName().toStdString();
+    EXPECT_EQ(Of(r)->text(QAccessible::Name), r->objectName()) << "its own name stays";
+  }
+  EXPECT_EQ(labelOf(form.A1), QStringList{form.GroupA->title()}) << "in a group box: the box";
+  EXPECT_EQ(Of(form.Delay)->text(QAccessible::Description), QStringLiteral("BootMenuDelay=n (sec)"));
+  EXPECT_EQ(Of(form.Wait)->text(QAccessible::Description), QString()) << "no unit, no hint";
 }
 
 }  // namespace

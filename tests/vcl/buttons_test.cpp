@@ -5,6 +5,8 @@
 // Help kind's context lookup, presses by mouse and keyboard.
 #include <QAccessible>
 #include <QImage>
+#include <algorithm>
+#include <vector>
 
 #include "platform/win/help.h"
 #include "test_form.h"
@@ -209,6 +211,79 @@ TEST(BitBtn, AccessibleNameIsTheCaptionDescriptionTheHint) {
   EXPECT_EQ(form.OKBtn->toolTip(), QStringLiteral("Save Configuration"));
   form.OKBtn->setEnabled(false);
   EXPECT_TRUE(ai->state().disabled);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the button's outermost ring of pixels is black all round: the
+// default button's frame.
+bool Framed(TBitBtn* b) {
+  const QImage image = b->grab().toImage();
+  const int w = image.width(), h = image.height();
+  for (int x = 0; x < w; ++x)
+    if (image.pixel(x, 0) != qRgb(0, 0, 0) || image.pixel(x, h - 1) != qRgb(0, 0, 0)) return false;
+  for (int y = 0; y < h; ++y)
+    if (image.pixel(0, y) != qRgb(0, 0, 0) || image.pixel(w - 1, y) != qRgb(0, 0, 0)) return false;
+  return true;
+}
+
+// The black frame of Windows 95 is on the focused push button, else on the
+// default one (kind OK), and on no other: it moves with the focus.
+TEST(BitBtnLook, TheDefaultFrameFollowsTheFocus) {
+  vcltest::TestForm form;
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  const struct {
+    QWidget* focus;
+    std::vector<TBitBtn*> framed;
+  } cases[] = {
+      {form.OKBtn, {form.OKBtn}},
+      {form.CancelBtn, {form.CancelBtn}},
+      {form.HelpBtn, {form.HelpBtn}},
+      {form.Delay, {form.OKBtn}},  // no push button focused: the default one
+      {form.OKBtn, {form.OKBtn}},
+  };
+  for (const auto& c : cases) {
+    c.focus->setFocus(Qt::TabFocusReason);
+    for (TBitBtn* b : {form.OKBtn, form.CancelBtn, form.HelpBtn}) {
+      const bool want = std::find(c.framed.begin(), c.framed.end(), b) != c.framed.end();
+      EXPECT_EQ(Framed(b), want) << b->objectName().toStdString() << " with the focus on "
+                                 << c.focus->objectName().toStdString();
+      EXPECT_EQ(b->LooksDefault(), want);
+    }
+  }
+  // Inside the frame, the raised bevel: white at the top left, black at the
+  // bottom right; pressed, a dark grey line inside the frame.
+  const QImage raised = form.OKBtn->grab().toImage();
+  EXPECT_EQ(raised.pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_EQ(raised.pixel(raised.width() - 2, raised.height() - 2), qRgb(0, 0, 0));
+  const QImage plain = form.CancelBtn->grab().toImage();
+  EXPECT_EQ(plain.pixel(0, 0), qRgb(255, 255, 255)) << "no frame: the bevel is outermost";
+  form.OKBtn->setDown(true);
+  const QImage down = form.OKBtn->grab().toImage();
+  form.OKBtn->setDown(false);
+  EXPECT_EQ(down.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(down.pixel(1, 1), qRgb(128, 128, 128));
+  EXPECT_EQ(down.pixel(down.width() - 2, down.height() - 2), qRgb(128, 128, 128));
+}
+
+}  // namespace
+
+namespace {
+
+// The glyphs are bitmaps in whole pixels: every pixel opaque or clear.
+TEST(BitBtnGlyph, DrawnWithoutSmoothing) {
+  for (TBitBtnKind kind : {TBitBtnKind::bkOK, TBitBtnKind::bkCancel, TBitBtnKind::bkHelp, TBitBtnKind::bkRetry}) {
+    for (int size : {18, 22, 27}) {
+      const QImage image = vcl::KindGlyph(kind, false, size).toImage();
+      int partial = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qAlpha(image.pixel(x, y)) != 0 && qAlpha(image.pixel(x, y)) != 255) ++partial;
+      EXPECT_EQ(partial, 0) << static_cast<int>(kind) << " at " << size;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/win/help.h"
+#include "platform/win/language.h"
 #include <QStyle>
 #include <vector>
 
@@ -196,10 +197,16 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   QString caption;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool mainBlocked = false;
+  QAccessible::Role role = QAccessible::NoRole;
+  QString iconName;
   vcltest::WhenModal([&](QWidget* modal) {
     parent = modal->parentWidget();
     caption = modal->windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
+    // To a screen reader: an alert, its icon named by its kind.
+    role = QAccessible::queryAccessibleInterface(modal)->role();
+    for (QLabel* l : modal->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) iconName = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
     mainBlocked = QApplication::activeModalWidget() == modal && modal->isModal();
     modal->close();
   });
@@ -207,6 +214,8 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   EXPECT_EQ(parent, main);
   EXPECT_EQ(caption, QStringLiteral("Warning"));
   EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(role, QAccessible::AlertMessage);
+  EXPECT_EQ(iconName, QStringLiteral("エラー"));
   EXPECT_TRUE(mainBlocked);
   EXPECT_TRUE(QTest::qWaitForWindowActive(main));
   delete main;
@@ -324,6 +333,43 @@ TEST(Fonts, SystemFaceIsTheGothicThatShowsTheCaptions) {
   TestForm form;
   form.ScaleFromDesign();
   EXPECT_EQ(QFontInfo(form.GroupA->font()).family(), QStringLiteral("IPAGothic"));
+}
+
+// One face in every window, the System face of the language: under
+// Japanese the Gothic, under English Wine's look-alike of the Windows face,
+// proportional, whose backslash is a backslash (not the yen sign of code
+// page 932); drawn unsmoothed in whole pixels.
+TEST(Fonts, EachLanguageHasOneFaceInEveryWindow) {
+  const struct {
+    const char* language;
+    const char* face;
+    bool proportional;
+  } cases[] = {{"en", "Tahoma", true}, {"ja", "IPAGothic", false}};
+  for (const auto& c : cases) {
+    win::LoadUiTranslation(QString::fromLatin1(c.language));
+    QFont system(QStringLiteral("System"));
+    system.setPixelSize(16);
+    EXPECT_EQ(QFontInfo(system).family(), QString::fromLatin1(c.face)) << c.language;
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QString::fromLatin1(c.face)) << c.language;
+    EXPECT_EQ(QApplication::font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+    EXPECT_EQ(QApplication::font().hintingPreference(), QFont::PreferFullHinting);
+    QMessageBox box;
+    EXPECT_EQ(QFontInfo(box.font()).family(), QString::fromLatin1(c.face)) << "boxes too";
+    TestForm form;
+    form.ScaleFromDesign();
+    EXPECT_EQ(QFontInfo(form.GroupA->font()).family(), QString::fromLatin1(c.face));
+    EXPECT_TRUE(form.GroupA->font().styleStrategy() & QFont::NoAntialias) << "inherited by the forms";
+    const QFontMetrics fm(system);
+    EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("l")) != fm.horizontalAdvance(QStringLiteral("W")),
+              c.proportional)
+        << c.language;
+    if (c.proportional) {
+      const QRawFont raw = QRawFont::fromFont(system);
+      EXPECT_NE(raw.glyphIndexesForString(QStringLiteral("\\")), raw.glyphIndexesForString(QStringLiteral("¥")))
+          << "a backslash of its own";
+      EXPECT_TRUE(raw.supportsCharacter(u'\\'));
+    }
+  }
 }
 
 // The command lines on which the user names a style, so that the classic

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // The message dialog of the confirmation type.
+#include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 
@@ -16,6 +17,8 @@ struct Seen {
   QStringList buttons;  // left to right
   std::vector<vcl::TBitBtnKind> kinds;
   bool icon = false, centred = false, modal = false;
+  QAccessible::Role role = QAccessible::NoRole;
+  QString iconName;
   std::string focus;
 };
 
@@ -34,8 +37,10 @@ int Ask(const std::function<void(vcl::TForm*)>& act, Seen* seen = nullptr) {
         seen->buttons << b->text();
         seen->kinds.push_back(b->Kind());
       }
+      seen->role = QAccessible::queryAccessibleInterface(form)->role();
       for (QLabel* l : form->findChildren<QLabel*>()) {
         if (!l->pixmap().isNull()) seen->icon = true;
+        if (!l->pixmap().isNull()) seen->iconName = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
         if (!l->text().isEmpty()) seen->text = l->text();
       }
       const QPoint centre = form->screen()->geometry().center();
@@ -56,6 +61,8 @@ TEST(MessageDlg, ConfirmationLooksAsSpecified) {
   EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
   EXPECT_EQ(seen.kinds, (std::vector<vcl::TBitBtnKind>{vcl::TBitBtnKind::bkOK, vcl::TBitBtnKind::bkCancel}));
   EXPECT_TRUE(seen.icon);
+  EXPECT_EQ(seen.role, QAccessible::AlertMessage) << "an alert to a screen reader";
+  EXPECT_EQ(seen.iconName, QStringLiteral("確認"));
   EXPECT_TRUE(seen.centred);
   EXPECT_TRUE(seen.modal);
 }

@@ -6,6 +6,9 @@
 #include <QAccessible>
 #include <stdexcept>
 
+#include <QImage>
+#include <map>
+
 #include "test_form.h"
 
 namespace {
@@ -228,6 +231,45 @@ TEST(RadioButton, ErrorThatIsNoStandardExceptionIsCaughtToo) {
   g.b[1]->SetChecked(true);
   EXPECT_TRUE(boxShown);
   EXPECT_EQ(g.checked(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The circle is the 12 x 12 pattern of Windows 95, pixel for pixel, with
+// no smoothing: rings of dark grey and white, black and light grey, white
+// inside, a 4 x 4 dot with its corners cut when checked.
+TEST(RadioLook, TheCircleIsTheClassicPattern) {
+  vcltest::TestForm form;
+  form.Notebook->SetPageIndex(1);
+  ASSERT_TRUE(vcltest::ShowActive(&form));
+  const char* rings[12] = {"....dddd....", "..ddkkkkdd..", ".dkkwwwwkmh.", ".dkwwwwwwmh.",
+                           "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh",
+                           ".dkwwwwwwmh.", ".dmmwwwwmmh.", "..hhmmmmhh..", "....hhhh...."};
+  const std::map<char, QRgb> colour = {{'d', qRgb(0x80, 0x80, 0x80)}, {'k', qRgb(0, 0, 0)},
+                                       {'w', qRgb(0xFF, 0xFF, 0xFF)}, {'m', qRgb(0xDF, 0xDF, 0xDF)},
+                                       {'h', qRgb(0xFF, 0xFF, 0xFF)}};
+  for (vcl::TRadioButton* r : {form.A1, form.A0}) {
+    const QImage image = r->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Where the pattern's top row starts: the first dark grey pixel.
+    QPoint at(-1, -1);
+    for (int y = 0; y < image.height() && at.x() < 0; ++y)
+      for (int x = 0; x < image.width() / 2 && at.x() < 0; ++x)
+        if (image.pixel(x, y) == colour.at('d')) at = QPoint(x - 4, y);
+    ASSERT_GE(at.x(), 0) << r->objectName().toStdString();
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        char c = rings[y][x];
+        if (c == '.') continue;
+        const bool dot = r->isChecked() && x >= 4 && x < 8 && y >= 4 && y < 8 &&
+                         !((x == 4 || x == 7) && (y == 4 || y == 7));
+        const QRgb want = dot ? qRgb(0, 0, 0) : colour.at(c);
+        EXPECT_EQ(image.pixel(at.x() + x, at.y() + y), want)
+            << r->objectName().toStdString() << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

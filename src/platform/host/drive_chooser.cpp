@@ -54,6 +54,8 @@ DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   recent_->setObjectName(QStringLiteral("recent"));
   recent_->addItems(RecentDrives());
   recentLabel->setBuddy(recent_);
+  // Qt names a list by nothing of its own: by its label, as a field is.
+  recent_->setAccessibleName(recentLabel->text().remove(QLatin1Char('&')));
   layout->addWidget(recentLabel);
   layout->addWidget(recent_);
   recentLabel->setVisible(recent_->count() > 0);

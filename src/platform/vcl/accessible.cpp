@@ -2,19 +2,25 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // What screen readers are told about our controls where Qt's own account
-// does not fit them: the form is a dialog, a radio button is a radio button
-// (Qt calls a checkable button that is not auto-exclusive a check box, and
-// our groups are kept by parent, not by Qt), and a spin edit is one spin
-// button with a name, its hint and a number, its field and arrows no
-// objects of their own.
+// does not fit them: the form is a dialog (a message box an alert), a
+// panel a panel and a page a panel named after its tab; a radio button is a
+// radio button (Qt calls a checkable button that is not auto-exclusive a
+// check box, and our groups are kept by parent, not by Qt), labelled by the
+// caption above its group where no group box holds it; a spin edit is one
+// spin button with a name, its hint and unit, a number and its text, its
+// field and arrows no objects of their own; the tab set is a list of page
+// tabs, the current one selected, none ever focused (it takes no focus).
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QPointer>
 #include <limits>
 
 #include "accessible.h"
 #include "forms.h"
 #include "spin.h"
 #include "stdctrls.h"
+#include "tabs.h"
 
 namespace vcl {
 
@@ -28,8 +34,42 @@ QString WithoutMnemonic(QString text) {
 
 class FormAccessible : public QAccessibleWidget {
  public:
-  explicit FormAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+  explicit FormAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 };
+
+// A page is known by its tab's caption.
+class PageAccessible : public QAccessibleWidget {
+ public:
+  explicit PageAccessible(TPage* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return WithoutMnemonic(static_cast<TPage*>(widget())->Caption());
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// The caption of a group of radio buttons that no group box holds: the
+// label that stands nearest above the group's top button and overlaps the
+// buttons sideways, on the group's parent or on a panel there.
+const TLabel* GroupCaption(const TRadioButton* radio) {
+  const QWidget* group = radio->parentWidget();
+  if (!group || qobject_cast<const TGroupBox*>(group)) return nullptr;
+  QRect buttons;
+  for (const QObject* o : group->children())
+    if (auto* r = qobject_cast<const TRadioButton*>(o)) buttons |= r->geometry();
+  const TLabel* best = nullptr;
+  int bestBottom = std::numeric_limits<int>::min();
+  for (const TLabel* label : group->findChildren<const TLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    const QRect g(label->mapTo(group, QPoint(0, 0)), label->size());
+    if (g.bottom() >= buttons.top() || g.right() < buttons.left() || g.left() > buttons.right()) continue;
+    if (g.bottom() > bestBottom) {
+      best = label;
+      bestBottom = g.bottom();
+    }
+  }
+  return best;
+}
 
 class RadioAccessible : public QAccessibleWidget {
  public:
@@ -46,6 +86,16 @@ class RadioAccessible : public QAccessibleWidget {
     s.checked = radio()->isChecked();
     return s;
   }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto result = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Label) {
+      if (const TLabel* caption = GroupCaption(radio()))
+        if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(const_cast<TLabel*>(caption)))
+          result.append({label, QAccessible::Label});
+    }
+    return result;
+  }
   QStringList actionNames() const override {
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
   }
@@ -58,14 +108,22 @@ class RadioAccessible : public QAccessibleWidget {
   }
 };
 
-class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class SpinAccessible : public QAccessibleWidget,
+                       public QAccessibleValueInterface,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
  public:
   explicit SpinAccessible(TSpinEdit* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
   TSpinEdit* spin() const { return static_cast<TSpinEdit*>(widget()); }
+  QLineEdit* field() const { return spin()->Editor(); }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
+    switch (t) {
+      case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface*>(this);
+      case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
+      default: return QAccessibleWidget::interface_cast(t);
+    }
   }
   // The field and the arrows are parts of this one object.
   int childCount() const override { return 0; }
@@ -77,6 +135,11 @@ class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterfac
     switch (t) {
       case QAccessible::Name: return SpinEditName(spin());
       case QAccessible::Value: return spin()->Text();
+      case QAccessible::Description: {
+        const QString hint = QAccessibleWidget::text(t);
+        const QString unit = SpinEditUnit(spin());
+        return unit.isEmpty() ? hint : hint.isEmpty() ? unit : hint + u' ' + unit;
+      }
       default: return QAccessibleWidget::text(t);
     }
   }
@@ -84,6 +147,7 @@ class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterfac
     QAccessible::State s = QAccessibleWidget::state();
     s.editable = spin()->EditorEnabled();
     s.readOnly = !spin()->EditorEnabled();
+    s.selectableText = true;
     return s;
   }
 
@@ -97,34 +161,233 @@ class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterfac
     return spin()->MinValue() == spin()->MaxValue() ? std::numeric_limits<int>::min() : spin()->MinValue();
   }
   QVariant minimumStepSize() const override { return spin()->Increment(); }
+
+  // The field's text, caret and selection, as the field's own would be.
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !field()->hasSelectedText()) return;
+    *start = field()->selectionStart();
+    *end = field()->selectionEnd();
+  }
+  int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) field()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index != 0) return;
+    start = qBound(0, start, characterCount());
+    end = qBound(0, end, characterCount());
+    field()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return field()->cursorPosition(); }
+  void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    const QString all = field()->text();
+    start = qBound(0, start, int(all.size()));
+    end = end < 0 ? int(all.size()) : qBound(start, end, int(all.size()));
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return int(field()->text().size()); }
+  QRect characterRect(int offset) const override {
+    const QString all = field()->text();
+    if (offset < 0 || offset >= all.size()) return QRect();
+    // The caret rectangle before the character, as wide as the character.
+    const int saved = field()->cursorPosition();
+    QLineEdit* f = field();
+    const QSignalBlocker quiet(f);
+    f->setCursorPosition(offset);
+    const QRect at = f->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    f->setCursorPosition(saved);
+    const int width = f->fontMetrics().horizontalAdvance(all.at(offset));
+    return QRect(f->mapToGlobal(QPoint(at.center().x(), at.top())), QSize(width, at.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = field()->mapFromGlobal(point);
+    if (!field()->rect().contains(local)) return -1;
+    return field()->cursorPositionAt(local);
+  }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return QString();
+  }
+
+  // Edits go through the typing rules' owner: with typing off, none.
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    if (!spin()->EditorEnabled() || !spin()->isEnabled()) return;
+    const QString all = field()->text();
+    start = qBound(0, start, int(all.size()));
+    end = qBound(start, end, int(all.size()));
+    spin()->SetText(all.left(start) + text + all.mid(end));
+  }
+};
+
+// A panel, not a frame: Qt takes a QFrame for a window's border.
+class PanelAccessible : public QAccessibleWidget {
+ public:
+  explicit PanelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+};
+
+// One tab of a tab set: selectable, selected while current, never focused.
+// Pressed, it is clicked.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  TabAccessible(TTabSet* tabs, int index) : tabs_(tabs), index_(index) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+  bool isValid() const override { return tabs_ && index_ < tabs_->count(); }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tabs_.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::PageTab; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return QString();
+    if (t == QAccessible::Name) return WithoutMnemonic(tabs_->tabText(index_));
+    if (t == QAccessible::Description) return tabs_->tabToolTip(index_);
+    return QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return QRect();
+    const QRect r = tabs_->tabRect(index_);
+    return QRect(tabs_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    s.selectable = true;
+    s.selected = index_ == tabs_->currentIndex();
+    s.disabled = !tabs_->isEnabled() || !tabs_->isTabEnabled(index_);
+    s.invisible = !tabs_->isVisible();
+    s.offscreen = !tabs_->rect().intersects(tabs_->tabRect(index_));
+    return s;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && isValid() && tabs_->isEnabled()) tabs_->SetTabIndex(index_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<TTabSet> tabs_;
+  int index_;
+};
+
+// The tab set: a list of page tabs, each an object of its own that lives
+// as long as the list does.
+class TabSetAccessible : public QAccessibleWidget {
+ public:
+  explicit TabSetAccessible(TTabSet* w) : QAccessibleWidget(w, QAccessible::PageTabList) {}
+  ~TabSetAccessible() override {
+    for (QAccessible::Id id : std::as_const(tabs_)) QAccessible::deleteAccessibleInterface(id);
+  }
+  TTabSet* tabs() const { return static_cast<TTabSet*>(widget()); }
+
+  int childCount() const override { return tabs()->count(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= tabs()->count()) return nullptr;
+    while (tabs_.size() <= index)
+      tabs_.append(QAccessible::registerAccessibleInterface(new TabAccessible(tabs(), int(tabs_.size()))));
+    return QAccessible::accessibleInterface(tabs_.at(index));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < tabs_.size() && i < tabs()->count(); ++i)
+      if (QAccessible::accessibleInterface(tabs_.at(i)) == child) return i;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const int i = tabs()->tabAt(tabs()->mapFromGlobal(QPoint(x, y)));
+    return i >= 0 ? child(i) : nullptr;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.focusable = false;
+    s.focused = false;
+    return s;
+  }
+
+ private:
+  mutable QList<QAccessible::Id> tabs_;
+};
+
+// The field of a spin edit speaks through the spin button; its own text
+// events, with no text interface here, go nowhere.
+class SpinFieldAccessible : public QAccessibleWidget {
+ public:
+  explicit SpinFieldAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* radio = qobject_cast<TRadioButton*>(object)) return new RadioAccessible(radio);
   if (auto* spin = qobject_cast<TSpinEdit*>(object)) return new SpinAccessible(spin);
-  if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) return new FormAccessible(form);
+  if (auto* tabs = qobject_cast<TTabSet*>(object)) return new TabSetAccessible(tabs);
+  if (auto* page = qobject_cast<TPage*>(object)) return new PageAccessible(page);
+  if (auto* panel = qobject_cast<TPanel*>(object)) return new PanelAccessible(panel);
+  if (auto* field = qobject_cast<QLineEdit*>(object)) {
+    auto* spin = qobject_cast<TSpinEdit*>(field->parent());
+    if (spin && spin->Editor() == field) return new SpinFieldAccessible(field);
+  }
+  if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow())
+    return new FormAccessible(form, form->objectName() == QLatin1String("MessageDlg") ? QAccessible::AlertMessage
+                                                                                     : QAccessible::Dialog);
   return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The text of the label beside w (a sibling with a text that overlaps it
+// sideways) that `where` accepts, the one `nearer` prefers; empty if none.
+template <class Where, class Nearer>
+QString LabelBeside(const QWidget* w, Where where, Nearer nearer) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent) return QString();
+  const QRect at = w->geometry();
+  const TLabel* best = nullptr;
+  for (const QObject* o : parent->children()) {
+    auto* label = qobject_cast<const TLabel*>(o);
+    if (!label || label->text().isEmpty()) continue;
+    const QRect g = label->geometry();
+    if (g.right() < at.left() || g.left() > at.right() || !where(g, at)) continue;
+    if (!best || nearer(g, best->geometry())) best = label;
+  }
+  return best ? best->text() : QString();
 }
 
 }  // namespace
 
 QString SpinEditName(const TSpinEdit* spin) {
   if (!spin->accessibleName().isEmpty()) return spin->accessibleName();
-  const QWidget* parent = spin->parentWidget();
-  if (!parent) return QString();
-  if (auto* group = qobject_cast<const TGroupBox*>(parent)) return WithoutMnemonic(group->title());
+  if (auto* group = qobject_cast<const TGroupBox*>(spin->parentWidget())) return WithoutMnemonic(group->title());
   // The label that stands above it: the nearest one whose bottom is at or
-  // above its top and that overlaps it sideways.
-  const QRect at = spin->geometry();
-  const TLabel* best = nullptr;
-  for (const QObject* o : parent->children()) {
-    auto* label = qobject_cast<const TLabel*>(o);
-    if (!label || label->text().isEmpty()) continue;
-    const QRect g = label->geometry();
-    if (g.top() >= at.top() || g.right() < at.left() || g.left() > at.right()) continue;
-    if (!best || g.bottom() > best->geometry().bottom()) best = label;
-  }
-  return best ? best->text() : QString();
+  // above its top.
+  return LabelBeside(
+      spin, [](const QRect& g, const QRect& at) { return g.top() < at.top(); },
+      [](const QRect& g, const QRect& best) { return g.bottom() > best.bottom(); });
+}
+
+QString SpinEditUnit(const TSpinEdit* spin) {
+  // The label that starts within its lower half or right below it.
+  return LabelBeside(
+      spin,
+      [](const QRect& g, const QRect& at) {
+        return g.top() > at.center().y() && g.top() <= at.bottom() + at.height() / 2;
+      },
+      [](const QRect& g, const QRect& best) { return g.top() < best.top(); });
 }
 
 void InstallAccessibility() {

@@ -19,4 +19,8 @@ void InstallAccessibility();
 // stands right above it.
 QString SpinEditName(const TSpinEdit* spin);
 
+// The unit a spin edit's number is in: the text of the label that stands
+// right below it, overlapping it sideways ("(sec)"); empty when none.
+QString SpinEditUnit(const TSpinEdit* spin);
+
 }  // namespace vcl

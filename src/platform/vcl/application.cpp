@@ -16,10 +16,8 @@ TApplication* Application = nullptr;
 TApplication::TApplication(bool classicLook) {
   Application = this;
   if (classicLook) UseClassicLook();
-  // The layout's face; this one shows every Japanese caption, half-width
-  // katakana and full-width signs included.
-  QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
-  // The texts in the user's language, before any form reads them.
+  // The texts in the user's language, before any form reads them, and the
+  // System face of that language.
   win::InstallUiTranslation();
   // The run ends when the main form closes, not when the last window does.
   QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -3,8 +3,10 @@
 
 #include "buttons.h"
 
+#include <QApplication>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <qdrawutil.h>
 
 #include <cmath>
 
@@ -38,6 +40,21 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   // Enter as a click.
   setAutoDefault(false);
   connect(this, &QAbstractButton::clicked, this, &TBitBtn::runClick);
+  // The default button's frame follows the focus of the other buttons.
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
+    if (kind_ == TBitBtnKind::bkOK) update();
+  });
+}
+
+// QWidget's destructor hands the focus on, and this button is no longer
+// one to repaint by then.
+TBitBtn::~TBitBtn() { disconnect(focusWatch_); }
+
+bool TBitBtn::LooksDefault() const {
+  if (hasFocus()) return true;
+  if (kind_ != TBitBtnKind::bkOK) return false;
+  const QWidget* focus = window()->focusWidget();
+  return !(focus && focus != this && qobject_cast<const QPushButton*>(focus));
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
@@ -113,19 +130,41 @@ QSize TBitBtn::sizeHint() const {
   return QSize(qMax(base.width(), w), qMax(base.height(), 18 + 8));
 }
 
+// The bevel of Windows 95 in device pixels, one pixel per line at any
+// ratio: white and black outside, light and dark grey inside; the default
+// look adds a black frame around it, and pressed it is that frame around a
+// dark grey line.
 void TBitBtn::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionButton opt;
   initStyleOption(&opt);
   opt.text.clear();
   opt.icon = QIcon();
-  // The default button looks like one while no other button has the focus.
   opt.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
-  const QWidget* focus = window()->focusWidget();
-  const bool otherButtonFocused = focus && focus != this && qobject_cast<const QPushButton*>(focus);
-  if (hasFocus() || (kind_ == TBitBtnKind::bkOK && !otherButtonFocused))
-    opt.features |= QStyleOptionButton::DefaultButton;
-  p.drawControl(QStyle::CE_PushButtonBevel, opt);
+  if (LooksDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+  if (!ClassicLookInUse()) {
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+  } else {
+    p.save();
+    const DevicePixels dev(p, this);
+    const QPalette& pal = palette();
+    QRect r = dev.area;
+    p.fillRect(r, pal.button());
+    if (LooksDefault() && r.width() > 2 && r.height() > 2) {
+      p.setPen(pal.shadow().color());
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+      r.adjust(1, 1, -1, -1);
+    }
+    if (isDown() || isChecked()) {
+      p.setPen(pal.dark().color());
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    } else {
+      const QBrush face = pal.button();
+      qDrawWinButton(&p, r, pal, false, &face);
+    }
+    p.restore();
+  }
 
   const TBitBtnLayout at = Layout();
   int dx = 0, dy = 0;

@@ -42,6 +42,7 @@ class TBitBtn : public QPushButton {
 
  public:
   explicit TBitBtn(QWidget* parent = nullptr);
+  ~TBitBtn() override;
   TNotifyEvent OnClick;
 
   TBitBtnKind Kind() const { return kind_; }
@@ -69,6 +70,10 @@ class TBitBtn : public QPushButton {
 
   QSize sizeHint() const override;
 
+  // Drawn as the default button, in a black frame: while it has the focus,
+  // and for kind OK while no other push button has it.
+  bool LooksDefault() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -81,6 +86,7 @@ class TBitBtn : public QPushButton {
   int spacing_ = 4;
   int helpContext_ = 0;
   QString hint_;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace vcl

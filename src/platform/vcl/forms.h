@@ -30,6 +30,13 @@ inline constexpr int kDesignPixelsPerInch = 120;
 // pixel ratio, fonts get fractional point sizes to keep their pixel height.
 int ScreenPixelsPerInch();
 
+// Turns Qt's own scaling of the windows off, before the application object
+// is made, unless the environment decides it: forms scale themselves by
+// their font, in device pixels, so that every line of a bevel stays one
+// device pixel wide, as Windows 95 kept it at "large fonts". Fractional
+// ratios (1.25 at 120 pixels per inch) drop or double such lines.
+void UseDevicePixels();
+
 // The DesignScale and LayoutUnit of w's form, 1 outside a form.
 double DesignScaleOf(const QWidget* w);
 double LayoutUnitOf(const QWidget* w);
@@ -141,6 +148,9 @@ bool StyleNamedByUser(int argc, char** argv);
 QPalette ClassicPalette();
 // Qt's built-in "Windows" style in those colours, for all our windows.
 void UseClassicLook();
+// Whether UseClassicLook ran: our controls then draw their parts as
+// Windows 95 does, else in the style the user chose.
+bool ClassicLookInUse();
 
 class TApplication : public QObject {
   Q_OBJECT

@@ -75,7 +75,8 @@ QImage Draw(TBitBtnKind kind, int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+  // Whole pixels, as a bitmap of that size: no smoothing.
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.scale(static_cast<double>(size) / kSize, static_cast<double>(size) / kSize);
   switch (kind) {
     case TBitBtnKind::bkOK: DrawCheck(p); break;

@@ -57,7 +57,14 @@ QPalette ClassicPalette() {
   return p;
 }
 
+namespace {
+bool g_classic = false;
+}  // namespace
+
+bool ClassicLookInUse() { return g_classic; }
+
 void UseClassicLook() {
+  g_classic = true;
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
   QApplication::setPalette(ClassicPalette());
 }

@@ -70,6 +70,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int help
   icon->setObjectName(QStringLiteral("Image"));
   icon->setPixmap(form.style()->standardIcon(IconOf(type), nullptr, &form).pixmap(iconSize, iconSize));
   icon->setGeometry(margin, margin, iconSize, iconSize);
+  icon->setAccessibleName(CaptionOf(type));
 
   auto* message = new QLabel(&form);
   message->setObjectName(QStringLiteral("Message"));

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "forms.h"
+#include "platform/win/fonts.h"
+#include "platform/win/language.h"
 #include "stdctrls.h"
 #include "tabs.h"
 
@@ -66,6 +68,10 @@ QFont AtDevicePixels(QFont f, int devicePixels) {
 
 }  // namespace
 
+void UseDevicePixels() {
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
 int ScreenPixelsPerInch() {
   if (g_ppi > 0) return g_ppi;
   const QScreen* s = Screen();
@@ -99,8 +105,15 @@ void TForm::ScaleFromDesign() {
 
   // Then everything else by the new height of the text "0" over its height
   // at the design size, both in device pixels; our face's own height there
-  // stands for the designed one.
+  // stands for the designed one. Measured in the face of the texts as
+  // written, the layout is the same in every language; a translation's
+  // face only draws the texts.
   QFont design = font(), now = font();
+  if (design.family() == QLatin1String("System")) {
+    const QString face = win::SystemFace(QString::fromUtf16(win::kSourceLanguage));
+    design.setFamily(face);
+    now.setFamily(face);
+  }
   design.setPixelSize(formPixels);
   now.setPixelSize(formDevice);
   const int from = QFontMetrics(design).boundingRect(QStringLiteral("0")).height();

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "controls.h"
 #include "forms.h"
@@ -187,12 +188,24 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled);
   edit_->setFocusProxy(this);
   edit_->setText(QStringLiteral("0"));
-  connect(edit_, &QLineEdit::textChanged, this, [this] {
-    if (QAccessible::isActive()) {
-      QAccessibleValueChangeEvent changed(this, Value());
-      QAccessible::updateAccessibility(&changed);
-    }
+  announced_ = edit_->text();
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& now) {
+    // Told before the handler runs: a change it makes in turn follows.
+    const QString before = std::exchange(announced_, now);
+    if (QAccessible::isActive()) AnnounceText(before, now);
     Dispatch(OnChange, this);
+  });
+  connect(edit_, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent moved(this, now);
+    QAccessible::updateAccessibility(&moved);
+  });
+  connect(edit_, &QLineEdit::selectionChanged, this, [this] {
+    if (!QAccessible::isActive()) return;
+    const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+    QAccessibleTextSelectionEvent selected(this, start, edit_->hasSelectedText() ? edit_->selectionEnd() : start);
+    selected.setCursorPosition(edit_->cursorPosition());
+    QAccessible::updateAccessibility(&selected);
   });
   for (QToolButton* b : {up_, down_}) {
     connect(b, &QToolButton::pressed, this, [this] {
@@ -202,6 +215,35 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
   connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
   resize(70, 24);
+}
+
+// The spin button's own text events (its field's go nowhere): the part
+// that changed, then the new number.
+void TSpinEdit::AnnounceText(const QString& before, const QString& now) {
+  qsizetype head = 0;
+  while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < before.size() - head && tail < now.size() - head &&
+         before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  const QString removed = before.mid(head, before.size() - head - tail);
+  const QString inserted = now.mid(head, now.size() - head - tail);
+  const int at = static_cast<int>(head);
+  if (!removed.isEmpty() && !inserted.isEmpty()) {
+    QAccessibleTextUpdateEvent replaced(this, at, removed, inserted);
+    replaced.setCursorPosition(edit_->cursorPosition());
+    QAccessible::updateAccessibility(&replaced);
+  } else if (!removed.isEmpty()) {
+    QAccessibleTextRemoveEvent gone(this, at, removed);
+    gone.setCursorPosition(edit_->cursorPosition());
+    QAccessible::updateAccessibility(&gone);
+  } else if (!inserted.isEmpty()) {
+    QAccessibleTextInsertEvent added(this, at, inserted);
+    added.setCursorPosition(edit_->cursorPosition());
+    QAccessible::updateAccessibility(&added);
+  }
+  QAccessibleValueChangeEvent changed(this, Value());
+  QAccessible::updateAccessibility(&changed);
 }
 
 QString TSpinEdit::Text() const { return edit_->text(); }

@@ -78,6 +78,7 @@ class TSpinEdit : public QWidget {
 
  private:
   int clamp(long long v) const;
+  void AnnounceText(const QString& before, const QString& now);
 
   QLineEdit* edit_;
   QToolButton* up_;
@@ -88,6 +89,7 @@ class TSpinEdit : public QWidget {
   bool editorEnabled_ = true;
   int helpContext_ = 0;
   QString hint_;
+  QString announced_;  // the text screen readers were last told of
 };
 
 // The text as a 32-bit whole number: an optional sign and decimal digits,

@@ -3,7 +3,12 @@
 
 #include "stdctrls.h"
 
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 #include "controls.h"
+#include "forms.h"
 
 namespace vcl {
 
@@ -113,6 +118,64 @@ void TRadioButton::checkedChanged(bool checked) {
     }
   }
   Dispatch(OnClick, this);
+}
+
+namespace {
+
+// The radio button of Windows 95, 12 x 12 pixels: the outer ring dark grey
+// at the top left and white at the bottom right, the inner ring black and
+// light grey, the inside white (the face while disabled), the dot black.
+constexpr const char* kRadioRings[12] = {
+    "....oooo....", "..ooiiiioo..", ".oiiwwwwiio.", ".oiwwwwwwio.", "oiwwwwwwwwio", "oiwwwwwwwwio",
+    "oiwwwwwwwwio", "oiwwwwwwwwio", ".oiwwwwwwio.", ".oiiwwwwiio.", "..ooiiiioo..", "....oooo....",
+};
+constexpr const char* kRadioDot[4] = {".xx.", "xxxx", "xxxx", ".xx."};
+
+void DrawClassicRadio(QPainter& p, QPoint at, const QPalette& pal, bool checked, bool enabled, bool down) {
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const char c = kRadioRings[y][x];
+      if (c == '.') continue;
+      const bool topLeft = x + y < 11;
+      QColor colour;
+      if (c == 'o') colour = topLeft ? pal.dark().color() : pal.light().color();
+      else if (c == 'i') colour = topLeft ? pal.shadow().color() : pal.midlight().color();
+      else colour = (enabled && !down) ? pal.base().color() : pal.button().color();
+      p.fillRect(at.x() + x, at.y() + y, 1, 1, colour);
+    }
+  }
+  if (!checked) return;
+  const QColor dot = enabled ? pal.text().color() : pal.dark().color();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      if (kRadioDot[y][x] == 'x') p.fillRect(at.x() + 4 + x, at.y() + 4 + y, 1, 1, dot);
+}
+
+}  // namespace
+
+void TRadioButton::paintEvent(QPaintEvent* event) {
+  if (!ClassicLookInUse()) return QRadioButton::paintEvent(event);
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  // The caption and focus frame by the style; the circle, in device pixels,
+  // from the classic pattern.
+  QStyleOptionButton label = opt;
+  label.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+  p.drawControl(QStyle::CE_RadioButtonLabel, label);
+  if (opt.state & QStyle::State_HasFocus) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(opt);
+    focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &opt, this);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+  const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, this);
+  p.save();
+  const DevicePixels dev(p, this);
+  const QRect box = dev.map(indicator);
+  DrawClassicRadio(p, QPoint(box.left() + (box.width() - 12) / 2, box.top() + (box.height() - 12) / 2), palette(),
+                   isChecked(), isEnabled(), isDown());
+  p.restore();
 }
 
 void TRadioButton::SetHint(const QString& hint) {

@@ -120,6 +120,8 @@ class TRadioButton : public QRadioButton {
   void nextCheckState() override;
   // The whole control takes the click, not only the circle and the text.
   bool hitButton(const QPoint& pos) const override;
+  // In the classic look the circle is the 12 x 12 pattern of Windows 95.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void checkedChanged(bool checked);

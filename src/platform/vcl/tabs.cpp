@@ -173,9 +173,15 @@ void TNotebook::SetPageIndex(int index) {
   // Seen from the window also while it is hidden.
   QWidget* hadFocus = window()->focusWidget();
   const bool wasInside = focusInside || (hadFocus && isAncestorOf(hadFocus));
+  // The focus goes straight to its place on the new page, shown first, so
+  // that it never passes through the controls between (one focus change
+  // for screen readers, not three).
+  QWidget* page = widget(index);
+  if (wasInside) {
+    page->show();
+    if (QWidget* target = FirstControl(page, window())) target->setFocus(Qt::OtherFocusReason);
+  }
   setCurrentIndex(index);
-  if (!wasInside) return;
-  if (QWidget* target = FirstControl(widget(index), window())) target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace vcl

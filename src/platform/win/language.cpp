@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 #include "language.h"
 
+#include "fonts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -96,6 +98,7 @@ void LoadUiTranslation(const QString& language, const QString& folder) {
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator.get());
   g_translators.clear();
   g_language = language;
+  UseSystemFace(language);
   if (language == QString::fromUtf16(kTextsAsWritten)) return;
   // A text a third language has not translated yet reads in English, not in
   // the Japanese it is written in: English lies beneath (Qt asks the last

@@ -3,9 +3,36 @@
 
 #include "msgbox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace win {
+
+namespace {
+
+// To a screen reader a message box is an alert, not a plain dialog.
+QAccessibleInterface* AlertFactory(const QString&, QObject* object) {
+  auto* box = qobject_cast<QMessageBox*>(object);
+  return box ? new QAccessibleWidget(box, QAccessible::AlertMessage) : nullptr;
+}
+
+// The icon's name: the kind of box, in the words the class library's
+// message dialog has for them.
+QString IconName(QMessageBox::Icon icon) {
+  switch (icon) {
+    case QMessageBox::Critical: return QCoreApplication::translate("MessageDlg", "エラー");
+    case QMessageBox::Question: return QCoreApplication::translate("MessageDlg", "確認");
+    case QMessageBox::Warning: return QCoreApplication::translate("MessageDlg", "警告");
+    case QMessageBox::Information: return QCoreApplication::translate("MessageDlg", "情報");
+    case QMessageBox::NoIcon: break;
+  }
+  return QString();
+}
+
+}  // namespace
 
 int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style) {
   QMessageBox box(owner);
@@ -18,6 +45,13 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
+  static const bool factory = [] {
+    QAccessible::installFactory(&AlertFactory);
+    return true;
+  }();
+  (void)factory;
+  if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    icon->setAccessibleName(IconName(box.icon()));
   box.setStandardButtons(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
