@@ -105,7 +105,8 @@ void EndOptionsAccess() {
       g_foundChanged = snapshot->found;
       win::DiscardPrivateProfile(OptionsFileName);
       RestoreAfterAccess();
-      throw OptionsChangedError(WriteErrorMessage("another program changed it since it was read"));
+      throw OptionsChangedError(
+          WriteErrorMessage(QT_TRANSLATE_NOOP("reason", "another program changed it since it was read")));
     }
   }
   // The buffered profile writes reach the file while it is still archive

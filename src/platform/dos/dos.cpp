@@ -48,7 +48,7 @@ Drive* Resolve(const char* path, std::string& rest, Result& failure) {
     return nullptr;
   }
   Drive* drive = DriveAt(letter);
-  if (!drive) failure = Failure(kInvalidDrive, std::string("drive ") + letter + ": is not mapped");
+  if (!drive) failure = Failure(kInvalidDrive, ReasonWith(kReasonNotMapped, {std::string(1, letter)}));
   return drive;
 }
 

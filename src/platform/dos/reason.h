@@ -37,12 +37,32 @@ inline constexpr const char* kReasonTooLarge =
     QT_TRANSLATE_NOOP("reason", "the file is %1 bytes, larger than the %2 bytes an options file may have");
 inline constexpr const char* kReasonNoPartition = QT_TRANSLATE_NOOP("reason", "partition number %1 is not 1 to 16");
 inline constexpr const char* kReasonDosError = QT_TRANSLATE_NOOP("reason", "DOS error %1");
+inline constexpr const char* kReasonNotMapped = QT_TRANSLATE_NOOP("reason", "drive %1: is not mapped");
+inline constexpr const char* kReasonHeader = QT_TRANSLATE_NOOP("reason", "%1 header: %2");
+inline constexpr const char* kReasonSectorSize =
+    QT_TRANSLATE_NOOP("reason", "a sector size of %1 bytes is not 256, 512, 1024 or 2048");
+inline constexpr const char* kReasonPartitionMissing = QT_TRANSLATE_NOOP("reason", "partition %1 does not exist");
+inline constexpr const char* kReasonMbrPartitionMissing =
+    QT_TRANSLATE_NOOP("reason", "partition %1 does not exist (1 to 4)");
+inline constexpr const char* kReasonPartitionExtended = QT_TRANSLATE_NOOP("reason", "partition %1 is an extended partition");
+inline constexpr const char* kReasonPartitionPastImage =
+    QT_TRANSLATE_NOOP("reason", "partition %1 runs past the end of the image (truncated?)");
+inline constexpr const char* kReasonPartitionPastDisk =
+    QT_TRANSLATE_NOOP("reason", "partition %1 runs past the end of the disk (truncated?)");
+inline constexpr const char* kReasonPartitionOverlaps =
+    QT_TRANSLATE_NOOP("reason", "partition %1 overlaps partition %2 in the partition table");
+inline constexpr const char* kReasonInPartition = QT_TRANSLATE_NOOP("reason", "partition %1: %2");
+inline constexpr const char* kReasonFreeStart = QT_TRANSLATE_NOOP(
+    "reason", "the file allocation table in the disk image calls the first cluster of %1 free (fsck.fat can mend it)");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
     kReasonCannotLockFolder, kReasonCannotLockImage, kReasonCannotOpenImage, kReasonCannotReadImage,
     kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
-    kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError};
+    kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
+    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
+    kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
+    kReasonInPartition, kReasonFreeStart};
 
 // How a reason reads in the user's language, for the few lines the drives
 // write to standard error themselves: the window layer sets the reader

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/dos/reason.h"
 #include "fat_layout.h"
 
 namespace dos::fat {
@@ -52,16 +53,16 @@ bool SectorSizeAllowed(uint32_t bytes) {
 ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
   const std::string kind = ContainerName(c.kind);
   const DiskGeometry& g = c.geometry;
-  auto lies = [&](const std::string& what) { return ContainerProbe{std::nullopt, kind + " header: " + what}; };
+  auto lies = [&](const std::string& what) { return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what})}; };
   if (!SectorSizeAllowed(g.sectorBytes))
-    return lies("a sector size of " + std::to_string(g.sectorBytes) + " bytes is not 256, 512, 1024 or 2048");
-  if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0) return lies("the geometry has a zero in it");
+    return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));
+  if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0) return lies(QT_TRANSLATE_NOOP("reason", "the geometry has a zero in it"));
   if (c.dataBytes == 0 || c.dataBytes % g.sectorBytes != 0)
-    return lies("the data size is not a whole number of sectors");
+    return lies(QT_TRANSLATE_NOOP("reason", "the data size is not a whole number of sectors"));
   if (const auto total = g.totalBytes(); !total || *total > c.dataBytes)
-    return lies("its cylinders, heads and sectors do not fit in its data");
+    return lies(QT_TRANSLATE_NOOP("reason", "its cylinders, heads and sectors do not fit in its data"));
   if (c.dataOffset > fileSize || c.dataBytes > fileSize - c.dataOffset)
-    return lies("its data runs past the end of the file (truncated?)");
+    return lies(QT_TRANSLATE_NOOP("reason", "its data runs past the end of the file (truncated?)"));
   return ContainerProbe{c, {}};
 }
 
@@ -95,7 +96,8 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
       std::equal(nhd::kSignature.begin(), nhd::kSignature.end(), head.begin(),
                  [](char s, uint8_t b) { return static_cast<uint8_t>(s) == b; })) {
     const uint32_t headerSize = Le32(head, nhd::kHeaderSize);
-    if (headerSize < nhd::kEnd) return {std::nullopt, "NHD header: its header size is smaller than the header"};
+    if (headerSize < nhd::kEnd)
+      return {std::nullopt, ReasonWith(kReasonHeader, {"NHD", QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")})};
     DiskContainer c{ContainerKind::Nhd, headerSize, 0,
                     {Le16(head, nhd::kSectorSize), Le16(head, nhd::kSectors), Le16(head, nhd::kHeads),
                      Le32(head, nhd::kCylinders)}};
@@ -115,7 +117,7 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
       ContainerProbe p = Checked(c, fileSize);
       // Here the data size is stated as well as the geometry: they agree.
       if (p.container && *c.geometry.totalBytes() != c.dataBytes)
-        return {std::nullopt, "HDI header: its data size does not match its cylinders, heads and sectors"};
+        return {std::nullopt, ReasonWith(kReasonHeader, {"HDI", QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")})};
       return p;
     }
   }

@@ -36,7 +36,7 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
     return std::nullopt;
   }
   if (b[0] != 0xEB && b[0] != 0xE9) {
-    error = "no FAT boot sector";
+    error = QT_TRANSLATE_NOOP("reason", "no FAT boot sector");
     return std::nullopt;
   }
   if (b[510] != 0x55 || b[511] != 0xAA) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no boot signature"));
@@ -51,7 +51,7 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   g.reservedSectors = Le16(b, 14);
   if (g.reservedSectors == 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no reserved sectors"));
   g.fatCount = b[16];
-  if (g.fatCount == 0) return Damaged(error, "no FAT");
+  if (g.fatCount == 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no FAT"));
   const uint8_t media = b[21];
   if (media != 0xF0 && media < 0xF8) return Damaged(error, ReasonWith(kReasonMediaByte, {std::to_string(media)}));
   g.rootEntries = Le16(b, 17);
@@ -76,11 +76,11 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   if (g.type == FatType::Fat32) {
     if (fat16Size != 0 || g.rootEntries != 0)
       return Damaged(error, "FAT32 cluster count with a FAT12/16 parameter block");
-    if (Le16(b, 42) != 0) return Damaged(error, "unknown FAT32 version");
+    if (Le16(b, 42) != 0) return Damaged(error, QT_TRANSLATE_NOOP("reason", "unknown FAT32 version"));
     const uint16_t flags = Le16(b, 40);
     g.fatMirroring = (flags & 0x80) == 0;
     g.activeFat = g.fatMirroring ? 0 : (flags & 0x0F);
-    if (g.activeFat >= g.fatCount) return Damaged(error, "active FAT out of range");
+    if (g.activeFat >= g.fatCount) return Damaged(error, QT_TRANSLATE_NOOP("reason", "active FAT out of range"));
     g.rootCluster = Le32(b, 44);
     if (g.rootCluster < 2 || g.rootCluster > g.maxCluster())
       return Damaged(error, QT_TRANSLATE_NOOP("reason", "root cluster out of range"));
@@ -92,7 +92,7 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   }
   const uint64_t bitsPerEntry = g.type == FatType::Fat12 ? 12 : g.type == FatType::Fat16 ? 16 : 32;
   if ((uint64_t{g.clusterCount} + 2) * bitsPerEntry > uint64_t{g.sectorsPerFat} * g.bytesPerSector * 8)
-    return Damaged(error, "the FAT is too small for the cluster count");
+    return Damaged(error, QT_TRANSLATE_NOOP("reason", "the FAT is too small for the cluster count"));
   return g;
 }
 

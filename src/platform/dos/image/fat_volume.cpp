@@ -49,7 +49,7 @@ std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Part
       }
     }
     if (!chosen) {
-      error = "the PC-98 partition table holds no FAT partition";
+      error = QT_TRANSLATE_NOOP("reason", "the PC-98 partition table holds no FAT partition");
       return std::nullopt;
     }
   } else {
@@ -57,18 +57,18 @@ std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Part
       if (p.number == partition) chosen = &p;
     }
     if (!chosen) {
-      error = "partition " + std::to_string(partition) + " does not exist";
+      error = ReasonWith(kReasonPartitionMissing, {std::to_string(partition)});
       return std::nullopt;
     }
   }
-  const std::string name = "partition " + std::to_string(chosen->number);
+  const std::string number = std::to_string(chosen->number);
   if (chosen->endSector() > io.size() / sector) {
-    error = name + " runs past the end of the disk (truncated?)";
+    error = ReasonWith(kReasonPartitionPastDisk, {number});
     return std::nullopt;
   }
   for (const Pc98Partition& other : table) {
     if (&other != chosen && other.firstSector < chosen->endSector() && chosen->firstSector < other.endSector()) {
-      error = name + " overlaps partition " + std::to_string(other.number) + " in the partition table";
+      error = ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(other.number)});
       return std::nullopt;
     }
   }
@@ -112,7 +112,7 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     if (partition != 0) {
       error = QT_TRANSLATE_NOOP("reason", "the image has no partition table");
     } else {
-      error = damagedBoot ? bootError : "no FAT file system or partition table in the image";
+      error = damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
     }
     return std::nullopt;
   }
@@ -131,22 +131,22 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
       return std::nullopt;
     }
   } else if (partition < 1 || partition > 4) {
-    error = "partition " + std::to_string(partition) + " does not exist (1 to 4)";
+    error = ReasonWith(kReasonMbrPartitionMissing, {std::to_string(partition)});
     return std::nullopt;
   }
   const PartitionEntry& e = (*table)[static_cast<size_t>(chosen - 1)];
-  const std::string name = "partition " + std::to_string(chosen);
+  const std::string number = std::to_string(chosen);
   if (e.type == 0 || e.sectorCount == 0) {
-    error = name + " does not exist";
+    error = ReasonWith(kReasonPartitionMissing, {number});
     return std::nullopt;
   }
   if (IsExtendedPartitionType(e.type)) {
-    error = name + " is an extended partition";
+    error = ReasonWith(kReasonPartitionExtended, {number});
     return std::nullopt;
   }
   VolumeLocation loc{uint64_t{e.firstLba} * kMbrSectorBytes, uint64_t{e.sectorCount} * kMbrSectorBytes, chosen};
   if (e.firstLba == 0 || loc.offset + loc.length > size) {
-    error = name + " runs past the end of the image (truncated?)";
+    error = ReasonWith(kReasonPartitionPastImage, {number});
     return std::nullopt;
   }
   // A save into a partition that runs over another would write that
@@ -156,7 +156,7 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     const PartitionEntry& other = (*table)[static_cast<size_t>(i)];
     if (i == chosen - 1 || other.type == 0 || other.sectorCount == 0) continue;
     if (other.firstLba < end && e.firstLba < uint64_t{other.firstLba} + other.sectorCount) {
-      error = name + " overlaps partition " + std::to_string(i + 1) + " in the partition table";
+      error = ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(i + 1)});
       return std::nullopt;
     }
   }
@@ -169,7 +169,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::stri
   std::unique_ptr<FatVolume> volume(new FatVolume(io, *loc, Geometry{}));
   const Status s = volume->refresh();
   if (!s.ok()) {
-    error = loc->partition != 0 ? "partition " + std::to_string(loc->partition) + ": " + s.reason : s.reason;
+    error = loc->partition != 0 ? ReasonWith(kReasonInPartition, {std::to_string(loc->partition), s.reason}) : s.reason;
     return nullptr;
   }
   return volume;
@@ -334,7 +334,7 @@ Status FatVolume::takeFatWrites(Phase& phase) {
         if (const int err = readAt(sectorOffset(fatCopySector(copy, index)), other); err != 0)
           return ioError(err, false);
         if (other != fatOriginal_.at(index))
-          return Fail(kGeneralFailure, "the FAT copies in the disk image differ (fsck.fat can mend them)");
+          return Fail(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the FAT copies in the disk image differ (fsck.fat can mend them)"));
       }
     }
   }
@@ -500,7 +500,7 @@ Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
   if (size == 0) return {};
   const uint32_t cb = geo_.bytesPerCluster();
   const uint64_t need = (size + cb - 1) / cb;
-  if (need > geo_.clusterCount) return Damaged("file's size");
+  if (need > geo_.clusterCount) return Damaged(QT_TRANSLATE_NOOP("reason", "file's size"));
   bytes.resize(static_cast<size_t>(size));
   uint32_t c = FirstCluster(entry.raw, geo_.type);
   for (uint64_t i = 0; i < need; ++i) {
@@ -555,7 +555,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     const uint8_t attr = slots[*existing].raw[dirent::kAttr];
     // A read-only file is replaced all the same, as on a host directory,
     // where the replacement is a rename.
-    if (attr & faDirectory) return Fail(kAccessDenied, "a directory has that name");
+    if (attr & faDirectory) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "a directory has that name"));
   }
 
   // Where a new entry goes: a free slot not right behind live long-name
@@ -621,8 +621,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
   const std::set<uint32_t> taken(fresh.begin(), fresh.end());
   for (size_t i = 0; i < end; ++i) {
     if (slots[i].kind == EntryKind::File && taken.count(FirstCluster(slots[i].raw, geo_.type)))
-      return failed(Fail(kGeneralFailure, "the file allocation table in the disk image calls the first cluster of " +
-                                              DisplayName(StoredName(slots[i].raw)) + " free (fsck.fat can mend it)"));
+      return failed(Fail(kGeneralFailure, ReasonWith(kReasonFreeStart, {DisplayName(StoredName(slots[i].raw))})));
   }
 
   // 2. The directory entry, in one sector write.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fat_layout.h"
+#include "platform/dos/reason.h"
 
 namespace dos::fat {
 
@@ -142,14 +143,14 @@ FormatProbe Vdi(Bytes head) {
        std::any_of(head.begin() + vdi::kParentUuid, head.begin() + vdi::kParentUuid + 16,
                    [](uint8_t c) { return c != 0; }));
   if (differencing)
-    p.refusal = "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first";
+    p.refusal = QT_TRANSLATE_NOOP("reason", "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first");
   return p;
 }
 
 FormatProbe Vhd(Bytes footer) {
   FormatProbe p{VmFormat::Vhd, {}};
   if (footer.size() >= vhd::kDiskType + 4 && Be32(footer, vhd::kDiskType) == vhd::kTypeDifferencing)
-    p.refusal = "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first";
+    p.refusal = QT_TRANSLATE_NOOP("reason", "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first");
   return p;
 }
 
@@ -169,7 +170,7 @@ FormatProbe Vmdk(Bytes head) {
     stream = Contains(head, "streamOptimized");  // a descriptor file
   }
   if (stream)
-    p.refusal = "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first";
+    p.refusal = QT_TRANSLATE_NOOP("reason", "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first");
   return p;
 }
 
