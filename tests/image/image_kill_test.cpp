@@ -148,6 +148,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
       EXPECT_TRUE(testutil::ReadBytes(path) == left) << "the refused save wrote";
       ++refusedUntilMended;
       image.mend();
+      if (hdi) testutil::WriteBytes(path, header + testutil::ReadBytes(image.path()));  // the mended disk behind it
       next = killpoints::RunDriver(args, dir.path(), 0);
     }
     EXPECT_EQ(next.exitCode, 0) << next.output;
