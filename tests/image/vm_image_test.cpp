@@ -191,7 +191,7 @@ const BadCase kBad[] = {
        Made(raw, p, "vhdx");
        Cut(p, SizeOf(p) / 2);
      },
-     "VHDX image: damaged (qemu-img check: VHDX BAT entry 0 start offset"},
+     "VHDX image: VHDX BAT entry 0 start offset"},
     {"TruncatedVmdk",
      [](const std::string& raw, const std::string& p) {
        Made(raw, p, "vmdk");

@@ -2,18 +2,22 @@
 // Copyright (C) 2026 The Tovaki authors
 
 // A virtual machine disk image reached through QEMU's block layer: qemu-nbd
-// serves it on a private socket (systemd-style socket activation, started
-// by libnbd), so no format is parsed or written here. One connection is
-// one server: connect() starts it, disconnect() ends it and with it QEMU's
-// locks on the image.
+// serves it, so no format is parsed or written here. One connection is one
+// server, a child of ours that dies with us, on a socket that has no file
+// anywhere (systemd-style socket activation with a listening socket we
+// made): connect() starts it, disconnect() ends it and with it QEMU's
+// locks on the image. Nothing of it outlives the program, however that
+// ends.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include <sys/types.h>
+
 #include "image_io.h"
-#include "vm_format.h"
+#include "qemu_tools.h"
 
 struct nbd_handle;
 
@@ -21,7 +25,7 @@ namespace dos::fat {
 
 class NbdImageIo final : public ImageIo {
  public:
-  NbdImageIo(std::string path, VmFormat format, bool writable);
+  NbdImageIo(ServedImage image, bool writable);
   ~NbdImageIo() override;
   NbdImageIo(const NbdImageIo&) = delete;
   NbdImageIo& operator=(const NbdImageIo&) = delete;
@@ -31,9 +35,11 @@ class NbdImageIo final : public ImageIo {
   // lookOnly opens the image read-only even while another program holds
   // it (QEMU's locking off): to look, never to write.
   int connect(std::string& reason, bool& lockRefused, bool lookOnly = false);
-  // Asks the server to finish (it flushes as it closes) and waits for it.
+  // Asks the server to finish (it flushes as it closes) and waits for it,
+  // a bounded time.
   void disconnect();
   bool connected() const { return h_ != nullptr; }
+  const ServedImage& image() const { return image_; }
 
   // Outside a connection every call fails with ENOTCONN.
   int read(uint64_t offset, std::span<uint8_t> out) override;
@@ -45,10 +51,10 @@ class NbdImageIo final : public ImageIo {
   bool writable() const override { return writable_ && !serverReadOnly_; }
 
  private:
-  std::string path_;
-  VmFormat format_;
+  ServedImage image_;
   bool writable_;
   nbd_handle* h_ = nullptr;
+  pid_t server_ = -1;
   int serverErr_ = -1;  // the read end of the server's standard error
   uint64_t size_ = 0;
   bool serverReadOnly_ = false;
