@@ -404,6 +404,14 @@ TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
   bootopts::BeginOptionsAccess();
   EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 1) << "free again";
   bootopts::EndOptionsAccess();
+
+  // Free, but what this run read while it was held were the defaults: it
+  // never writes, and says why.
+  const dos::Result r = dos::ReplaceWholeFile(store.file(), "[Options]\r\nBootGUI=0\r\n");
+  EXPECT_EQ(r.code, -dos::kNotReady);
+  EXPECT_EQ(r.reason, "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
+  EXPECT_EQ(dos::SetFileAttr(store.file(), dos::faArchive), -dos::kNotReady);
+  EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed once free";
 }
 
 TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
 #include <iostream>
@@ -215,8 +214,13 @@ std::vector<pid_t> QemuProcessesOn(const std::string& path) {
   while (const dirent* e = ::readdir(d)) {
     const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
     if (pid <= 0) continue;
-    std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
-    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read by hand: a process that ends meanwhile fails the read.
+    std::string cmdline;
+    const int fd = ::open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(n));
+    ::close(fd);
     const std::string program = cmdline.substr(0, cmdline.find('\0'));
     const std::string base = program.substr(program.rfind('/') + 1);
     if ((base == "qemu-nbd" || base == "qemu-img") && cmdline.find(path) != std::string::npos) found.push_back(pid);
