@@ -267,6 +267,32 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
 }
 
+// A server that stops answering in the middle of an access (here: stopped
+// by a signal) is killed at the bound; the read fails and says so.
+TEST(VmHelperBound, ServerThatStopsAnsweringIsKilledAndTheReadFails) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
+  std::string error;
+  auto drive = dos::OpenImageDrive(image, 0, error);
+  ASSERT_TRUE(drive) << error;
+  dos::UnmountAllDrives();
+  dos::MountDrive('C', std::move(drive));
+  ASSERT_EQ(dos::BeginDriveAccess("C:\\MSDOS.SYS"), 0);
+  const auto r = imagetest::Run("pgrep -f -- " + Quote("qemu-nbd .*" + RealPath(image)));
+  const pid_t server = static_cast<pid_t>(std::atol(r.output.c_str()));
+  ASSERT_GT(server, 0) << r.output;
+  ASSERT_EQ(::kill(server, SIGSTOP), 0);
+  std::string bytes;
+  const dos::Result read = dos::ReadWholeFile("C:\\MSDOS.SYS", bytes);
+  dos::EndDriveAccess("C:\\MSDOS.SYS");
+  EXPECT_NE(read.code, 0);
+  EXPECT_NE(read.reason.find("timed out"), std::string::npos) << read.reason;
+  EXPECT_NE(::kill(server, 0), 0) << "the server is still there";
+  if (::kill(server, 0) == 0) ::kill(server, SIGKILL);
+  dos::UnmountAllDrives();
+}
+
 // ---- The check before every write -----------------------------------------
 
 uint64_t Be64(const std::string& b, size_t at) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <libnbd.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -51,6 +52,61 @@ std::string Drain(int fd, bool waitForEnd) {
 }
 
 }  // namespace
+
+NbdImageIo::Watchdog::Watchdog(pid_t server) : server_(server), thread_([this] { watch(); }) {}
+
+NbdImageIo::Watchdog::~Watchdog() {
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+void NbdImageIo::Watchdog::begin() {
+  {
+    std::lock_guard lock(m_);
+    busy_ = true;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
+  }
+  cv_.notify_all();
+}
+
+void NbdImageIo::Watchdog::end() {
+  std::lock_guard lock(m_);
+  busy_ = false;
+}
+
+bool NbdImageIo::Watchdog::fired() const {
+  std::lock_guard lock(m_);
+  return fired_;
+}
+
+void NbdImageIo::Watchdog::watch() {
+  std::unique_lock lock(m_);
+  while (!stop_) {
+    if (!busy_) {
+      cv_.wait(lock);
+    } else if (cv_.wait_until(lock, deadline_) == std::cv_status::timeout && busy_ && !stop_ &&
+               std::chrono::steady_clock::now() >= deadline_) {
+      // Not yet waited for, so the pid is still our child's.
+      ::kill(server_, SIGKILL);
+      fired_ = true;
+      busy_ = false;
+    }
+  }
+}
+
+template <typename Call>
+int NbdImageIo::watched(Call call) {
+  watchdog_->begin();
+  const int rc = call();
+  watchdog_->end();
+  return rc;
+}
+
+int NbdImageIo::failed() const { return watchdog_ && watchdog_->fired() ? ETIMEDOUT : LastNbdErrno(); }
 
 NbdImageIo::NbdImageIo(ServedImage image, bool writable) : image_(std::move(image)), writable_(writable) {}
 
@@ -157,16 +213,22 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     reason = TooSlowReason("qemu-nbd", "start serving the image");
     return ETIMEDOUT;
   }
+  watchdog_ = std::make_unique<Watchdog>(pid);
+  watchdog_->begin();
   const int rc = nbd_connect_socket(h, client);  // the handle owns the socket from here
+  watchdog_->end();
   if (rc != 0) {
-    const int connectErr = LastNbdErrno();
+    const int connectErr = failed();
+    const bool tooSlow = watchdog_->fired();
+    watchdog_.reset();
     const std::string clientReason = nbd_get_error() ? nbd_get_error() : "";
     nbd_close(h);
     WaitForChild(pid, kQemuSeconds);
     const std::string said = Drain(errPipe[0], true);
     ::close(errPipe[0]);
     lockRefused = IsQemuLockRefusal(said);
-    reason = said.empty() ? clientReason : QemuReason(said);
+    reason = tooSlow ? TooSlowReason("qemu-nbd", "start serving the image")
+                     : said.empty() ? clientReason : QemuReason(said);
     return connectErr;
   }
   ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
@@ -181,9 +243,10 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
 
 void NbdImageIo::disconnect() {
   if (!h_) return;
-  nbd_shutdown(h_, 0);
+  watched([&] { return nbd_shutdown(h_, 0); });
   nbd_close(h_);  // the server sees its one client go, flushes and ends
   h_ = nullptr;
+  watchdog_.reset();
   WaitForChild(server_, kQemuSeconds);  // its locks are gone after this
   server_ = -1;
   // Whatever it said while it served (warnings) has nobody to go to.
@@ -197,7 +260,7 @@ int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {
   if (offset > size_ || out.size() > size_ - offset) return EIO;  // past the end, as for a file
   for (size_t done = 0; done < out.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, out.size() - done));
-    if (nbd_pread(h_, out.data() + done, n, offset + done, 0) != 0) return LastNbdErrno();
+    if (watched([&] { return nbd_pread(h_, out.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -209,7 +272,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
   if (offset > size_ || in.size() > size_ - offset) return EIO;
   for (size_t done = 0; done < in.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, in.size() - done));
-    if (nbd_pwrite(h_, in.data() + done, n, offset + done, 0) != 0) return LastNbdErrno();
+    if (watched([&] { return nbd_pwrite(h_, in.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -218,7 +281,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
 int NbdImageIo::sync() {
   if (!h_) return ENOTCONN;
   if (!writable()) return 0;
-  return nbd_flush(h_, 0) == 0 ? 0 : LastNbdErrno();
+  return watched([&] { return nbd_flush(h_, 0); }) == 0 ? 0 : failed();
 }
 
 }  // namespace dos::fat

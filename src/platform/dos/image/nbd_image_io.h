@@ -10,9 +10,14 @@
 // ends.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -51,10 +56,39 @@ class NbdImageIo final : public ImageIo {
   bool writable() const override { return writable_ && !serverReadOnly_; }
 
  private:
+  // Kills a server that has not answered a request within kQemuSeconds:
+  // the request then fails instead of waiting for ever.
+  class Watchdog {
+   public:
+    explicit Watchdog(pid_t server);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    void begin();  // a request goes out
+    void end();    // its answer came
+    bool fired() const;
+
+   private:
+    void watch();
+    pid_t server_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    bool busy_ = false;
+    bool fired_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+    std::thread thread_;
+  };
+  // A request's error: ETIMEDOUT when the watchdog ended the server.
+  int failed() const;
+  template <typename Call>
+  int watched(Call call);
+
   ServedImage image_;
   bool writable_;
   nbd_handle* h_ = nullptr;
   pid_t server_ = -1;
+  std::unique_ptr<Watchdog> watchdog_;
   int serverErr_ = -1;  // the read end of the server's standard error
   uint64_t size_ = 0;
   bool serverReadOnly_ = false;
