@@ -279,9 +279,9 @@ TEST(VmHelperBound, ServerThatStopsAnsweringIsKilledAndTheReadFails) {
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
   ASSERT_EQ(dos::BeginDriveAccess("C:\\MSDOS.SYS"), 0);
-  const auto r = imagetest::Run("pgrep -f -- " + Quote("qemu-nbd .*" + RealPath(image)));
-  const pid_t server = static_cast<pid_t>(std::atol(r.output.c_str()));
-  ASSERT_GT(server, 0) << r.output;
+  const std::vector<pid_t> servers = vmtest::QemuProcessesOn(RealPath(image));
+  ASSERT_EQ(servers.size(), 1u);
+  const pid_t server = servers[0];
   ASSERT_EQ(::kill(server, SIGSTOP), 0);
   std::string bytes;
   const dos::Result read = dos::ReadWholeFile("C:\\MSDOS.SYS", bytes);

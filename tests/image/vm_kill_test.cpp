@@ -205,30 +205,6 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
   RecordProperty("figures", figures.str());
 }
 
-// The processes of QEMU's programs (qemu-nbd, qemu-img) whose command
-// line names path.
-std::vector<pid_t> QemuProcessesOn(const std::string& path) {
-  std::vector<pid_t> found;
-  DIR* d = ::opendir("/proc");
-  if (!d) return found;
-  while (const dirent* e = ::readdir(d)) {
-    const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
-    if (pid <= 0) continue;
-    // Read by hand: a process that ends meanwhile fails the read.
-    std::string cmdline;
-    const int fd = ::open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(n));
-    ::close(fd);
-    const std::string program = cmdline.substr(0, cmdline.find('\0'));
-    const std::string base = program.substr(program.rfind('/') + 1);
-    if ((base == "qemu-nbd" || base == "qemu-img") && cmdline.find(path) != std::string::npos) found.push_back(pid);
-  }
-  ::closedir(d);
-  return found;
-}
-
 // `tovaki --set` on a qcow2 image, ended at a random moment by SIGKILL
 // (most often) or by TERM, INT or HUP, many times within a bounded time:
 // no server or qemu-img outlives it, no socket folder is left, and the
@@ -290,10 +266,10 @@ TEST(VmKill, RandomKillsAndSignalsLeaveNoServerAndNoSocketFolder) {
     ++runs;
     ended += WIFSIGNALED(status) ? 1 : 0;
     // Killed with it, a moment later.
-    std::vector<pid_t> left = QemuProcessesOn(path);
+    std::vector<pid_t> left = vmtest::QemuProcessesOn(path);
     for (int i = 0; i < 300 && !left.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      left = QemuProcessesOn(path);
+      left = vmtest::QemuProcessesOn(path);
     }
     serversLeft += static_cast<int>(left.size());
     for (const pid_t p : left) ::kill(p, SIGKILL);
