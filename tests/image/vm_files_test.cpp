@@ -17,12 +17,15 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bootopts/store.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/image/qemu_files.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 #include "vm_image_fixture.h"
@@ -134,6 +137,12 @@ const NamedFileCase kNamedFiles[] = {
      "VMDK image: the image opens a file outside its own folder: {out}/disk.img"},
     {"VmdkExtentADevice", "disk.vmdk", [](const Folders& f, const std::string& p) { f.flatVmdk(p, "/dev/zero"); },
      "VMDK image: the image names something that is not a regular file: /dev/zero"},
+    {"VmdkExtentNameNotUtf8", "disk.vmdk",
+     [](const Folders& f, const std::string& p) {
+       ASSERT_EQ(::mkdir(f.img("a\xff").c_str(), 0755), 0);
+       f.flatVmdk(p, "a\xff/../../out/disk.img");
+     },
+     "VMDK image: the image names a file whose name Tovaki cannot read: {img}/a\xEF\xBF\xBD/../../out/disk.img"},
     {"Qcow2RawDataFileOutside", "disk.qcow2",
      [](const Folders& f, const std::string& p) { f.qcow2(p, "data_file=" + f.outside() + ",data_file_raw=on"); },
      "qcow2 image: the image opens a file outside its own folder: {out}/disk.img"},
@@ -205,6 +214,46 @@ TEST_P(VmNamedFileTest, RefusedNamingTheFileOrSavedAndTheOutsideFileKeepsEveryBy
 
 INSTANTIATE_TEST_SUITE_P(Files, VmNamedFileTest, ::testing::ValuesIn(kNamedFiles),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// ---- What qemu-img info says, read --------------------------------------
+
+// The names come out as QEMU meant them, escapes and all, wherever under
+// the format's description they are; a text that is not a whole
+// description gives none, so nothing is taken as checked.
+TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
+  struct Case {
+    const char* json;
+    bool ok;
+    std::vector<std::string> files;
+    const char* backing;
+    const char* backingFormat;
+  };
+  const Case cases[] = {
+      {R"({"format-specific":{"type":"vmdk","data":{"extents":[{"filename":"a-flat.vmdk"},)"
+       R"({"filename":"\u002e\u002e/out/x","format":"FLAT"}]}}})",
+       true, {"a-flat.vmdk", "../out/x"}, "", ""},
+      {R"({"format-specific":{"type":"qcow2","data":{"data-file":"d\"q\\.raw","data-file-raw":true}},)"
+       R"("backing-filename":"b.raw","full-backing-filename":"/i/b.raw","backing-filename-format":"raw"})",
+       true, {"d\"q\\.raw"}, "/i/b.raw", "raw"},
+      {R"({"backing-filename":"rel.qcow2"})", true, {}, "rel.qcow2", ""},
+      {R"({"filename":"top.qcow2","virtual-size":1})", true, {}, "", ""},
+      {R"({"format-specific":{"data":{"extents":[{"filename":"x"})", false, {}, "", ""},
+      {R"({"full-backing-filename":"/a"} trailing)", false, {}, "", ""},
+      {R"({"full-backing-filename":"\ud800x"})", false, {}, "", ""},
+      {"", false, {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const dos::fat::ImageNames names = dos::fat::ParseImageInfo(c.json);
+    EXPECT_EQ(names.ok, c.ok);
+    EXPECT_EQ(names.dataFiles, c.files);
+    EXPECT_EQ(names.backing, c.backing);
+    EXPECT_EQ(names.backingFormat, c.backingFormat);
+  }
+  // Nesting deeper than any description QEMU writes is not read at all.
+  std::string deep(5000, '[');
+  EXPECT_FALSE(dos::fat::ParseImageInfo("{\"format-specific\":" + deep + std::string(5000, ']') + "}").ok);
+}
 
 // ---- A file the image's owner could not read ------------------------------
 

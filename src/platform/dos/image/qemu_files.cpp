@@ -160,7 +160,10 @@ class JsonReader {
         case 'u': {
           uint32_t cp = 0;
           if (!hex4(cp)) return false;
-          if (cp >= 0xD800 && cp < 0xDC00 && at_ + 1 < s_.size() && s_[at_] == '\\' && s_[at_ + 1] == 'u') {
+          // A surrogate stands only in a pair: a lone one names no character.
+          if (cp >= 0xDC00 && cp < 0xE000) return false;
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            if (at_ + 1 >= s_.size() || s_[at_] != '\\' || s_[at_ + 1] != 'u') return false;
             at_ += 2;
             uint32_t low = 0;
             if (!hex4(low) || low < 0xDC00 || low >= 0xE000) return false;
