@@ -316,17 +316,23 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
 }
 
-// A server that stops answering in the middle of an access (here: stopped
-// by a signal) is killed at the bound; the read fails and says so.
-TEST(VmHelperBound, ServerThatStopsAnsweringIsKilledAndTheReadFails) {
-  Folders f;
-  const std::string image = f.img("disk.qcow2");
+// A qcow2 copy of the outside disk at image, opened and mounted as C:.
+void MountQcow2(const Folders& f, const std::string& image) {
   ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
   std::string error;
   auto drive = dos::OpenImageDrive(image, 0, error);
   ASSERT_TRUE(drive) << error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
+}
+
+// A server that stops answering in the middle of an access (here: stopped
+// by a signal) is killed at the bound; the read fails and says so.
+TEST(VmHelperBound, ServerThatStopsAnsweringIsKilledAndTheReadFails) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  MountQcow2(f, image);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(dos::BeginDriveAccess("C:\\MSDOS.SYS"), 0);
   const std::vector<pid_t> servers = vmtest::QemuProcessesOn(RealPath(image));
   ASSERT_EQ(servers.size(), 1u);
@@ -355,12 +361,8 @@ uint64_t Be64(const std::string& b, size_t at) {
 TEST(VmCheckBeforeWrite, ImageDamagedAfterTheOpenIsNeverWritten) {
   Folders f;
   const std::string image = f.img("disk.qcow2");
-  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
-  std::string error;
-  auto drive = dos::OpenImageDrive(image, 0, error);
-  ASSERT_TRUE(drive) << error;
-  dos::UnmountAllDrives();
-  dos::MountDrive('C', std::move(drive));
+  MountQcow2(f, image);
+  if (HasFatalFailure()) return;
 
   // The header's cluster counted free in the first refcount block.
   std::string bytes = testutil::ReadBytes(image);
