@@ -92,7 +92,11 @@ void Save(const char* file, int64_t i) {
 // counters are the figures that matter.
 void BM_Qcow2AgainstRaw(benchmark::State& state) {
   TwoDisks disks;
-  dos::fat::NbdImageIo server(disks.qcow2(), dos::fat::VmFormat::Qcow2, true);
+  dos::fat::ServedImage image;
+  image.path = disks.qcow2();
+  image.folder = image.path.substr(0, image.path.rfind('/'));
+  image.format = dos::fat::VmFormat::Qcow2;
+  dos::fat::NbdImageIo server(image, true);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
   int64_t i = 0;
   for (auto _ : state) {

@@ -3,6 +3,11 @@
 
 #include "vm_image_fixture.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -60,6 +65,28 @@ std::string RawView::fsck() const {
   for (char c : r.output) lines += c == '\n';
   if (r.status == 0 && lines <= 2) return "";
   return r.output.empty() ? "fsck.fat failed" : r.output;
+}
+
+std::vector<pid_t> QemuProcessesOn(const std::string& path) {
+  std::vector<pid_t> found;
+  DIR* d = ::opendir("/proc");
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
+    if (pid <= 0) continue;
+    // Read by hand: a process that ends meanwhile fails the read.
+    std::string cmdline;
+    const int fd = ::open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    const std::string program = cmdline.substr(0, cmdline.find('\0'));
+    const std::string base = program.substr(program.rfind('/') + 1);
+    if ((base == "qemu-nbd" || base == "qemu-img") && cmdline.find(path) != std::string::npos) found.push_back(pid);
+  }
+  ::closedir(d);
+  return found;
 }
 
 std::string FormatName(const std::string& qemuFormat) {

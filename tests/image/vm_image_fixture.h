@@ -6,8 +6,11 @@
 // back to raw.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vmtest {
 
@@ -33,6 +36,10 @@ class RawView {
   uint64_t offset_;
   std::string mtools() const;
 };
+
+// The processes of QEMU's programs (qemu-nbd, qemu-img) whose command
+// line names path.
+std::vector<pid_t> QemuProcessesOn(const std::string& path);
 
 // The Debian name of a qemu-img format, as the messages name it.
 std::string FormatName(const std::string& qemuFormat);

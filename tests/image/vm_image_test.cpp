@@ -197,7 +197,7 @@ const BadCase kBad[] = {
        Made(raw, p, "vhdx");
        Cut(p, SizeOf(p) / 2);
      },
-     "VHDX image: damaged (qemu-img check: VHDX BAT entry 0 start offset"},
+     "VHDX image: VHDX BAT entry 0 start offset"},
     {"TruncatedVmdk",
      [](const std::string& raw, const std::string& p) {
        Made(raw, p, "vmdk");
@@ -460,6 +460,14 @@ TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
   bootopts::BeginOptionsAccess();
   EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 1) << "free again";
   bootopts::EndOptionsAccess();
+
+  // Free, but what this run read while it was held were the defaults: it
+  // never writes, and says why.
+  const dos::Result r = dos::ReplaceWholeFile(store.file(), "[Options]\r\nBootGUI=0\r\n");
+  EXPECT_EQ(r.code, -dos::kNotReady);
+  EXPECT_EQ(r.reason, "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
+  EXPECT_EQ(dos::SetFileAttr(store.file(), dos::faArchive), -dos::kNotReady);
+  EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed once free";
 }
 
 TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {

@@ -10,19 +10,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <fstream>
+#include <random>
+#include <set>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "image_fixture.h"
 #include "killpoints.h"
@@ -33,7 +36,8 @@ namespace {
 
 using imagetest::Image;
 
-// The socket folders libnbd makes for its servers, always beneath /tmp.
+// The socket folders libnbd makes for the servers it starts, always
+// beneath /tmp: Tovaki starts its own and leaves none.
 std::set<std::string> NbdSocketFolders() {
   std::set<std::string> found;
   if (DIR* d = ::opendir("/tmp")) {
@@ -45,22 +49,19 @@ std::set<std::string> NbdSocketFolders() {
   return found;
 }
 
-// A program killed while its server runs never removes its socket folder.
-// Those of our own runs go: folders that were not there before the run and
-// whose socket no longer answers (a live one belongs to a run still going).
-void RemoveDeadSocketFolders(const std::set<std::string>& before) {
-  for (const std::string& folder : NbdSocketFolders()) {
-    if (before.count(folder)) continue;
-    const std::string sock = folder + "/sock";
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (sock.size() >= sizeof addr.sun_path) continue;
-    std::memcpy(addr.sun_path, sock.c_str(), sock.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) continue;
-    const bool dead = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+// A killed program's server is killed with it, a moment later: until then
+// it holds the image's locks.
+void WaitUntilUnlocked(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
-    if (dead && ::unlink(sock.c_str()) == 0) ::rmdir(folder.c_str());
+    if (!locked) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
@@ -177,12 +178,11 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
     for (const size_t n : kills) {
       SCOPED_TRACE(std::string(killProgram ? "program" : "server") + " killed at the server's " + calls[n - 1]);
       testutil::WriteBytes(path, before);
-      const std::set<std::string> folders = NbdSocketFolders();
       const killpoints::Outcome o = points.run(args, servers, static_cast<long>(n), killProgram, "");
       if (killProgram) {
         EXPECT_TRUE(o.killed) << o.output;
-        RemoveDeadSocketFolders(folders);
       }
+      WaitUntilUnlocked(path);
 
       EXPECT_EQ(vmtest::QemuCheck(path, "qcow2"), "");
       const vmtest::RawView now(path, "qcow2", dir.file("back.img"), 0);
@@ -212,6 +212,92 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
   figures << "qcow2: " << calls.size() << " server calls in a save, " << kills.size()
           << " of them killed twice (server, program): old file kept "
           << oldKept << ", new file " << newKept << "; next save refused until fsck.fat -a " << refusedUntilMended;
+  std::cout << figures.str() << std::endl;
+  RecordProperty("figures", figures.str());
+}
+
+// `tovaki --set` on a qcow2 image, ended at a random moment by SIGKILL
+// (most often) or by TERM, INT or HUP, many times within a bounded time:
+// no server or qemu-img outlives it, no socket folder is left, and the
+// image stays sound and usable.
+TEST(VmKill, RandomKillsAndSignalsLeaveNoServerAndNoSocketFolder) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string path = dir.file("win95.qcow2");
+  ASSERT_EQ(vmtest::Convert(raw.path(), "raw", path, "qcow2"), "");
+  const std::set<std::string> foldersBefore = NbdSocketFolders();
+
+  auto start = [&](int value) {
+    const std::vector<std::string> args = {TOVAKI_PROGRAM, "--drive", "C=" + path, "--set",
+                                           "BootDelay=" + std::to_string(value)};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      std::vector<char*> argv;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      _exit(127);
+    }
+    return pid;
+  };
+  auto wait = [](pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+  };
+
+  const auto cleanFrom = std::chrono::steady_clock::now();
+  ASSERT_EQ(wait(start(1)), 0) << "an undisturbed run";
+  const auto clean = std::chrono::steady_clock::now() - cleanFrom;
+
+  std::random_device seedSource;
+  const unsigned seed = seedSource();
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int64_t> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(clean).count() * 5 / 4);
+  const int kSignals[] = {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGINT, SIGHUP};
+  std::uniform_int_distribution<size_t> which(0, std::size(kSignals) - 1);
+
+  int runs = 0, ended = 0, serversLeft = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (runs < 100 && std::chrono::steady_clock::now() < until) {
+    const int signal = kSignals[which(rng)];
+    const pid_t pid = start(2 + runs % 5);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(rng)));
+    ::kill(pid, signal);
+    const int status = wait(pid);
+    ++runs;
+    ended += WIFSIGNALED(status) ? 1 : 0;
+    // Killed with it, a moment later.
+    std::vector<pid_t> left = vmtest::QemuProcessesOn(path);
+    for (int i = 0; i < 300 && !left.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      left = vmtest::QemuProcessesOn(path);
+    }
+    serversLeft += static_cast<int>(left.size());
+    for (const pid_t p : left) ::kill(p, SIGKILL);
+  }
+  std::set<std::string> foldersLeft;
+  for (const std::string& f : NbdSocketFolders()) {
+    if (!foldersBefore.count(f)) foldersLeft.insert(f);
+  }
+
+  EXPECT_EQ(serversLeft, 0) << "seed " << seed;
+  EXPECT_TRUE(foldersLeft.empty()) << *foldersLeft.begin() << ", seed " << seed;
+  WaitUntilUnlocked(path);
+  EXPECT_EQ(vmtest::QemuCheck(path, "qcow2"), "");
+  EXPECT_EQ(wait(start(7)), 0) << "the next run";
+  std::ostringstream figures;
+  figures << runs << " runs ended at random moments (" << ended << " before they finished): " << serversLeft
+          << " QEMU processes and " << foldersLeft.size() << " socket folders left";
   std::cout << figures.str() << std::endl;
   RecordProperty("figures", figures.str());
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -19,8 +20,9 @@
 
 #include "disk_container.h"
 #include "fat_volume.h"
-#include "nbd_image_io.h"
 #include "image_identity.h"
+#include "nbd_image_io.h"
+#include "qemu_files.h"
 #include "qemu_tools.h"
 #include "vm_format.h"
 
@@ -70,6 +72,14 @@ Result Report(const Status& s) {
   return Result{s.code, s.reason};
 }
 
+// QEMU's look at a served image before any server starts on it: which
+// files it opens, and unless only looking, its check. Both again at every
+// access: the files may have changed since the last one.
+int VetServed(const fat::ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
+  if (const int rc = fat::InspectImageFiles(image, lookOnly, reason, lockRefused); rc != 0 || lookOnly) return rc;
+  return fat::CheckImage(image, reason, lockRefused);
+}
+
 // A raw image, and the sectors behind an emulator's disk header
 // (container), are read and written in place; any other format through a
 // server of its own (nbd_), started for each access.
@@ -95,6 +105,10 @@ class ImageDrive final : public Drive {
   bool opened() const { return volume_ != nullptr; }
   bool pc98() const { return volume_ && volume_->location().pc98; }
   bool inUse() const { return LockedByOther(fd_); }
+  // What was read while another program held the image is not what the
+  // image holds: nothing is written on the strength of it, however free
+  // the image is later.
+  void openedInUse() { openedInUse_ = true; }
 
   Result beginAccess() override {
     if (depth_++ > 0) return state_;
@@ -165,6 +179,7 @@ class ImageDrive final : public Drive {
       if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
       if (!io().writable()) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
@@ -186,6 +201,7 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> Result {
       std::array<char, 11> name;
       if (Result r = rootName(path, false, name); !r.ok()) return r;
+      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
       if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
       return Report(volume_->replaceFile(name, bytes, Now()));
@@ -206,7 +222,8 @@ class ImageDrive final : public Drive {
   Result startServer() {
     std::string reason;
     bool lockRefused = false;
-    if (LockedByOther(fd_) || nbd_->connect(reason, lockRefused) != 0) {
+    if (LockedByOther(fd_) || VetServed(nbd_->image(), false, reason, lockRefused) != 0 ||
+        nbd_->connect(reason, lockRefused) != 0) {
       return Failed(kNotReady,
                     reason.empty() || lockRefused ? std::string(kImageInUseReason) : format_ + " image: " + reason);
     }
@@ -269,6 +286,7 @@ class ImageDrive final : public Drive {
   std::unique_ptr<FatVolume> volume_;
   int depth_ = 0;
   bool locked_ = false;
+  bool openedInUse_ = false;
   Result state_;  // how the current access started
   std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
@@ -288,10 +306,11 @@ fat::FormatProbe ProbeFormat(int fd, uint64_t size) {
   return fat::DetectVmFormat(head, tail);
 }
 
-// A served image is checked by QEMU before anything reads it, and opened
-// once to find its FAT volume. An image in use by another program is only
-// looked at (read-only, shared), as a raw one is read without its lock.
-std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, bool writable,
+// A served image is looked over by QEMU before anything reads it, and
+// opened once to find its FAT volume. An image in use by another program
+// is only looked at (read-only, shared), as a raw one is read without its
+// lock.
+std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int fd, bool writable,
                                             const fat::FormatProbe& probe, std::string& error, bool& inUse) {
   const std::string format = fat::VmFormatName(probe.format);
   if (!probe.refusal.empty()) {
@@ -305,15 +324,17 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, boo
   std::string reason;
   bool lockRefused = false;
   inUse = LockedByOther(fd);
-  if (!inUse && fat::CheckImage(path, probe.format, reason, lockRefused) != 0) {
-    if (!lockRefused) {
-      error = format + " image: " + reason;
-      return nullptr;
-    }
+  int err = VetServed(image, inUse, reason, lockRefused);
+  if (err != 0 && lockRefused && !inUse) {
     inUse = true;
+    err = VetServed(image, true, reason, lockRefused);
   }
-  auto nbd = std::make_unique<fat::NbdImageIo>(path, probe.format, writable);
-  int err = nbd->connect(reason, lockRefused, inUse);
+  if (err != 0) {
+    error = format + " image: " + reason;
+    return nullptr;
+  }
+  auto nbd = std::make_unique<fat::NbdImageIo>(image, writable);
+  err = nbd->connect(reason, lockRefused, inUse);
   if (err != 0 && lockRefused && !inUse) {
     inUse = true;
     err = nbd->connect(reason, lockRefused, true);
@@ -323,6 +344,16 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const std::string& path, int fd, boo
     return nullptr;
   }
   return nbd;
+}
+
+// The file an open descriptor is, by its real path; "" when the kernel
+// cannot say.
+std::string RealPathOf(int fd) {
+  char buf[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+  if (n <= 0 || buf[0] != '/') return "";
+  return std::string(buf, static_cast<size_t>(n));
 }
 
 }  // namespace
@@ -370,7 +401,18 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   } else if (probe.format == fat::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
   } else {
-    auto nbd = OpenServed(path, fd, writable, probe, error, inUse);
+    fat::ServedImage image;
+    image.path = RealPathOf(fd);
+    image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
+    image.format = probe.format;
+    image.owner = st.st_uid;
+    image.group = st.st_gid;
+    std::unique_ptr<fat::NbdImageIo> nbd;
+    if (image.path.empty()) {
+      error = "cannot tell where the disk image is";
+    } else {
+      nbd = OpenServed(image, fd, writable, probe, error, inUse);
+    }
     if (!nbd) {
       ::close(fd);
       return nullptr;
@@ -380,6 +422,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   }
   if (!drive->opened()) return nullptr;
   if (inUse || drive->inUse()) {
+    drive->openedInUse();
     std::cerr << "tovaki: ";
     if (letter) std::cerr << letter << ": ";
     std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';

@@ -27,6 +27,14 @@ inline constexpr int kMaxPartition = 16;
 // image, the drive still opens, every access to it fails as not ready, and
 // one line says so on standard error: "tovaki: C: win95.img: the disk image
 // is in use by another program" (the letter part only when letter is given).
+// Such a drive never writes, even once the image is free: what it read
+// while it was held were the defaults.
+//
+// A served image (any format but raw) is first asked of QEMU which files
+// it opens, and refused, naming the file, when one it writes lies outside
+// the image's folder, one it names is not a regular file, or a backing
+// file is one the image's owner could not read; its check (qemu-img
+// check) runs before every access. Each QEMU program has kQemuSeconds.
 std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error,
                                       char letter = '\0');
 
@@ -36,5 +44,9 @@ bool IsPc98Disk(const Drive& drive);
 
 // The reason given while the image is locked by another program.
 inline constexpr const char* kImageInUseReason = QT_TRANSLATE_NOOP("reason", "the disk image is in use by another program");
+// The reason a save is refused on a drive that was in use when it opened:
+// what was read then were the defaults, not the image's file.
+inline constexpr const char* kImageWasInUseReason =
+    QT_TRANSLATE_NOOP("reason", "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
 
 }  // namespace dos

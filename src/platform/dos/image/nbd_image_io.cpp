@@ -7,13 +7,15 @@
 #include <fcntl.h>
 #include <libnbd.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <iostream>
+#include <utility>
 #include <vector>
 
 #include "qemu_tools.h"
@@ -52,10 +54,103 @@ std::string Drain(int fd, bool waitForEnd) {
 
 }  // namespace
 
-NbdImageIo::NbdImageIo(std::string path, VmFormat format, bool writable)
-    : path_(QemuFileName(path)), format_(format), writable_(writable) {}
+NbdImageIo::Watchdog::Watchdog(pid_t server) : server_(server), thread_([this] { watch(); }) {}
+
+NbdImageIo::Watchdog::~Watchdog() {
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+void NbdImageIo::Watchdog::begin() {
+  {
+    std::lock_guard lock(m_);
+    busy_ = true;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
+  }
+  cv_.notify_all();
+}
+
+void NbdImageIo::Watchdog::end() {
+  std::lock_guard lock(m_);
+  busy_ = false;
+}
+
+bool NbdImageIo::Watchdog::fired() const {
+  std::lock_guard lock(m_);
+  return fired_;
+}
+
+void NbdImageIo::Watchdog::watch() {
+  std::unique_lock lock(m_);
+  while (!stop_) {
+    if (!busy_) {
+      cv_.wait(lock);
+    } else if (cv_.wait_until(lock, deadline_) == std::cv_status::timeout && busy_ && !stop_ &&
+               std::chrono::steady_clock::now() >= deadline_) {
+      // Not yet waited for, so the pid is still our child's.
+      ::kill(server_, SIGKILL);
+      fired_ = true;
+      busy_ = false;
+    }
+  }
+}
+
+template <typename Call>
+int NbdImageIo::watched(Call call) {
+  watchdog_->begin();
+  const int rc = call();
+  watchdog_->end();
+  return rc;
+}
+
+int NbdImageIo::failed() const { return watchdog_ && watchdog_->fired() ? ETIMEDOUT : LastNbdErrno(); }
+
+NbdImageIo::NbdImageIo(ServedImage image, bool writable) : image_(std::move(image)), writable_(writable) {}
 
 NbdImageIo::~NbdImageIo() { disconnect(); }
+
+namespace {
+
+// A listening socket under an abstract name (no file to leave behind) with
+// our connection already queued on it, before any server exists: the
+// server accepts that one first and, serving one client only, no other.
+bool ListeningPair(int& listener, int& client) {
+  listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  socklen_t len = sizeof(sa_family_t);  // the kernel picks a free name
+  bool ok = listener >= 0 && client >= 0 && ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::listen(listener, 1) == 0;
+  len = sizeof addr;
+  ok = ok && ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+       ::connect(client, reinterpret_cast<sockaddr*>(&addr), len) == 0;
+  if (!ok) {
+    if (listener >= 0) ::close(listener);
+    if (client >= 0) ::close(client);
+  }
+  return ok;
+}
+
+// Until the server's greeting arrives, or it hangs up: false when neither
+// came in time.
+bool GreetedInTime(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready != 0;
+  }
+}
+
+}  // namespace
 
 int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   lockRefused = false;
@@ -65,31 +160,19 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     reason = std::string("qemu-nbd is not installed (Debian package ") + kQemuToolsPackage + ")";
     return ENOENT;
   }
-  std::vector<std::string> args;
-  // A server whose program was killed before it connected would wait for
-  // it for ever, holding the image's locks: it is killed when we end.
-  // (qemu-nbd loses a SIGTERM that comes while it starts; a kill at any
-  // point leaves the image sound, as the phases of a save are flushed.)
-  // setpriv execs it in place, so socket activation's LISTEN_PID holds.
-  if (const std::string setpriv = FindProgram("setpriv"); !setpriv.empty()) {
-    args.insert(args.end(), {setpriv, "--pdeathsig", "KILL", "--"});
-  }
-  args.push_back(server);
+  std::vector<std::string> args = {server};
   if (!writable_ || lookOnly) args.push_back("--read-only");
   if (lookOnly) {
     // qemu-nbd has no --force-share: the file's own locking is switched off.
     std::string file;
-    for (char c : path_) file += c == ',' ? std::string(",,") : std::string(1, c);
+    for (char c : image_.path) file += c == ',' ? std::string(",,") : std::string(1, c);
     args.push_back("--image-opts");
     args.push_back("--");
-    args.push_back(std::string("driver=") + QemuDriverName(format_) + ",file.driver=file,file.locking=off,file.filename=" +
-                   file);
+    args.push_back(std::string("driver=") + QemuDriverName(image_.format) +
+                   ",file.driver=file,file.locking=off,file.filename=" + file);
   } else {
-    args.insert(args.end(), {"--format", QemuDriverName(format_), "--", path_});
+    args.insert(args.end(), {"--format", QemuDriverName(image_.format), "--", image_.path});
   }
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
 
   nbd_handle* h = nbd_create();
   if (!h) {
@@ -99,38 +182,60 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   // QEMU's block layer pads a request that is not aligned to the format's
   // sectors itself; the client need not refuse it.
   nbd_set_strict_mode(h, nbd_get_strict_mode(h) & ~static_cast<uint32_t>(LIBNBD_STRICT_ALIGN));
-  // libnbd 1.14 cannot hand us the server's standard error: the server
-  // inherits ours, so for the moment of the start it is a pipe of our own.
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+  int listener = -1, client = -1;
+  int errPipe[2] = {-1, -1};
+  if (!ListeningPair(listener, client) || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     const int err = errno;
+    if (client >= 0) ::close(client);
+    if (listener >= 0) ::close(listener);
     nbd_close(h);
     reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
-    return err;
+    return err ? err : EIO;
   }
-  std::fflush(stderr);
-  std::cerr.flush();
-  const int savedErr = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-  ::dup2(pipeFds[1], 2);
-  ::close(pipeFds[1]);
-  const int rc = nbd_connect_systemd_socket_activation(h, argv.data());
-  const int connectErr = rc == 0 ? 0 : LastNbdErrno();
-  const std::string clientReason = rc == 0 || !nbd_get_error() ? "" : nbd_get_error();
-  if (savedErr >= 0) {
-    ::dup2(savedErr, 2);
-    ::close(savedErr);
+  std::vector<std::string> env = EnvironmentWithout({"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"});
+  env.push_back("LISTEN_FDS=1");
+  const pid_t pid = StartChild(args, image_.folder, {-1, -1, errPipe[1], listener}, std::move(env), true);
+  ::close(listener);  // the server's alone: when it ends, our queued connection is refused
+  ::close(errPipe[1]);
+  if (pid < 0) {
+    ::close(client);
+    ::close(errPipe[0]);
+    nbd_close(h);
+    reason = "cannot start qemu-nbd";
+    return EIO;
   }
+  // QEMU opens the image before it greets: a hostile image may keep it
+  // from ever doing so.
+  if (!GreetedInTime(client)) {
+    ::close(client);
+    WaitForChild(pid, 0);
+    ::close(errPipe[0]);
+    nbd_close(h);
+    reason = TooSlowReason("qemu-nbd", "start serving the image");
+    return ETIMEDOUT;
+  }
+  watchdog_ = std::make_unique<Watchdog>(pid);
+  watchdog_->begin();
+  const int rc = nbd_connect_socket(h, client);  // the handle owns the socket from here
+  watchdog_->end();
   if (rc != 0) {
-    nbd_close(h);  // waits for the server: all it said is in the pipe
-    const std::string said = Drain(pipeFds[0], true);
-    ::close(pipeFds[0]);
+    const int connectErr = failed();
+    const bool tooSlow = watchdog_->fired();
+    watchdog_.reset();
+    const std::string clientReason = nbd_get_error() ? nbd_get_error() : "";
+    nbd_close(h);
+    WaitForChild(pid, kQemuSeconds);
+    const std::string said = Drain(errPipe[0], true);
+    ::close(errPipe[0]);
     lockRefused = IsQemuLockRefusal(said);
-    reason = said.empty() ? clientReason : QemuReason(said);
+    reason = tooSlow ? TooSlowReason("qemu-nbd", "start serving the image")
+                     : said.empty() ? clientReason : QemuReason(said);
     return connectErr;
   }
-  ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
   h_ = h;
-  serverErr_ = pipeFds[0];
+  server_ = pid;
+  serverErr_ = errPipe[0];
   const int64_t size = nbd_get_size(h_);
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
   serverReadOnly_ = nbd_is_read_only(h_) == 1;
@@ -139,9 +244,12 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
 
 void NbdImageIo::disconnect() {
   if (!h_) return;
-  nbd_shutdown(h_, 0);
-  nbd_close(h_);  // waits for the server to end: its locks are gone after this
+  watched([&] { return nbd_shutdown(h_, 0); });
+  nbd_close(h_);  // the server sees its one client go, flushes and ends
   h_ = nullptr;
+  watchdog_.reset();
+  WaitForChild(server_, kQemuSeconds);  // its locks are gone after this
+  server_ = -1;
   // Whatever it said while it served (warnings) has nobody to go to.
   Drain(serverErr_, false);
   ::close(serverErr_);
@@ -153,7 +261,7 @@ int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {
   if (offset > size_ || out.size() > size_ - offset) return EIO;  // past the end, as for a file
   for (size_t done = 0; done < out.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, out.size() - done));
-    if (nbd_pread(h_, out.data() + done, n, offset + done, 0) != 0) return LastNbdErrno();
+    if (watched([&] { return nbd_pread(h_, out.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -165,7 +273,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
   if (offset > size_ || in.size() > size_ - offset) return EIO;
   for (size_t done = 0; done < in.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, in.size() - done));
-    if (nbd_pwrite(h_, in.data() + done, n, offset + done, 0) != 0) return LastNbdErrno();
+    if (watched([&] { return nbd_pwrite(h_, in.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -174,7 +282,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
 int NbdImageIo::sync() {
   if (!h_) return ENOTCONN;
   if (!writable()) return 0;
-  return nbd_flush(h_, 0) == 0 ? 0 : LastNbdErrno();
+  return watched([&] { return nbd_flush(h_, 0); }) == 0 ? 0 : failed();
 }
 
 }  // namespace dos::fat

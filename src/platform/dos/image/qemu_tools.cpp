@@ -5,15 +5,17 @@
 #include "platform/dos/reason.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <vector>
+#include <thread>
 
 extern char** environ;
 
@@ -65,62 +67,141 @@ bool IsQemuLockRefusal(std::string_view output) {
          output.find("Failed to get shared \"") != std::string_view::npos;
 }
 
-std::string QemuFileName(const std::string& path) {
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(path, ec);
-  return ec ? path : absolute.string();
+std::string TooSlowReason(const char* program, const char* verb) {
+  return std::string(program) + " did not " + verb + " within " + std::to_string(kQemuSeconds) + " seconds";
 }
 
-namespace {
+std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string_view> names) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    bool drop = false;
+    for (std::string_view name : names) {
+      drop = drop || (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=');
+    }
+    if (!drop) env.emplace_back(entry);
+  }
+  return env;
+}
 
-// Runs argv with stdout and stderr into one pipe: its exit status (-1 when
-// it could not run) and what it wrote.
-int RunCapturing(const std::vector<std::string>& args, std::string& output) {
-  int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, p[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, p[1], 2);
+pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, std::array<int, 4> fds,
+                 std::vector<std::string> env, bool listenPid) {
+  // Everything the child needs is made before the fork: after it, only
+  // calls that are safe in a copy of a threaded process.
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(p[1]);
-  if (err != 0) {
-    ::close(p[0]);
-    return -1;
+  constexpr size_t kPidDigits = 20;
+  if (listenPid) env.push_back("LISTEN_PID=" + std::string(kPidDigits, '\0'));
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* pidDigits = listenPid ? envp[envp.size() - 2] + std::strlen("LISTEN_PID=") : nullptr;
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return -1;
+  const pid_t parent = ::getpid();
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Killed when the thread that started it ends, whatever ends it; a
+    // parent gone before this line is seen in getppid.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) _exit(127);
+    // Signals as a new program expects them.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(s, SIG_DFL);
+    if (::chdir(cwd.c_str()) != 0) _exit(127);
+    // First out of the way of 0 to 3, then into place.
+    int moved[4];
+    for (int n = 0; n < 4; ++n) {
+      const int from = fds[static_cast<size_t>(n)] >= 0 ? fds[static_cast<size_t>(n)] : (n < 3 ? null : -1);
+      moved[n] = from < 0 ? -1 : ::fcntl(from, F_DUPFD_CLOEXEC, 10);
+      if (from >= 0 && moved[n] < 0) _exit(127);
+    }
+    for (int n = 0; n < 4; ++n) {
+      if (moved[n] >= 0 && ::dup2(moved[n], n) < 0) _exit(127);
+    }
+    if (pidDigits) {
+      char digits[kPidDigits];
+      size_t len = 0;
+      for (pid_t v = ::getpid(); v > 0 && len < kPidDigits; v /= 10) digits[len++] = static_cast<char>('0' + v % 10);
+      for (size_t i = 0; i < len; ++i) pidDigits[i] = digits[len - 1 - i];
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    _exit(127);
   }
+  ::close(null);
+  return pid;
+}
+
+int WaitForChild(pid_t pid, int seconds, bool* killed) {
+  if (killed) *killed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (true) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      if (killed) *killed = true;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output) {
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0) return kNotRun;
+  const pid_t pid = StartChild(args, cwd, {-1, p[1], p[1], -1}, EnvironmentWithout({}), false);
+  ::close(p[1]);
+  if (pid < 0) {
+    ::close(p[0]);
+    return kNotRun;
+  }
+  // Read until it closes its end or the time is up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
   char buf[4096];
   while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd pfd{p[0], POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
     const ssize_t n = ::read(p[0], buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (output.size() < 64 * 1024) output.append(buf, static_cast<size_t>(n));
   }
   ::close(p[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+  bool killed = false;
+  const int status = WaitForChild(pid, static_cast<int>(std::max<int64_t>(left.count(), 0)), &killed);
+  if (killed) return kTooSlow;
+  // 127: the program could not be started in the child.
+  return status == 127 ? kNotRun : status;
 }
 
-}  // namespace
-
-int CheckImage(const std::string& path, VmFormat format, std::string& reason, bool& lockRefused) {
+int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused) {
   lockRefused = false;
-  if (format == VmFormat::Vhd || format == VmFormat::Raw) return 0;  // qemu-img has no check for these
+  if (image.format == VmFormat::Vhd || image.format == VmFormat::Raw) return 0;  // qemu-img has no check for these
   const std::string tool = FindProgram("qemu-img");
   if (tool.empty()) return 0;  // qemu-nbd's own open then speaks
   std::string output;
-  const int status = RunCapturing({tool, "check", "-q", "-f", QemuDriverName(format), "--", QemuFileName(path)}, output);
+  const int status =
+      RunQemuProgram({tool, "check", "-q", "-f", QemuDriverName(image.format), "--", image.path}, image.folder, output);
   // 0 sound, 3 only leaked clusters, 63 no check for this format.
   if (status == 0 || status == 3 || status == 63) return 0;
   lockRefused = IsQemuLockRefusal(output);
-  if (status == 2) {
+  if (status == kTooSlow) {
+    reason = TooSlowReason("qemu-img", "finish its check");
+  } else if (status == 2) {
     reason = "damaged (qemu-img check: " + QemuReason(output) + ")";
   } else {
     reason = status < 0 ? std::string("qemu-img did not run") : QemuReason(output);

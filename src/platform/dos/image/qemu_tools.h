@@ -2,11 +2,17 @@
 // Copyright (C) 2026 The Tovaki authors
 
 // QEMU's own programs as Tovaki runs them: where they are, what their
-// messages mean, and qemu-img's check of an image before it is used.
+// messages mean, how long each may take, and qemu-img's check of an image
+// before it is used. Every one runs as a child that dies with us.
 #pragma once
 
+#include <sys/types.h>
+
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vm_format.h"
 
@@ -27,12 +33,50 @@ std::string QemuReason(std::string_view output);
 // program (a running machine) has the image open.
 bool IsQemuLockRefusal(std::string_view output);
 
+// How long one qemu-img run, or a qemu-nbd's start, answer or end, may
+// take before it is killed: a hostile image (a FIFO somewhere in it) would
+// otherwise keep us waiting for ever.
+inline constexpr int kQemuSeconds = 10;
+
+// "qemu-img did not finish within 10 seconds"; the verb as the caller has it.
+std::string TooSlowReason(const char* program, const char* verb);
+
+// A served image as QEMU is given it: its real path (links resolved) and
+// the real folder that holds it, where QEMU runs, so that a name in the
+// image relative to either means the same file. owner/group: the image
+// file's, whose reading rights bound what the image may name.
+struct ServedImage {
+  std::string path;
+  std::string folder;
+  VmFormat format = VmFormat::Raw;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// Starts args[0] in folder cwd as a child that is killed when we end
+// (even by SIGKILL), with fds[n] as its descriptor n (-1: /dev/null for
+// 0 to 2, nothing for 3) and env as its whole environment; with
+// listenPid, "LISTEN_PID=" and the child's own pid is added to env, as
+// socket activation wants. The pid, or -1.
+pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, std::array<int, 4> fds,
+                 std::vector<std::string> env, bool listenPid);
+
+// Waits for a child of StartChild, killing it when it has not ended within
+// seconds: its exit status, or -1 when it was killed or died by a signal.
+int WaitForChild(pid_t pid, int seconds, bool* killed = nullptr);
+
+// Our environment, without the variables named.
+std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string_view> names);
+
+// Runs a QEMU program in cwd with its standard output and error captured:
+// its exit status, kNotRun, or kTooSlow when it was killed at the bound.
+inline constexpr int kNotRun = -1;
+inline constexpr int kTooSlow = -2;
+int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output);
+
 // Runs `qemu-img check` on the image where the format has a check: 0 when
 // it is sound (leaked clusters are harmless), else nonzero with reason
 // set. lockRefused as above.
-int CheckImage(const std::string& path, VmFormat format, std::string& reason, bool& lockRefused);
-
-// path made absolute, so that QEMU never reads a "name:" in it as a protocol.
-std::string QemuFileName(const std::string& path);
+int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused);
 
 }  // namespace dos::fat

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+#include "qemu_files.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace dos::fat {
+
+namespace {
+
+// ---- The few JSON values qemu-img's description is made of ----------------
+
+struct Json {
+  enum Kind { Null, Scalar, String, Array, Object } kind = Null;
+  std::string text;
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> members;
+
+  const Json* member(std::string_view name) const {
+    for (const auto& [key, value] : members) {
+      if (key == name) return &value;
+    }
+    return nullptr;
+  }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : s_(text) {}
+
+  bool document(Json& out) {
+    if (!value(out, 0)) return false;
+    space();
+    return at_ == s_.size();
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+
+  void space() {
+    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t')) ++at_;
+  }
+  bool eat(char c) {
+    space();
+    if (at_ >= s_.size() || s_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+
+  bool value(Json& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    space();
+    if (at_ >= s_.size()) return false;
+    const char c = s_[at_];
+    if (c == '{') return object(out, depth);
+    if (c == '[') return array(out, depth);
+    if (c == '"') {
+      out.kind = Json::String;
+      return string(out.text);
+    }
+    // Numbers, true, false, null: their text is enough.
+    const size_t start = at_;
+    while (at_ < s_.size() && std::strchr(",]} \n\r\t", s_[at_]) == nullptr) ++at_;
+    if (at_ == start) return false;
+    out.kind = Json::Scalar;
+    out.text = std::string(s_.substr(start, at_ - start));
+    return true;
+  }
+
+  bool object(Json& out, int depth) {
+    out.kind = Json::Object;
+    ++at_;
+    if (eat('}')) return true;
+    do {
+      std::string key;
+      space();
+      if (!string(key) || !eat(':')) return false;
+      Json v;
+      if (!value(v, depth + 1)) return false;
+      out.members.emplace_back(std::move(key), std::move(v));
+    } while (eat(','));
+    return eat('}');
+  }
+
+  bool array(Json& out, int depth) {
+    out.kind = Json::Array;
+    ++at_;
+    if (eat(']')) return true;
+    do {
+      Json v;
+      if (!value(v, depth + 1)) return false;
+      out.items.push_back(std::move(v));
+    } while (eat(','));
+    return eat(']');
+  }
+
+  bool hex4(uint32_t& v) {
+    if (at_ + 4 > s_.size()) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = s_[at_++];
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+
+  static void utf8(uint32_t cp, std::string& out) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool string(std::string& out) {
+    if (at_ >= s_.size() || s_[at_] != '"') return false;
+    ++at_;
+    while (at_ < s_.size()) {
+      const char c = s_[at_++];
+      if (c == '"') return true;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (at_ >= s_.size()) return false;
+      const char e = s_[at_++];
+      switch (e) {
+        case '"': case '\\': case '/': out += e; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          uint32_t cp = 0;
+          if (!hex4(cp)) return false;
+          // A surrogate stands only in a pair: a lone one names no character.
+          if (cp >= 0xDC00 && cp < 0xE000) return false;
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            if (at_ + 1 >= s_.size() || s_[at_] != '\\' || s_[at_ + 1] != 'u') return false;
+            at_ += 2;
+            uint32_t low = 0;
+            if (!hex4(low) || low < 0xDC00 || low >= 0xE000) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          utf8(cp, out);
+          break;
+        }
+        default: return false;
+      }
+    }
+    return false;
+  }
+
+  std::string_view s_;
+  size_t at_ = 0;
+};
+
+// Every file name under the format's own description: VMDK extents, a
+// qcow2's data file, and whatever a later QEMU lists the same way.
+void CollectFiles(const Json& v, std::vector<std::string>& out) {
+  for (const auto& [key, value] : v.members) {
+    if (value.kind == Json::String && (key == "filename" || key == "data-file")) out.push_back(value.text);
+    CollectFiles(value, out);
+  }
+  for (const Json& item : v.items) CollectFiles(item, out);
+}
+
+// ---- Who may read a file ---------------------------------------------------
+
+class Owner {
+ public:
+  Owner(uid_t uid, gid_t gid) : uid_(uid) {
+    groups_.insert(gid);
+    // The owner's other groups count too, as they would for the owner.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(static_cast<size_t>(size > 0 ? size : 16384));
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return;
+    int n = 64;
+    std::vector<gid_t> list(static_cast<size_t>(n));
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, list.data(), &n) < 0) {
+      list.resize(static_cast<size_t>(n));
+      if (::getgrouplist(pw.pw_name, pw.pw_gid, list.data(), &n) < 0) return;
+    }
+    groups_.insert(list.begin(), list.begin() + n);
+  }
+
+  // The owner could open the file (a real path) for reading: every folder
+  // above it searchable, the file readable, by its mode bits.
+  bool canRead(const std::string& real) const {
+    if (uid_ == 0) return true;
+    for (size_t slash = real.find('/', 1); slash != std::string::npos; slash = real.find('/', slash + 1)) {
+      if (!may(real.substr(0, slash), 1)) return false;
+    }
+    return may("/", 1) && may(real, 4);
+  }
+
+ private:
+  bool may(const std::string& path, unsigned bit) const {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    const unsigned mode = st.st_mode;
+    if (st.st_uid == uid_) return (mode & (bit << 6)) != 0;
+    if (groups_.count(st.st_gid)) return (mode & (bit << 3)) != 0;
+    return (mode & bit) != 0;
+  }
+
+  uid_t uid_;
+  std::set<gid_t> groups_;
+};
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Real(const std::string& path) {
+  char buf[PATH_MAX];
+  return ::realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+bool Inside(const std::string& real, const std::string& folder) {
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  return real.size() > prefix.size() && real.compare(0, prefix.size(), prefix) == 0;
+}
+
+enum class Use { Written, Read };
+
+// Judges one name the image gives. QEMU reads a relative name against the
+// folder of the image that names it (VMDK extents, backing files) or its
+// own working folder (a qcow2's data file); both are looked at. found: the
+// real paths of the files that are there (none: QEMU's own open fails).
+bool Judge(const std::string& name, const std::string& namedBy, const ServedImage& image, const Owner& owner,
+           Use use, std::vector<std::string>& found, std::string& reason) {
+  found.clear();
+  // "json:{...}", "nbd://..." and the like: QEMU takes what comes before
+  // the first ':' (with no '/' before it) as a protocol, not a file.
+  const size_t stop = name.find_first_of(":/");
+  if (name.empty() || (stop != std::string::npos && name[stop] == ':')) {
+    reason = "the image names something that is not a file: " + name;
+    return false;
+  }
+  // QEMU writes a name that is not UTF-8 with U+FFFD in its place: the file
+  // it opens cannot be told from what it says.
+  if (name.find("\xEF\xBF\xBD") != std::string::npos) {
+    reason = "the image names a file whose name Tovaki cannot read: " + name;
+    return false;
+  }
+  std::vector<std::string> candidates;
+  if (name[0] == '/') {
+    candidates.push_back(name);
+  } else {
+    candidates.push_back(Folder(namedBy) + "/" + name);
+    candidates.push_back(image.folder + "/" + name);
+  }
+  for (const std::string& candidate : candidates) {
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      reason = "the image names a file Tovaki cannot look at: " + name + ": " + std::strerror(errno);
+      return false;
+    }
+    const std::string real = Real(candidate);
+    if (real.empty()) {
+      reason = "the image names a file Tovaki cannot look at: " + name;
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      reason = "the image names something that is not a regular file: " + real;
+      return false;
+    }
+    if (use == Use::Written && !Inside(real, image.folder)) {
+      reason = "the image opens a file outside its own folder: " + real;
+      return false;
+    }
+    if (!owner.canRead(real)) {
+      reason = "the image opens a file that its owner cannot read: " + real;
+      return false;
+    }
+    if (std::find(found.begin(), found.end(), real) == found.end()) found.push_back(real);
+  }
+  return true;
+}
+
+// A format name as qemu-img takes it after -f, and nothing else.
+bool PlainFormat(const std::string& f) {
+  if (f.empty() || f.size() > 32) return false;
+  for (char c : f) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+  }
+  return true;
+}
+
+// Deeper than any machine's chain of snapshots; a loop ends here too.
+constexpr int kMaxChain = 64;
+
+}  // namespace
+
+ImageNames ParseImageInfo(std::string_view json) {
+  ImageNames names;
+  Json doc;
+  if (!JsonReader(json).document(doc) || doc.kind != Json::Object) return names;
+  if (const Json* specific = doc.member("format-specific")) CollectFiles(*specific, names.dataFiles);
+  for (const char* key : {"full-backing-filename", "backing-filename"}) {
+    const Json* b = doc.member(key);
+    if (b && b->kind == Json::String && !b->text.empty()) {
+      names.backing = b->text;
+      break;
+    }
+  }
+  if (const Json* f = doc.member("backing-filename-format"); f && f->kind == Json::String) {
+    names.backingFormat = f->text;
+  }
+  names.ok = true;
+  return names;
+}
+
+int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
+  lockRefused = false;
+  const std::string tool = FindProgram("qemu-img");
+  if (tool.empty()) {
+    reason = std::string("qemu-img is not installed (Debian package ") + kQemuToolsPackage + ")";
+    return 1;
+  }
+  const Owner owner(image.owner, image.group);
+  // One image at a time, each without its backing file: a backing file is
+  // judged before QEMU is let near it (a FIFO would hang it).
+  std::string current = image.path;
+  std::string format = QemuDriverName(image.format);
+  std::set<std::string> seen = {image.path};
+  for (int depth = 0;; ++depth) {
+    if (depth >= kMaxChain) {
+      reason = "the image has more than " + std::to_string(kMaxChain) + " backing files";
+      return 1;
+    }
+    std::vector<std::string> args = {tool, "info", "--output=json"};
+    if (lookOnly) args.push_back("-U");
+    if (!format.empty()) args.insert(args.end(), {"-f", format});
+    args.insert(args.end(), {"--", current});
+    std::string output;
+    const int status = RunQemuProgram(args, image.folder, output);
+    if (status == kTooSlow) {
+      reason = TooSlowReason("qemu-img", "describe the image");
+      return 1;
+    }
+    if (status != 0) {
+      lockRefused = IsQemuLockRefusal(output);
+      reason = status == kNotRun ? std::string("qemu-img did not run") : QemuReason(output);
+      return 1;
+    }
+    const ImageNames names = ParseImageInfo(output);
+    if (!names.ok) {
+      reason = "qemu-img gave no description of the image";
+      return 1;
+    }
+    std::vector<std::string> found;
+    for (const std::string& file : names.dataFiles) {
+      if (!Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found, reason)) return 1;
+    }
+    if (names.backing.empty()) return 0;
+    if (!Judge(names.backing, current, image, owner, Use::Read, found, reason)) return 1;
+    if (found.empty()) return 0;  // not there: QEMU's open says so in its words
+    for (const std::string& real : found) {
+      if (!seen.insert(real).second) {
+        reason = "the image's backing files form a loop: " + real;
+        return 1;
+      }
+    }
+    // Named as QEMU will open it; its format as the image says, else found
+    // by QEMU, as qemu-nbd will.
+    current = names.backing[0] == '/' ? names.backing : Folder(current) + "/" + names.backing;
+    format = PlainFormat(names.backingFormat) ? names.backingFormat : "";
+  }
+}
+
+}  // namespace dos::fat

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+// Which files a served image makes QEMU open, as QEMU itself says
+// (qemu-img info, one image of the chain at a time), judged before any
+// server starts: an image may be a hostile download whose descriptor names
+// any file of the host.
+//
+// The image itself and every file it reads into the drive's data (VMDK
+// extents, a qcow2's data file) are opened for writing: each must be a
+// regular file inside the image's folder (links resolved). Backing files
+// are opened read-only and may be anywhere, but must be regular files the
+// image's owner could read, so that one user's image never makes a program
+// run by another (root above all) copy a file its maker could not read
+// into the drive.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qemu_tools.h"
+
+namespace dos::fat {
+
+// 0 when every file passes; else nonzero with reason (one line, naming the
+// file) set. lookOnly: the image is held by another program, QEMU's
+// locking is left off. lockRefused as for CheckImage.
+int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused);
+
+// What one `qemu-img info --output=json` says about the names in an image:
+// its extents' and data file's names as written, and its backing file's.
+// ok false when the text is not such a description.
+struct ImageNames {
+  bool ok = false;
+  std::vector<std::string> dataFiles;
+  std::string backing;        // full-backing-filename, else backing-filename
+  std::string backingFormat;  // backing-filename-format, when given
+};
+ImageNames ParseImageInfo(std::string_view json);
+
+}  // namespace dos::fat
