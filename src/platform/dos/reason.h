@@ -54,6 +54,23 @@ inline constexpr const char* kReasonPartitionOverlaps =
 inline constexpr const char* kReasonInPartition = QT_TRANSLATE_NOOP("reason", "partition %1: %2");
 inline constexpr const char* kReasonFreeStart = QT_TRANSLATE_NOOP(
     "reason", "the file allocation table in the disk image calls the first cluster of %1 free (fsck.fat can mend it)");
+inline constexpr const char* kReasonServedImage = QT_TRANSLATE_NOOP("reason", "%1 image: %2");
+inline constexpr const char* kReasonNeedsQemuNbd =
+    QT_TRANSLATE_NOOP("reason", "a %1 image is opened with qemu-nbd: install the package %2");
+inline constexpr const char* kReasonNotInstalled = QT_TRANSLATE_NOOP("reason", "%1 is not installed (Debian package %2)");
+inline constexpr const char* kReasonTooSlow = QT_TRANSLATE_NOOP("reason", "%1 did not %2 within %3 seconds");
+inline constexpr const char* kReasonQemuCheck = QT_TRANSLATE_NOOP("reason", "damaged (qemu-img check: %1)");
+inline constexpr const char* kReasonNotAFile = QT_TRANSLATE_NOOP("reason", "the image names something that is not a file: %1");
+inline constexpr const char* kReasonUnreadableName =
+    QT_TRANSLATE_NOOP("reason", "the image names a file whose name Tovaki cannot read: %1");
+inline constexpr const char* kReasonCannotLookAt = QT_TRANSLATE_NOOP("reason", "the image names a file Tovaki cannot look at: %1");
+inline constexpr const char* kReasonNotRegular =
+    QT_TRANSLATE_NOOP("reason", "the image names something that is not a regular file: %1");
+inline constexpr const char* kReasonOutside = QT_TRANSLATE_NOOP("reason", "the image opens a file outside its own folder: %1");
+inline constexpr const char* kReasonOwnerCannotRead =
+    QT_TRANSLATE_NOOP("reason", "the image opens a file that its owner cannot read: %1");
+inline constexpr const char* kReasonLongChain = QT_TRANSLATE_NOOP("reason", "the image has more than %1 backing files");
+inline constexpr const char* kReasonLoop = QT_TRANSLATE_NOOP("reason", "the image's backing files form a loop: %1");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
@@ -62,7 +79,9 @@ inline constexpr std::array kReasonFormats = {
     kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
     kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
-    kReasonInPartition, kReasonFreeStart};
+    kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled,
+    kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
+    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
 
 // How a reason reads in the user's language, for the few lines the drives
 // write to standard error themselves: the window layer sets the reader

@@ -225,7 +225,7 @@ class ImageDrive final : public Drive {
     if (LockedByOther(fd_) || VetServed(nbd_->image(), false, reason, lockRefused) != 0 ||
         nbd_->connect(reason, lockRefused) != 0) {
       return Failed(kNotReady,
-                    reason.empty() || lockRefused ? std::string(kImageInUseReason) : format_ + " image: " + reason);
+                    reason.empty() || lockRefused ? std::string(kImageInUseReason) : ReasonWith(kReasonServedImage, {format_, reason}));
     }
     return {};
   }
@@ -318,7 +318,7 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int f
     return nullptr;
   }
   if (fat::FindProgram("qemu-nbd").empty()) {
-    error = "a " + format + " image is opened with qemu-nbd: install the package " + fat::kQemuToolsPackage;
+    error = ReasonWith(kReasonNeedsQemuNbd, {format, fat::kQemuToolsPackage});
     return nullptr;
   }
   std::string reason;
@@ -330,7 +330,7 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int f
     err = VetServed(image, true, reason, lockRefused);
   }
   if (err != 0) {
-    error = format + " image: " + reason;
+    error = ReasonWith(kReasonServedImage, {format, reason});
     return nullptr;
   }
   auto nbd = std::make_unique<fat::NbdImageIo>(image, writable);
@@ -340,7 +340,7 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int f
     err = nbd->connect(reason, lockRefused, true);
   }
   if (err != 0) {
-    error = format + " image: " + reason;
+    error = ReasonWith(kReasonServedImage, {format, reason});
     return nullptr;
   }
   return nbd;
@@ -409,7 +409,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     image.group = st.st_gid;
     std::unique_ptr<fat::NbdImageIo> nbd;
     if (image.path.empty()) {
-      error = "cannot tell where the disk image is";
+      error = QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is");
     } else {
       nbd = OpenServed(image, fd, writable, probe, error, inUse);
     }

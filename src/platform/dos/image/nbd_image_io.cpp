@@ -157,7 +157,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   if (h_) return 0;
   const std::string server = FindProgram("qemu-nbd");
   if (server.empty()) {
-    reason = std::string("qemu-nbd is not installed (Debian package ") + kQemuToolsPackage + ")";
+    reason = ReasonWith(kReasonNotInstalled, {"qemu-nbd", kQemuToolsPackage});
     return ENOENT;
   }
   std::vector<std::string> args = {server};
@@ -201,7 +201,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     ::close(client);
     ::close(errPipe[0]);
     nbd_close(h);
-    reason = "cannot start qemu-nbd";
+    reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
     return EIO;
   }
   // QEMU opens the image before it greets: a hostile image may keep it

@@ -16,6 +16,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/dos/reason.h"
+
 namespace dos::fat {
 
 namespace {
@@ -266,13 +268,13 @@ bool Judge(const std::string& name, const std::string& namedBy, const ServedImag
   // the first ':' (with no '/' before it) as a protocol, not a file.
   const size_t stop = name.find_first_of(":/");
   if (name.empty() || (stop != std::string::npos && name[stop] == ':')) {
-    reason = "the image names something that is not a file: " + name;
+    reason = ReasonWith(kReasonNotAFile, {name});
     return false;
   }
   // QEMU writes a name that is not UTF-8 with U+FFFD in its place: the file
   // it opens cannot be told from what it says.
   if (name.find("\xEF\xBF\xBD") != std::string::npos) {
-    reason = "the image names a file whose name Tovaki cannot read: " + name;
+    reason = ReasonWith(kReasonUnreadableName, {name});
     return false;
   }
   std::vector<std::string> candidates;
@@ -286,24 +288,24 @@ bool Judge(const std::string& name, const std::string& namedBy, const ServedImag
     struct stat st {};
     if (::stat(candidate.c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
-      reason = "the image names a file Tovaki cannot look at: " + name + ": " + std::strerror(errno);
+      reason = ReasonWith(kReasonCannotLookAt, {name + ": " + std::strerror(errno)});
       return false;
     }
     const std::string real = Real(candidate);
     if (real.empty()) {
-      reason = "the image names a file Tovaki cannot look at: " + name;
+      reason = ReasonWith(kReasonCannotLookAt, {name});
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = "the image names something that is not a regular file: " + real;
+      reason = ReasonWith(kReasonNotRegular, {real});
       return false;
     }
     if (use == Use::Written && !Inside(real, image.folder)) {
-      reason = "the image opens a file outside its own folder: " + real;
+      reason = ReasonWith(kReasonOutside, {real});
       return false;
     }
     if (!owner.canRead(real)) {
-      reason = "the image opens a file that its owner cannot read: " + real;
+      reason = ReasonWith(kReasonOwnerCannotRead, {real});
       return false;
     }
     if (std::find(found.begin(), found.end(), real) == found.end()) found.push_back(real);
@@ -348,7 +350,7 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
   lockRefused = false;
   const std::string tool = FindProgram("qemu-img");
   if (tool.empty()) {
-    reason = std::string("qemu-img is not installed (Debian package ") + kQemuToolsPackage + ")";
+    reason = ReasonWith(kReasonNotInstalled, {"qemu-img", kQemuToolsPackage});
     return 1;
   }
   const Owner owner(image.owner, image.group);
@@ -359,7 +361,7 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
   std::set<std::string> seen = {image.path};
   for (int depth = 0;; ++depth) {
     if (depth >= kMaxChain) {
-      reason = "the image has more than " + std::to_string(kMaxChain) + " backing files";
+      reason = ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)});
       return 1;
     }
     std::vector<std::string> args = {tool, "info", "--output=json"};
@@ -374,12 +376,12 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
     }
     if (status != 0) {
       lockRefused = IsQemuLockRefusal(output);
-      reason = status == kNotRun ? std::string("qemu-img did not run") : QemuReason(output);
+      reason = status == kNotRun ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output);
       return 1;
     }
     const ImageNames names = ParseImageInfo(output);
     if (!names.ok) {
-      reason = "qemu-img gave no description of the image";
+      reason = QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image");
       return 1;
     }
     std::vector<std::string> found;
@@ -391,7 +393,7 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
     if (found.empty()) return 0;  // not there: QEMU's open says so in its words
     for (const std::string& real : found) {
       if (!seen.insert(real).second) {
-        reason = "the image's backing files form a loop: " + real;
+        reason = ReasonWith(kReasonLoop, {real});
         return 1;
       }
     }

@@ -68,7 +68,7 @@ bool IsQemuLockRefusal(std::string_view output) {
 }
 
 std::string TooSlowReason(const char* program, const char* verb) {
-  return std::string(program) + " did not " + verb + " within " + std::to_string(kQemuSeconds) + " seconds";
+  return ReasonWith(kReasonTooSlow, {program, verb, std::to_string(kQemuSeconds)});
 }
 
 std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string_view> names) {
@@ -202,9 +202,9 @@ int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused)
   if (status == kTooSlow) {
     reason = TooSlowReason("qemu-img", "finish its check");
   } else if (status == 2) {
-    reason = "damaged (qemu-img check: " + QemuReason(output) + ")";
+    reason = ReasonWith(kReasonQemuCheck, {QemuReason(output)});
   } else {
-    reason = status < 0 ? std::string("qemu-img did not run") : QemuReason(output);
+    reason = status < 0 ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output);
   }
   return status < 0 ? 1 : status;
 }
