@@ -211,7 +211,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     WaitForChild(pid, 0);
     ::close(errPipe[0]);
     nbd_close(h);
-    reason = TooSlowReason("qemu-nbd", "start serving the image");
+    reason = TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"));
     return ETIMEDOUT;
   }
   watchdog_ = std::make_unique<Watchdog>(pid);
@@ -228,7 +228,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     const std::string said = Drain(errPipe[0], true);
     ::close(errPipe[0]);
     lockRefused = IsQemuLockRefusal(said);
-    reason = tooSlow ? TooSlowReason("qemu-nbd", "start serving the image")
+    reason = tooSlow ? TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"))
                      : said.empty() ? clientReason : QemuReason(said);
     return connectErr;
   }

@@ -371,7 +371,7 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
     std::string output;
     const int status = RunQemuProgram(args, image.folder, output);
     if (status == kTooSlow) {
-      reason = TooSlowReason("qemu-img", "describe the image");
+      reason = TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "describe the image"));
       return 1;
     }
     if (status != 0) {

@@ -200,7 +200,7 @@ int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused)
   if (status == 0 || status == 3 || status == 63) return 0;
   lockRefused = IsQemuLockRefusal(output);
   if (status == kTooSlow) {
-    reason = TooSlowReason("qemu-img", "finish its check");
+    reason = TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check"));
   } else if (status == 2) {
     reason = ReasonWith(kReasonQemuCheck, {QemuReason(output)});
   } else {
