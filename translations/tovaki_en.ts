@@ -12,41 +12,69 @@
         <translation>%1: no such file; the defaults are shown</translation>
     </message>
     <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>write error: %1</translation>
+    </message>
+    <message>
         <source>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
-Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS
+on its boot drive. The dialog needs a graphical session; --print and --set
+work without one.
 
 The Windows 95 machine:
-  PATH                      the same as --drive C=PATH
-  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
-                            mounted FAT volume) or the disk image file PATH; PATH@N is
-                            partition N (1 to 4) of a whole-disk image; repeatable
-                            (default: with no drive given at all, C: is the current
-                            directory; a drive not given is not ready). An image is
-                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
-                            all but raw are served by qemu-nbd (package qemu-utils)
-  --ask-drive               when the boot drive is not given, ask for it in a window
-                            that offers the recent drives
-  --boot-drive X            the drive Windows booted from (default: C)
-  --windows-version M.N     the Windows version reported, major and minor as numbers
-                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
-                            3.95 the options file is MSDOS.W40 (default: 3.95)
-  --restart-command CMD     what restarting the machine runs, split into words as a
-                            shell would and run without a shell; exit status 0 means
-                            the machine is restarting (default: none, no restart)
-  --                        what follows is the PATH, even when it starts with -
-  -h, --help                show this help and exit
-  --version                 show the version and exit
+  PATH                   the same as --drive C=PATH (A: and boot drive A:
+                         for a PC-98 disk)
+  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils)
+  --ask-drive            when the boot drive is not given, or cannot be
+                         used, ask for it in a window that offers the
+                         recent drives
+  --boot-drive X         the drive Windows booted from (default: C)
+  --windows-version M.N  the Windows version reported, major and minor as
+                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is
+                         Windows 3.1; below 3.95 the options file is
+                         MSDOS.W40 (default: 3.95)
+  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         none; Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+  --                     what follows is the PATH, even when it starts with -
+  -h, --help             show this help and exit
+  --version              show the version and exit
 An option that takes a value also takes the form --option=VALUE.
 
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
+image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
+goes back to it).
+
 From a script, with no window and no display needed:
-  --print                   print the fifteen options as Key=value lines (the number
-                            the file holds, the default for a missing entry) and exit
-  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
-                            only the entries given); keys without regard to case;
-                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
-                            with --print, the result is printed
-  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
-  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+  --print                print the fifteen options as Key=value lines (the
+                         number the file holds, the default for a missing
+                         entry) and exit
+  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+                         access, only the entries given); keys without
+                         regard to case; flags 0 or 1, the menu entry 1 to
+                         8, the delays 0 to 65535; with --print, the result
+                         is printed
+  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), a drive not ready or a failed write;
+  2 a bad argument.
 
 Examples:
   tovaki /mnt/win95
@@ -60,40 +88,60 @@ Examples:
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </source>
         <translation>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
-Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS
+on its boot drive. The dialog needs a graphical session; --print and --set
+work without one.
 
 The Windows 95 machine:
-  PATH                      the same as --drive C=PATH
-  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
-                            mounted FAT volume) or the disk image file PATH; PATH@N is
-                            partition N (1 to 4) of a whole-disk image; repeatable
-                            (default: with no drive given at all, C: is the current
-                            directory; a drive not given is not ready). An image is
-                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
-                            all but raw are served by qemu-nbd (package qemu-utils)
-  --ask-drive               when the boot drive is not given, ask for it in a window
-                            that offers the recent drives
-  --boot-drive X            the drive Windows booted from (default: C)
-  --windows-version M.N     the Windows version reported, major and minor as numbers
-                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
-                            3.95 the options file is MSDOS.W40 (default: 3.95)
-  --restart-command CMD     what restarting the machine runs, split into words as a
-                            shell would and run without a shell; exit status 0 means
-                            the machine is restarting (default: none, no restart)
-  --                        what follows is the PATH, even when it starts with -
-  -h, --help                show this help and exit
-  --version                 show the version and exit
+  PATH                   the same as --drive C=PATH (A: and boot drive A:
+                         for a PC-98 disk)
+  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils)
+  --ask-drive            when the boot drive is not given, or cannot be
+                         used, ask for it in a window that offers the
+                         recent drives
+  --boot-drive X         the drive Windows booted from (default: C)
+  --windows-version M.N  the Windows version reported, major and minor as
+                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is
+                         Windows 3.1; below 3.95 the options file is
+                         MSDOS.W40 (default: 3.95)
+  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         none; Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+  --                     what follows is the PATH, even when it starts with -
+  -h, --help             show this help and exit
+  --version              show the version and exit
 An option that takes a value also takes the form --option=VALUE.
 
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
+image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
+goes back to it).
+
 From a script, with no window and no display needed:
-  --print                   print the fifteen options as Key=value lines (the number
-                            the file holds, the default for a missing entry) and exit
-  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
-                            only the entries given); keys without regard to case;
-                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
-                            with --print, the result is printed
-  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
-  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+  --print                print the fifteen options as Key=value lines (the
+                         number the file holds, the default for a missing
+                         entry) and exit
+  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+                         access, only the entries given); keys without
+                         regard to case; flags 0 or 1, the menu entry 1 to
+                         8, the delays 0 to 65535; with --print, the result
+                         is printed
+  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), a drive not ready or a failed write;
+  2 a bad argument.
 
 Examples:
   tovaki /mnt/win95
@@ -106,14 +154,6 @@ Examples:
 
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>unknown</translation>
-    </message>
-    <message>
-        <source>write error: %1</source>
-        <translation>write error: %1</translation>
     </message>
 </context>
 <context>
@@ -147,10 +187,6 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
         <translation>Windows 95 disk image</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</source>
-        <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</translation>
-    </message>
-    <message>
         <source>Drive %1 cannot be %2: %3.</source>
         <translation>Drive %1 cannot be %2: %3.</translation>
     </message>
@@ -169,6 +205,10 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     <message>
         <source>&amp;Recent drives:</source>
         <translation>&amp;Recent drives:</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
+        <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -208,6 +248,17 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     <message>
         <source>Drive</source>
         <translation>Drive</translation>
+    </message>
+</context>
+<context>
+    <name>SaveConflict</name>
+    <message>
+        <source>Another program has changed %1 since Tovaki read it.
+
+OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
+        <translation>Another program has changed %1 since Tovaki read it.
+
+OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</translation>
     </message>
 </context>
 <context>
@@ -447,14 +498,6 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     <message>
         <source>Win %1</source>
         <translation>Win %1</translation>
-    </message>
-    <message>
-        <source>Another program has changed %1 since Tovaki read it.
-
-OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
-        <translation>Another program has changed %1 since Tovaki read it.
-
-OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</translation>
     </message>
 </context>
 <context>
@@ -750,10 +793,6 @@ The dialog shows the default settings, and Save is off.</translation>
         <translation>the file is %1 bytes, larger than the %2 bytes an options file may have</translation>
     </message>
     <message>
-        <source>partition number %1 is not 1 to 4</source>
-        <translation>partition number %1 is not 1 to 4</translation>
-    </message>
-    <message>
         <source>DOS error %1</source>
         <translation>DOS error %1</translation>
     </message>
@@ -772,10 +811,6 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>not a directory or a disk image file</source>
         <translation>not a directory or a disk image file</translation>
-    </message>
-    <message>
-        <source>the partition after @ must be 1 to 4</source>
-        <translation>the partition after @ must be 1 to 4</translation>
     </message>
     <message>
         <source>not a usable disk image</source>
@@ -852,6 +887,218 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>The section or key name cannot be written to a profile file</source>
         <translation>The section or key name cannot be written to a profile file</translation>
+    </message>
+    <message>
+        <source>another program changed it since it was read</source>
+        <translation>another program changed it since it was read</translation>
+    </message>
+    <message>
+        <source>the geometry has a zero in it</source>
+        <translation>the geometry has a zero in it</translation>
+    </message>
+    <message>
+        <source>the data size is not a whole number of sectors</source>
+        <translation>the data size is not a whole number of sectors</translation>
+    </message>
+    <message>
+        <source>its cylinders, heads and sectors do not fit in its data</source>
+        <translation>its cylinders, heads and sectors do not fit in its data</translation>
+    </message>
+    <message>
+        <source>its data runs past the end of the file (truncated?)</source>
+        <translation>its data runs past the end of the file (truncated?)</translation>
+    </message>
+    <message>
+        <source>its header size is smaller than the header</source>
+        <translation>its header size is smaller than the header</translation>
+    </message>
+    <message>
+        <source>its data size does not match its cylinders, heads and sectors</source>
+        <translation>its data size does not match its cylinders, heads and sectors</translation>
+    </message>
+    <message>
+        <source>no FAT boot sector</source>
+        <translation>no FAT boot sector</translation>
+    </message>
+    <message>
+        <source>no FAT</source>
+        <translation>no FAT</translation>
+    </message>
+    <message>
+        <source>unknown FAT32 version</source>
+        <translation>unknown FAT32 version</translation>
+    </message>
+    <message>
+        <source>active FAT out of range</source>
+        <translation>active FAT out of range</translation>
+    </message>
+    <message>
+        <source>the FAT is too small for the cluster count</source>
+        <translation>the FAT is too small for the cluster count</translation>
+    </message>
+    <message>
+        <source>the PC-98 partition table holds no FAT partition</source>
+        <translation>the PC-98 partition table holds no FAT partition</translation>
+    </message>
+    <message>
+        <source>no FAT file system or partition table in the image</source>
+        <translation>no FAT file system or partition table in the image</translation>
+    </message>
+    <message>
+        <source>the FAT copies in the disk image differ (fsck.fat can mend them)</source>
+        <translation>the FAT copies in the disk image differ (fsck.fat can mend them)</translation>
+    </message>
+    <message>
+        <source>file&apos;s size</source>
+        <translation>file&apos;s size</translation>
+    </message>
+    <message>
+        <source>a directory has that name</source>
+        <translation>a directory has that name</translation>
+    </message>
+    <message>
+        <source>cannot tell where the disk image is</source>
+        <translation>cannot tell where the disk image is</translation>
+    </message>
+    <message>
+        <source>the disk image was in use by another program when Tovaki started: start Tovaki again to change it</source>
+        <translation>the disk image was in use by another program when Tovaki started: start Tovaki again to change it</translation>
+    </message>
+    <message>
+        <source>start serving the image</source>
+        <translation>start serving the image</translation>
+    </message>
+    <message>
+        <source>describe the image</source>
+        <translation>describe the image</translation>
+    </message>
+    <message>
+        <source>qemu-img did not run</source>
+        <translation>qemu-img did not run</translation>
+    </message>
+    <message>
+        <source>qemu-img gave no description of the image</source>
+        <translation>qemu-img gave no description of the image</translation>
+    </message>
+    <message>
+        <source>finish its check</source>
+        <translation>finish its check</translation>
+    </message>
+    <message>
+        <source>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</source>
+        <translation>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</translation>
+    </message>
+    <message>
+        <source>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</source>
+        <translation>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</translation>
+    </message>
+    <message>
+        <source>a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first</source>
+        <translation>a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first</translation>
+    </message>
+    <message>
+        <source>partition number %1 is not 1 to 16</source>
+        <translation>partition number %1 is not 1 to 16</translation>
+    </message>
+    <message>
+        <source>drive %1: is not mapped</source>
+        <translation>drive %1: is not mapped</translation>
+    </message>
+    <message>
+        <source>%1 header: %2</source>
+        <translation>%1 header: %2</translation>
+    </message>
+    <message>
+        <source>a sector size of %1 bytes is not 256, 512, 1024 or 2048</source>
+        <translation>a sector size of %1 bytes is not 256, 512, 1024 or 2048</translation>
+    </message>
+    <message>
+        <source>partition %1 does not exist</source>
+        <translation>partition %1 does not exist</translation>
+    </message>
+    <message>
+        <source>partition %1 does not exist (1 to 4)</source>
+        <translation>partition %1 does not exist (1 to 4)</translation>
+    </message>
+    <message>
+        <source>partition %1 is an extended partition</source>
+        <translation>partition %1 is an extended partition</translation>
+    </message>
+    <message>
+        <source>partition %1 runs past the end of the image (truncated?)</source>
+        <translation>partition %1 runs past the end of the image (truncated?)</translation>
+    </message>
+    <message>
+        <source>partition %1 runs past the end of the disk (truncated?)</source>
+        <translation>partition %1 runs past the end of the disk (truncated?)</translation>
+    </message>
+    <message>
+        <source>partition %1 overlaps partition %2 in the partition table</source>
+        <translation>partition %1 overlaps partition %2 in the partition table</translation>
+    </message>
+    <message>
+        <source>partition %1: %2</source>
+        <translation>partition %1: %2</translation>
+    </message>
+    <message>
+        <source>the file allocation table in the disk image calls the first cluster of %1 free (fsck.fat can mend it)</source>
+        <translation>the file allocation table in the disk image calls the first cluster of %1 free (fsck.fat can mend it)</translation>
+    </message>
+    <message>
+        <source>%1 image: %2</source>
+        <translation>%1 image: %2</translation>
+    </message>
+    <message>
+        <source>a %1 image is opened with qemu-nbd: install the package %2</source>
+        <translation>a %1 image is opened with qemu-nbd: install the package %2</translation>
+    </message>
+    <message>
+        <source>%1 is not installed (Debian package %2)</source>
+        <translation>%1 is not installed (Debian package %2)</translation>
+    </message>
+    <message>
+        <source>%1 did not %2 within %3 seconds</source>
+        <translation>%1 did not %2 within %3 seconds</translation>
+    </message>
+    <message>
+        <source>damaged (qemu-img check: %1)</source>
+        <translation>damaged (qemu-img check: %1)</translation>
+    </message>
+    <message>
+        <source>the image names something that is not a file: %1</source>
+        <translation>the image names something that is not a file: %1</translation>
+    </message>
+    <message>
+        <source>the image names a file whose name Tovaki cannot read: %1</source>
+        <translation>the image names a file whose name Tovaki cannot read: %1</translation>
+    </message>
+    <message>
+        <source>the image names a file Tovaki cannot look at: %1</source>
+        <translation>the image names a file Tovaki cannot look at: %1</translation>
+    </message>
+    <message>
+        <source>the image names something that is not a regular file: %1</source>
+        <translation>the image names something that is not a regular file: %1</translation>
+    </message>
+    <message>
+        <source>the image opens a file outside its own folder: %1</source>
+        <translation>the image opens a file outside its own folder: %1</translation>
+    </message>
+    <message>
+        <source>the image opens a file that its owner cannot read: %1</source>
+        <translation>the image opens a file that its owner cannot read: %1</translation>
+    </message>
+    <message>
+        <source>the image has more than %1 backing files</source>
+        <translation>the image has more than %1 backing files</translation>
+    </message>
+    <message>
+        <source>the image&apos;s backing files form a loop: %1</source>
+        <translation>the image&apos;s backing files form a loop: %1</translation>
+    </message>
+    <message>
+        <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
+        <translation>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</translation>
     </message>
 </context>
 <context>

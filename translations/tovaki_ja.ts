@@ -12,41 +12,69 @@
         <translation>%1: ファイルが見つかりません (既定値を表示しています)</translation>
     </message>
     <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>書き込みエラー: %1</translation>
+    </message>
+    <message>
         <source>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
-Edits the start-up options of Windows 95 (section [Options] of MSDOS.SYS on its boot drive).
+Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS
+on its boot drive. The dialog needs a graphical session; --print and --set
+work without one.
 
 The Windows 95 machine:
-  PATH                      the same as --drive C=PATH
-  --drive X=PATH            drive X: is the host directory PATH (a copied drive or a
-                            mounted FAT volume) or the disk image file PATH; PATH@N is
-                            partition N (1 to 4) of a whole-disk image; repeatable
-                            (default: with no drive given at all, C: is the current
-                            directory; a drive not given is not ready). An image is
-                            raw, qcow2, VDI, VHD, VHDX or VMDK, told from its bytes;
-                            all but raw are served by qemu-nbd (package qemu-utils)
-  --ask-drive               when the boot drive is not given, ask for it in a window
-                            that offers the recent drives
-  --boot-drive X            the drive Windows booted from (default: C)
-  --windows-version M.N     the Windows version reported, major and minor as numbers
-                            0 to 255: 3.95 is Windows 95, 3.10 is Windows 3.1; below
-                            3.95 the options file is MSDOS.W40 (default: 3.95)
-  --restart-command CMD     what restarting the machine runs, split into words as a
-                            shell would and run without a shell; exit status 0 means
-                            the machine is restarting (default: none, no restart)
-  --                        what follows is the PATH, even when it starts with -
-  -h, --help                show this help and exit
-  --version                 show the version and exit
+  PATH                   the same as --drive C=PATH (A: and boot drive A:
+                         for a PC-98 disk)
+  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils)
+  --ask-drive            when the boot drive is not given, or cannot be
+                         used, ask for it in a window that offers the
+                         recent drives
+  --boot-drive X         the drive Windows booted from (default: C)
+  --windows-version M.N  the Windows version reported, major and minor as
+                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is
+                         Windows 3.1; below 3.95 the options file is
+                         MSDOS.W40 (default: 3.95)
+  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         none; Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+  --                     what follows is the PATH, even when it starts with -
+  -h, --help             show this help and exit
+  --version              show the version and exit
 An option that takes a value also takes the form --option=VALUE.
 
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
+image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
+goes back to it).
+
 From a script, with no window and no display needed:
-  --print                   print the fifteen options as Key=value lines (the number
-                            the file holds, the default for a missing entry) and exit
-  --set KEY=VALUE           write the entry KEY (repeatable: in order, in one access,
-                            only the entries given); keys without regard to case;
-                            flags 0 or 1, the menu entry 1 to 8, the delays 0 to 65535;
-                            with --print, the result is printed
-  Exit status: 0 done; 1 the options file is missing (--set writes nothing, --print
-  shows the defaults), the drive is not ready or the write failed; 2 a bad argument.
+  --print                print the fifteen options as Key=value lines (the
+                         number the file holds, the default for a missing
+                         entry) and exit
+  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+                         access, only the entries given); keys without
+                         regard to case; flags 0 or 1, the menu entry 1 to
+                         8, the delays 0 to 65535; with --print, the result
+                         is printed
+  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), a drive not ready or a failed write;
+  2 a bad argument.
 
 Examples:
   tovaki /mnt/win95
@@ -60,63 +88,79 @@ Examples:
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </source>
         <translation>使い方: tovaki [オプション]... [Qt のオプション]... [PATH]
-Windows 95 の起動オプション (起動ドライブにある MSDOS.SYS の [Options] セクション) を編集します。
+Windows 95 の起動オプション (起動ドライブにある MSDOS.SYS の
+[Options] セクション) を編集します。ダイアログにはグラフィカルな
+セッションが必要です。--print と --set はそれがなくても使えます。
 
 Windows 95 のマシン:
-  PATH                      --drive C=PATH と同じです
-  --drive X=PATH            ドライブ X: をホストのフォルダ PATH (ドライブをコピーしたものか、
-                            マウントした FAT ボリューム) またはディスク イメージ ファイル PATH
-                            にします。PATH@N はディスク全体のイメージのパーティション N
-                            (1 から 4) です。何度でも指定できます (既定: ドライブを 1 つも
-                            指定しなければ C: がカレント フォルダになり、指定しなかった
-                            ドライブは準備ができていない状態になります)。イメージの形式は
-                            raw、qcow2、VDI、VHD、VHDX、VMDK で、中身から判別します。raw 以外は
-                            qemu-nbd (パッケージ qemu-utils) を通して読み書きします
-  --ask-drive               起動ドライブが指定されていないとき、最近使ったドライブを
-                            示すウィンドウで尋ねます
-  --boot-drive X            Windows を起動したドライブ (既定: C)
-  --windows-version M.N     報告する Windows のバージョン。メジャーとマイナーを 0 から 255
-                            までの数で指定します。3.95 は Windows 95、3.10 は Windows 3.1 です。
-                            3.95 より前ではオプション ファイルは MSDOS.W40 です (既定: 3.95)
-  --restart-command CMD     マシンを再起動するときに実行するコマンド。シェルと同じように
-                            単語に分け、シェルを通さずに実行します。終了ステータス 0 は
-                            マシンが再起動中であることを表します (既定: なし。再起動しません)
-  --                        これ以降は - で始まっていても PATH です
-  -h, --help                このヘルプを表示して終了します
-  --version                 バージョンを表示して終了します
+  PATH                   --drive C=PATH と同じです (PC-98 のディスクでは
+                         A: になり、起動ドライブも A: になります)
+  --drive X=PATH         ドライブ X: をホストのフォルダ PATH (ドライブを
+                         コピーしたものか、マウントした FAT ボリューム)
+                         またはディスク イメージ ファイル PATH にします。
+                         PATH@N はディスク全体のイメージのパーティション
+                         N (1 から 4、PC-98 のディスクでは 1 から 16)
+                         です。何度でも指定できます (既定: ドライブを
+                         1 つも指定しなければ C: がカレント フォルダに
+                         なり、指定しなかったドライブは準備ができていない
+                         状態になります)。イメージの形式は raw、
+                         エミュレータの HDI、HDX、NHD のディスク、または
+                         qcow2、VDI、VHD、VHDX、VMDK、Parallels、QED で、
+                         中身から判別します。最後の 7 つは qemu-nbd
+                         (パッケージ qemu-utils) を通して読み書きします
+  --ask-drive            起動ドライブが指定されていないか、使えないとき、
+                         最近使ったドライブを示すウィンドウで尋ねます
+  --boot-drive X         Windows を起動したドライブ (既定: C)
+  --windows-version M.N  報告する Windows のバージョン。メジャーと
+                         マイナーを 0 から 255 までの数で指定します。
+                         3.95 は Windows 95、3.10 は Windows 3.1 です。
+                         3.95 より前ではオプション ファイルは MSDOS.W40
+                         です (既定: 3.95)
+  --restart-command CMD  マシンを再起動するときに実行するコマンド。
+                         シェルと同じように単語に分け、シェルを通さずに
+                         実行します。終了ステータス 0 はマシンが再起動中
+                         であることを表します (既定: なし。このときは
+                         [Reboot] が再起動できないことを伝え、何も
+                         再起動しません。このコンピュータも再起動しません)
+  --                     これ以降は - で始まっていても PATH です
+  -h, --help             このヘルプを表示して終了します
+  --version              バージョンを表示して終了します
 値を取るオプションは --オプション=値 の形でも指定できます。
 
+[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
+書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
+そこで [キャンセル] を押しても、書き込んだ内容は残ります。Tovaki は
+バックアップを作りません。先にイメージか MSDOS.SYS をコピーするか、
+qcow2 イメージならスナップショットを作ってください (qemu-img snapshot
+-c before win95.qcow2。-a before で元に戻せます)。
+
 スクリプトから (ウィンドウもディスプレイも不要):
-  --print                   15 個のオプションを Key=value の行で出力して終了します (ファイルに
-                            ある数値、項目がなければ既定値)
-  --set KEY=VALUE           項目 KEY を書き込みます (何度でも指定できます。指定した順に、
-                            1 回のアクセスで、指定した項目だけを書き込みます)。キーの大文字と
-                            小文字は区別しません。フラグは 0 または 1、メニュー項目は 1 から 8、
-                            待ち時間は 0 から 65535 です。--print と一緒に指定すると結果を
-                            出力します
-  終了ステータス: 0 完了。1 オプション ファイルがない (--set は何も書き込まず、--print は
-  既定値を表示します)、ドライブの準備ができていない、または書き込みに失敗した。
-  2 引数が正しくない。
+  --print                15 個のオプションを Key=value の行で出力して
+                         終了します (ファイルにある数値、項目がなければ
+                         既定値)
+  --set KEY=VALUE        項目 KEY を書き込みます (何度でも指定できます。
+                         指定した順に、1 回のアクセスで、指定した項目
+                         だけを書き込みます)。キーの大文字と小文字は
+                         区別しません。フラグは 0 または 1、メニュー項目は
+                         1 から 8、待ち時間は 0 から 65535 です。--print と
+                         一緒に指定すると結果を出力します
+  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
+  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
+  1 ファイルのないドライブでの --set (何も書き込みません)、ドライブの
+  準備ができていない、または書き込みに失敗した。2 引数が正しくない。
 
 例:
   tovaki /mnt/win95
   tovaki --drive C=win95.img
   tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (電源の切れたマシンのディスクを編集します。Reboot でマシンを起動します)
+    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
+    起動します)
   tovaki --drive C=/srv/win31 --windows-version 3.10
   tovaki --drive C=win95.qcow2 --print
   tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
 
 Qt 自身のオプション (-platform、-style、-display など) も使えます。
 </translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>不明</translation>
-    </message>
-    <message>
-        <source>write error: %1</source>
-        <translation>書き込みエラー: %1</translation>
     </message>
 </context>
 <context>
@@ -154,14 +198,6 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
         <translation>Windows 95 のディスク イメージ</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;All files (*)</source>
-        <translation>ディスク イメージ (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be drive %2: %3.</source>
-        <translation>%1 をドライブ %2 として開けません: %3。</translation>
-    </message>
-    <message>
         <source>%1 has no %2 in its root: it may not be a Windows 95 boot drive.</source>
         <translation>%1 のルートに %2 がありません。Windows 95 の起動ドライブではない可能性があります。</translation>
     </message>
@@ -172,6 +208,14 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
     <message>
         <source>Open &amp;Anyway</source>
         <translation>このまま開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
+        <translation>ディスク イメージ (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Drive %1 cannot be %2: %3.</source>
+        <translation>%2 をドライブ %1 として開けません: %3。</translation>
     </message>
 </context>
 <context>
@@ -211,6 +255,17 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
     <message>
         <source>Drive</source>
         <translation>ドライブ</translation>
+    </message>
+</context>
+<context>
+    <name>SaveConflict</name>
+    <message>
+        <source>Another program has changed %1 since Tovaki read it.
+
+OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
+        <translation>Tovaki が読み込んだあとで、ほかのプログラムが %1 を変更しました。
+
+[OK] を押すと、その変更をここに表示されている設定で上書きします。[キャンセル] を押すと、その変更を残し、何も保存しません。</translation>
     </message>
 </context>
 <context>
@@ -459,6 +514,22 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
 
 The dialog shows the default settings, and Save is off.</source>
         <translation>ドライブ %2 の %1 を読み取れませんでした: %3。
+
+ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+    </message>
+    <message>
+        <source>%1
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>%1
+
+ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.
+
+The dialog shows the default settings, and Save is off.</source>
+        <translation>%1 を読み取れませんでした: %2。
 
 ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
     </message>
@@ -729,10 +800,6 @@ The dialog shows the default settings, and Save is off.</source>
         <translation>ファイルのサイズが %1 バイトあり、オプション ファイルの上限の %2 バイトを超えています</translation>
     </message>
     <message>
-        <source>partition number %1 is not 1 to 4</source>
-        <translation>パーティション番号 %1 は 1 から 4 の範囲にありません</translation>
-    </message>
-    <message>
         <source>DOS error %1</source>
         <translation>DOS エラー %1</translation>
     </message>
@@ -751,10 +818,6 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>not a directory or a disk image file</source>
         <translation>フォルダでもディスク イメージ ファイルでもありません</translation>
-    </message>
-    <message>
-        <source>the partition after @ must be 1 to 4</source>
-        <translation>@ の後のパーティションには 1 から 4 までの数を指定してください</translation>
     </message>
     <message>
         <source>not a usable disk image</source>
@@ -831,6 +894,218 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>The section or key name cannot be written to a profile file</source>
         <translation>このセクション名またはキー名はプロファイル ファイルに書き込めません</translation>
+    </message>
+    <message>
+        <source>another program changed it since it was read</source>
+        <translation>読み込んだあとで、ほかのプログラムが変更しました</translation>
+    </message>
+    <message>
+        <source>the geometry has a zero in it</source>
+        <translation>シリンダ数、ヘッド数、セクタ数のどれかが 0 です</translation>
+    </message>
+    <message>
+        <source>the data size is not a whole number of sectors</source>
+        <translation>データのサイズがセクタ長で割り切れません</translation>
+    </message>
+    <message>
+        <source>its cylinders, heads and sectors do not fit in its data</source>
+        <translation>シリンダ数、ヘッド数、セクタ数がデータの大きさに収まりません</translation>
+    </message>
+    <message>
+        <source>its data runs past the end of the file (truncated?)</source>
+        <translation>データがファイルの終わりを越えています (ファイルが途中で切れていませんか?)</translation>
+    </message>
+    <message>
+        <source>its header size is smaller than the header</source>
+        <translation>ヘッダー サイズがヘッダーそのものより小さくなっています</translation>
+    </message>
+    <message>
+        <source>its data size does not match its cylinders, heads and sectors</source>
+        <translation>データのサイズがシリンダ数、ヘッド数、セクタ数と合いません</translation>
+    </message>
+    <message>
+        <source>no FAT boot sector</source>
+        <translation>FAT のブート セクタがありません</translation>
+    </message>
+    <message>
+        <source>no FAT</source>
+        <translation>FAT がありません</translation>
+    </message>
+    <message>
+        <source>unknown FAT32 version</source>
+        <translation>FAT32 のバージョンが不明です</translation>
+    </message>
+    <message>
+        <source>active FAT out of range</source>
+        <translation>使用中の FAT の番号が範囲外です</translation>
+    </message>
+    <message>
+        <source>the FAT is too small for the cluster count</source>
+        <translation>FAT がクラスタ数に対して小さすぎます</translation>
+    </message>
+    <message>
+        <source>the PC-98 partition table holds no FAT partition</source>
+        <translation>PC-98 のパーティション テーブルに FAT パーティションがありません</translation>
+    </message>
+    <message>
+        <source>no FAT file system or partition table in the image</source>
+        <translation>イメージに FAT ファイル システムもパーティション テーブルもありません</translation>
+    </message>
+    <message>
+        <source>the FAT copies in the disk image differ (fsck.fat can mend them)</source>
+        <translation>ディスク イメージの FAT の写しが食い違っています (fsck.fat で修復できます)</translation>
+    </message>
+    <message>
+        <source>file&apos;s size</source>
+        <translation>ファイルのサイズ</translation>
+    </message>
+    <message>
+        <source>a directory has that name</source>
+        <translation>その名前のフォルダがあります</translation>
+    </message>
+    <message>
+        <source>cannot tell where the disk image is</source>
+        <translation>ディスク イメージの場所がわかりません</translation>
+    </message>
+    <message>
+        <source>the disk image was in use by another program when Tovaki started: start Tovaki again to change it</source>
+        <translation>Tovaki の起動時に、ディスク イメージはほかのプログラムが使っていました。変更するには Tovaki を起動し直してください</translation>
+    </message>
+    <message>
+        <source>start serving the image</source>
+        <translation>イメージの提供の開始</translation>
+    </message>
+    <message>
+        <source>describe the image</source>
+        <translation>イメージの説明</translation>
+    </message>
+    <message>
+        <source>qemu-img did not run</source>
+        <translation>qemu-img を実行できませんでした</translation>
+    </message>
+    <message>
+        <source>qemu-img gave no description of the image</source>
+        <translation>qemu-img がイメージの説明を返しませんでした</translation>
+    </message>
+    <message>
+        <source>finish its check</source>
+        <translation>検査</translation>
+    </message>
+    <message>
+        <source>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</source>
+        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に一つのイメージに複製してください</translation>
+    </message>
+    <message>
+        <source>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</source>
+        <translation>差分 VHD イメージ (別のイメージのスナップショット) は開けません。先に親のイメージに結合してください</translation>
+    </message>
+    <message>
+        <source>a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first</source>
+        <translation>stream-optimized の VMDK イメージには書き込めません。先に monolithic sparse の VMDK に変換してください</translation>
+    </message>
+    <message>
+        <source>partition number %1 is not 1 to 16</source>
+        <translation>パーティション番号 %1 は 1 から 16 の範囲にありません</translation>
+    </message>
+    <message>
+        <source>drive %1: is not mapped</source>
+        <translation>ドライブ %1: は割り当てられていません</translation>
+    </message>
+    <message>
+        <source>%1 header: %2</source>
+        <translation>%1 のヘッダー: %2</translation>
+    </message>
+    <message>
+        <source>a sector size of %1 bytes is not 256, 512, 1024 or 2048</source>
+        <translation>セクタ長 %1 バイトは 256、512、1024、2048 のどれでもありません</translation>
+    </message>
+    <message>
+        <source>partition %1 does not exist</source>
+        <translation>パーティション %1 はありません</translation>
+    </message>
+    <message>
+        <source>partition %1 does not exist (1 to 4)</source>
+        <translation>パーティション %1 はありません (1 から 4)</translation>
+    </message>
+    <message>
+        <source>partition %1 is an extended partition</source>
+        <translation>パーティション %1 は拡張パーティションです</translation>
+    </message>
+    <message>
+        <source>partition %1 runs past the end of the image (truncated?)</source>
+        <translation>パーティション %1 がイメージの終わりを越えています (ファイルが途中で切れていませんか?)</translation>
+    </message>
+    <message>
+        <source>partition %1 runs past the end of the disk (truncated?)</source>
+        <translation>パーティション %1 がディスクの終わりを越えています (ファイルが途中で切れていませんか?)</translation>
+    </message>
+    <message>
+        <source>partition %1 overlaps partition %2 in the partition table</source>
+        <translation>パーティション テーブルで、パーティション %1 がパーティション %2 と重なっています</translation>
+    </message>
+    <message>
+        <source>partition %1: %2</source>
+        <translation>パーティション %1: %2</translation>
+    </message>
+    <message>
+        <source>the file allocation table in the disk image calls the first cluster of %1 free (fsck.fat can mend it)</source>
+        <translation>ディスク イメージのファイル アロケーション テーブルで、%1 の最初のクラスタが空きになっています (fsck.fat で修復できます)</translation>
+    </message>
+    <message>
+        <source>%1 image: %2</source>
+        <translation>%1 イメージ: %2</translation>
+    </message>
+    <message>
+        <source>a %1 image is opened with qemu-nbd: install the package %2</source>
+        <translation>%1 イメージは qemu-nbd で開きます。パッケージ %2 をインストールしてください</translation>
+    </message>
+    <message>
+        <source>%1 is not installed (Debian package %2)</source>
+        <translation>%1 がインストールされていません (Debian のパッケージ %2)</translation>
+    </message>
+    <message>
+        <source>%1 did not %2 within %3 seconds</source>
+        <translation>%1 が %3 秒以内に終わりませんでした (%2)</translation>
+    </message>
+    <message>
+        <source>damaged (qemu-img check: %1)</source>
+        <translation>壊れています (qemu-img check: %1)</translation>
+    </message>
+    <message>
+        <source>the image names something that is not a file: %1</source>
+        <translation>イメージがファイルでないものを指しています: %1</translation>
+    </message>
+    <message>
+        <source>the image names a file whose name Tovaki cannot read: %1</source>
+        <translation>イメージが、Tovaki の読めない名前のファイルを指しています: %1</translation>
+    </message>
+    <message>
+        <source>the image names a file Tovaki cannot look at: %1</source>
+        <translation>イメージが、Tovaki の調べられないファイルを指しています: %1</translation>
+    </message>
+    <message>
+        <source>the image names something that is not a regular file: %1</source>
+        <translation>イメージが通常のファイルでないものを指しています: %1</translation>
+    </message>
+    <message>
+        <source>the image opens a file outside its own folder: %1</source>
+        <translation>イメージが、自分のフォルダの外にあるファイルを開きます: %1</translation>
+    </message>
+    <message>
+        <source>the image opens a file that its owner cannot read: %1</source>
+        <translation>イメージが、イメージの所有者には読めないファイルを開きます: %1</translation>
+    </message>
+    <message>
+        <source>the image has more than %1 backing files</source>
+        <translation>イメージの元になるファイルが %1 個を超えています</translation>
+    </message>
+    <message>
+        <source>the image&apos;s backing files form a loop: %1</source>
+        <translation>イメージの元になるファイルが循環しています: %1</translation>
+    </message>
+    <message>
+        <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
+        <translation>@ の後のパーティションには 1 から 4 (PC-98 のディスクでは 1 から 16) までの数を指定してください</translation>
     </message>
 </context>
 <context>

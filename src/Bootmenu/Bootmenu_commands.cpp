@@ -21,7 +21,8 @@ bool WriteOverOtherChange(TMultPageDlg& dlg) {
     return true;
   } catch (const bootopts::OptionsChangedError&) {
   }
-  const QString text = QCoreApplication::translate("TMultPageDlg",
+  // A text of our own, not one of the dialog's: it has a context of its own.
+  const QString text = QCoreApplication::translate("SaveConflict",
                                                    "Another program has changed %1 since Tovaki read it.\n\n"
                                                    "OK overwrites that change with the settings shown here; "
                                                    "Cancel keeps it and saves nothing.")
