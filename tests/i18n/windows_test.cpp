@@ -108,9 +108,16 @@ QStringList Clipped(QWidget* window) {
     if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
       out << QStringLiteral("%1 %2 > %3").arg(b->text()).arg(b->sizeHint().width()).arg(b->width());
   }
+  // A label's blanks at the end (the layout ends one caption with one)
+  // show nothing: what counts is the text as drawn, up to its last letter.
   for (QLabel* l : window->findChildren<QLabel*>()) {
-    if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() && l->sizeHint().width() > l->width())
-      out << QStringLiteral("%1 %2 > %3").arg(l->text()).arg(l->sizeHint().width()).arg(l->width());
+    // A mnemonic's "&" is no letter either.
+    QString shown = l->text().trimmed();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    if (!l->isVisible() || l->wordWrap() || shown.isEmpty()) continue;
+    const int ink = QFontMetrics(l->font()).horizontalAdvance(shown);
+    if (ink > l->contentsRect().width())
+      out << QStringLiteral("%1 %2 > %3").arg(l->text()).arg(ink).arg(l->contentsRect().width());
   }
   for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
     const QFontMetrics fm(g->font());
