@@ -13,6 +13,7 @@
 
 #include "bootopts/store.h"
 #include "image_fixture.h"
+#include "store_on_image.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/image/disk_container.h"
 #include "platform/dos/image/image_drive.h"
@@ -123,35 +124,13 @@ TEST(HeaderTest, RawDisksAreNoContainers) {
 
 // ---- A real disk behind each header ------------------------------------
 
-// A drive C: on the file, with the store pointed at it.
-class StoreOn {
- public:
-  StoreOn(const std::string& path, int partition, std::string& error) {
-    auto drive = dos::OpenImageDrive(path, partition, error);
-    opened_ = drive != nullptr;
-    dos::UnmountAllDrives();
-    if (drive) dos::MountDrive('C', std::move(drive));
-    bootopts::ResetStoreState();
-    std::strcpy(bootopts::OptionsFileName, "C:\\MSDOS.SYS");
-  }
-  ~StoreOn() {
-    win::DiscardPrivateProfile(bootopts::OptionsFileName);
-    bootopts::ResetStoreState();
-    dos::UnmountAllDrives();
-  }
-  bool opened() const { return opened_; }
-
-  // One access that writes BootDelay.
-  void save(const std::string& delay) {
-    bootopts::BeginOptionsAccess();
-    EXPECT_EQ(dos::GetFileAttr(bootopts::OptionsFileName), dos::faArchive);
-    EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootDelay", delay.c_str(), bootopts::OptionsFileName));
-    EXPECT_NO_THROW(bootopts::EndOptionsAccess());
-  }
-
- private:
-  bool opened_ = false;
-};
+// One access that writes BootDelay.
+void SaveDelay(const imagetest::StoreOnImage& store, const std::string& delay) {
+  bootopts::BeginOptionsAccess();
+  EXPECT_EQ(dos::GetFileAttr(store.file()), dos::faArchive);
+  EXPECT_TRUE(win::WritePrivateProfileString("Options", "BootDelay", delay.c_str(), store.file()));
+  EXPECT_NO_THROW(bootopts::EndOptionsAccess());
+}
 
 std::string Mtype(const std::string& file, uint64_t offset, const std::string& name) {
   const auto r = Run("mtype -i " + Quote(file + "@@" + std::to_string(offset)) + " ::" + name + " 2>&1");
@@ -192,9 +171,9 @@ TEST_P(ContainerDiskTest, SavesInPlaceBehindTheHeaderWhichKeepsEveryByte) {
   const std::string delay(3 * raw.clusterBytes(), '7');  // more clusters than the file had
   {
     std::string error;
-    StoreOn store(disk, 0, error);
+    imagetest::StoreOnImage store(disk, 0, &error);
     ASSERT_TRUE(store.opened()) << error;
-    store.save(delay);
+    SaveDelay(store, delay);
   }
   const std::string after = testutil::ReadBytes(disk);
   ASSERT_EQ(after.size(), header.size() + sectors.size()) << "the file keeps its size";
@@ -296,9 +275,9 @@ TEST_F(Pc98Test, SaveIntoOnePartitionLeavesTheOtherByteForByte) {
   const std::string before = testutil::ReadBytes(path);
   {
     std::string error;
-    StoreOn store(path, 0, error);
+    imagetest::StoreOnImage store(path, 0, &error);
     ASSERT_TRUE(store.opened()) << error;
-    store.save("9");
+    SaveDelay(store, "9");
   }
   const std::string after = testutil::ReadBytes(path);
   EXPECT_EQ(after.substr(0, at(1)), before.substr(0, at(1))) << "header, boot loader and table";

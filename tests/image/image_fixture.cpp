@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "support/testutil.h"
 
@@ -65,25 +66,25 @@ static void Put64(std::string& b, size_t at, uint64_t v) {
 std::string Header(dos::fat::ContainerKind kind, const dos::fat::DiskGeometry& g, uint64_t dataBytes) {
   using dos::fat::ContainerKind;
   std::string h;
+  // HDI and HDX both keep sector size, sectors, heads and cylinders at 16.
+  const auto geometryAt16 = [&] {
+    for (const auto& [at, v] : {std::pair<size_t, uint32_t>{16, g.sectorBytes}, {20, g.sectorsPerTrack}, {24, g.heads},
+                               {28, g.cylinders}})
+      Put32(h, at, v);
+  };
   switch (kind) {
     case ContainerKind::Hdi:
       h.assign(4096, '\0');
       Put32(h, 4, 0);
       Put32(h, 8, 4096);
       Put32(h, 12, static_cast<uint32_t>(dataBytes));
-      Put32(h, 16, g.sectorBytes);
-      Put32(h, 20, g.sectorsPerTrack);
-      Put32(h, 24, g.heads);
-      Put32(h, 28, g.cylinders);
+      geometryAt16();
       break;
     case ContainerKind::Hdx:
       h.assign(40, '\0');
       Put64(h, 0, 0xD778A82044445459ull);
       Put64(h, 8, dataBytes);
-      Put32(h, 16, g.sectorBytes);
-      Put32(h, 20, g.sectorsPerTrack);
-      Put32(h, 24, g.heads);
-      Put32(h, 28, g.cylinders);
+      geometryAt16();
       break;
     case ContainerKind::Nhd:
       h.assign(512, '\0');

@@ -21,6 +21,7 @@
 
 #include "bootopts/store.h"
 #include "image_fixture.h"
+#include "store_on_image.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
@@ -34,33 +35,9 @@ namespace {
 using imagetest::Image;
 using imagetest::Quote;
 using imagetest::Run;
+using imagetest::StoreOnImage;
 using vmtest::Convert;
 using vmtest::RawView;
-
-class StoreOnImage {
- public:
-  explicit StoreOnImage(const std::string& path, int partition = 0, std::string* error = nullptr,
-                        char letter = '\0') {
-    std::string why;
-    auto drive = dos::OpenImageDrive(path, partition, why, letter);
-    if (error) *error = why;
-    opened_ = drive != nullptr;
-    dos::UnmountAllDrives();
-    if (drive) dos::MountDrive('C', std::move(drive));
-    bootopts::ResetStoreState();
-    std::strcpy(bootopts::OptionsFileName, "C:\\MSDOS.SYS");
-  }
-  ~StoreOnImage() {
-    win::DiscardPrivateProfile(bootopts::OptionsFileName);
-    bootopts::ResetStoreState();
-    dos::UnmountAllDrives();
-  }
-  bool opened() const { return opened_; }
-  const char* file() const { return bootopts::OptionsFileName; }
-
- private:
-  bool opened_ = false;
-};
 
 // ---- Every format opens, saves and reopens -------------------------------
 
