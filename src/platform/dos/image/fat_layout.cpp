@@ -194,10 +194,13 @@ std::optional<std::array<char, 11>> ToStoredName(std::string_view name, bool wil
 }
 
 std::string DisplayName(const std::array<char, 11>& s) {
-  std::string base(s.data(), 8), ext(s.data() + 8, 3);
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
-  return ext.empty() ? base : base + "." + ext;
+  // Every directory walk names every entry: one string, no temporaries.
+  size_t base = 8, ext = 3;
+  while (base > 0 && s[base - 1] == ' ') --base;
+  while (ext > 0 && s[8 + ext - 1] == ' ') --ext;
+  std::string name(s.data(), base);
+  if (ext > 0) name.append(1, '.').append(s.data() + 8, ext);
+  return name;
 }
 
 bool NameMatches(const std::array<char, 11>& stored, const std::array<char, 11>& pattern) {

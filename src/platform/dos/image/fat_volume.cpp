@@ -452,6 +452,9 @@ Status FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* roo
     return true;
   };
   if (geo_.type != FatType::Fat32) {
+    // Room for the whole fixed root at once: a root of thousands of
+    // entries would otherwise be copied at every growth.
+    if (all) slots.reserve(slots.size() + geo_.rootEntries);
     buf.resize(bps);
     const uint32_t perSector = bps / kDirEntrySize;
     for (uint32_t i = 0; i < geo_.rootDirSectors; ++i) {
