@@ -162,6 +162,19 @@ if command -v qemu-img >/dev/null && command -v qemu-nbd >/dev/null; then
   qemu-img convert -f qcow2 -O raw "$work/win95.qcow2" "$work/back.img"
   mtype -i "$work/back.img" ::MSDOS.SYS | grep -q $'^BootMenu=0\r$' || fail "qcow2-set: not written"
   fsck.fat -n "$work/back.img" >"$work/fsck2.out" 2>&1 || fail "qcow2-set: fsck.fat -n: $(cat "$work/fsck2.out")"
+  # libnbd is loaded at the first served drive: without it the drive is
+  # refused as when qemu-nbd is missing, saying why (the file is hidden in
+  # a mount namespace).
+  libnbd=$(ldconfig -p | awk '/libnbd\.so\.0 / {print $NF; exit}')
+  if [ -n "$libnbd" ] && unshare -rm true 2>/dev/null; then
+    unshare -rm sh -c 'mount --bind /dev/null "$1" && exec "$2" --drive "C=$3" --print' sh "$libnbd" "$tovaki" \
+      "$work/win95.qcow2" >"$work/no-libnbd.out" 2>"$work/no-libnbd.err"
+    rc=$?
+    [ "$rc" = 2 ] || fail "no-libnbd: exit $rc, expected 2 ($(cat "$work/no-libnbd.err"))"
+    one_line no-libnbd 'libnbd is not installed (Debian package libnbd0)'
+  else
+    echo "no libnbd or no user namespaces: the missing-libnbd case skipped"
+  fi
 else
   echo "qemu-img or qemu-nbd missing: qcow2 case skipped"
 fi

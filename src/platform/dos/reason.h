@@ -58,6 +58,7 @@ inline constexpr const char* kReasonServedImage = QT_TRANSLATE_NOOP("reason", "%
 inline constexpr const char* kReasonNeedsQemuNbd =
     QT_TRANSLATE_NOOP("reason", "a %1 image is opened with qemu-nbd: install the package %2");
 inline constexpr const char* kReasonNotInstalled = QT_TRANSLATE_NOOP("reason", "%1 is not installed (Debian package %2)");
+inline constexpr const char* kReasonLibnbdLacks = QT_TRANSLATE_NOOP("reason", "the installed libnbd lacks %1");
 inline constexpr const char* kReasonTooSlow = QT_TRANSLATE_NOOP("reason", "%1 did not %2 within %3 seconds");
 inline constexpr const char* kReasonQemuCheck = QT_TRANSLATE_NOOP("reason", "damaged (qemu-img check: %1)");
 inline constexpr const char* kReasonNotAFile = QT_TRANSLATE_NOOP("reason", "the image names something that is not a file: %1");
@@ -79,7 +80,7 @@ inline constexpr std::array kReasonFormats = {
     kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
     kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
-    kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled,
+    kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
     kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
 

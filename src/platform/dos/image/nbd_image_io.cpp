@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "nbd_image_io.h"
-#include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <libnbd.h>
@@ -18,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "nbd_library.h"
+#include "platform/dos/reason.h"
 #include "qemu_tools.h"
 
 namespace dos::fat {
@@ -28,7 +29,7 @@ namespace {
 constexpr uint64_t kMaxRequest = 4 * 1024 * 1024;
 
 int LastNbdErrno() {
-  const int err = nbd_get_errno();
+  const int err = nbdlib::nbd_get_errno();
   return err != 0 ? err : EIO;
 }
 
@@ -160,6 +161,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     reason = ReasonWith(kReasonNotInstalled, {"qemu-nbd", kQemuToolsPackage});
     return ENOENT;
   }
+  if (!nbdlib::Load(reason)) return ENOENT;
   std::vector<std::string> args = {server};
   if (!writable_ || lookOnly) args.push_back("--read-only");
   if (lookOnly) {
@@ -174,21 +176,22 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     args.insert(args.end(), {"--format", QemuDriverName(image_.format), "--", image_.path});
   }
 
-  nbd_handle* h = nbd_create();
+  nbd_handle* h = nbdlib::nbd_create();
   if (!h) {
-    reason = nbd_get_error() ? nbd_get_error() : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client");
+    reason =
+        nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client");
     return LastNbdErrno();
   }
   // QEMU's block layer pads a request that is not aligned to the format's
   // sectors itself; the client need not refuse it.
-  nbd_set_strict_mode(h, nbd_get_strict_mode(h) & ~static_cast<uint32_t>(LIBNBD_STRICT_ALIGN));
+  nbdlib::nbd_set_strict_mode(h, nbdlib::nbd_get_strict_mode(h) & ~static_cast<uint32_t>(LIBNBD_STRICT_ALIGN));
   int listener = -1, client = -1;
   int errPipe[2] = {-1, -1};
   if (!ListeningPair(listener, client) || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     const int err = errno;
     if (client >= 0) ::close(client);
     if (listener >= 0) ::close(listener);
-    nbd_close(h);
+    nbdlib::nbd_close(h);
     reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
     return err ? err : EIO;
   }
@@ -200,7 +203,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   if (pid < 0) {
     ::close(client);
     ::close(errPipe[0]);
-    nbd_close(h);
+    nbdlib::nbd_close(h);
     reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
     return EIO;
   }
@@ -210,20 +213,20 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     ::close(client);
     WaitForChild(pid, 0);
     ::close(errPipe[0]);
-    nbd_close(h);
+    nbdlib::nbd_close(h);
     reason = TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"));
     return ETIMEDOUT;
   }
   watchdog_ = std::make_unique<Watchdog>(pid);
   watchdog_->begin();
-  const int rc = nbd_connect_socket(h, client);  // the handle owns the socket from here
+  const int rc = nbdlib::nbd_connect_socket(h, client);  // the handle owns the socket from here
   watchdog_->end();
   if (rc != 0) {
     const int connectErr = failed();
     const bool tooSlow = watchdog_->fired();
     watchdog_.reset();
-    const std::string clientReason = nbd_get_error() ? nbd_get_error() : "";
-    nbd_close(h);
+    const std::string clientReason = nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : "";
+    nbdlib::nbd_close(h);
     WaitForChild(pid, kQemuSeconds);
     const std::string said = Drain(errPipe[0], true);
     ::close(errPipe[0]);
@@ -236,16 +239,16 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   h_ = h;
   server_ = pid;
   serverErr_ = errPipe[0];
-  const int64_t size = nbd_get_size(h_);
+  const int64_t size = nbdlib::nbd_get_size(h_);
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
-  serverReadOnly_ = nbd_is_read_only(h_) == 1;
+  serverReadOnly_ = nbdlib::nbd_is_read_only(h_) == 1;
   return 0;
 }
 
 void NbdImageIo::disconnect() {
   if (!h_) return;
-  watched([&] { return nbd_shutdown(h_, 0); });
-  nbd_close(h_);  // the server sees its one client go, flushes and ends
+  watched([&] { return nbdlib::nbd_shutdown(h_, 0); });
+  nbdlib::nbd_close(h_);  // the server sees its one client go, flushes and ends
   h_ = nullptr;
   watchdog_.reset();
   WaitForChild(server_, kQemuSeconds);  // its locks are gone after this
@@ -261,7 +264,7 @@ int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {
   if (offset > size_ || out.size() > size_ - offset) return EIO;  // past the end, as for a file
   for (size_t done = 0; done < out.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, out.size() - done));
-    if (watched([&] { return nbd_pread(h_, out.data() + done, n, offset + done, 0); }) != 0) return failed();
+    if (watched([&] { return nbdlib::nbd_pread(h_, out.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -273,7 +276,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
   if (offset > size_ || in.size() > size_ - offset) return EIO;
   for (size_t done = 0; done < in.size();) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kMaxRequest, in.size() - done));
-    if (watched([&] { return nbd_pwrite(h_, in.data() + done, n, offset + done, 0); }) != 0) return failed();
+    if (watched([&] { return nbdlib::nbd_pwrite(h_, in.data() + done, n, offset + done, 0); }) != 0) return failed();
     done += n;
   }
   return 0;
@@ -282,7 +285,7 @@ int NbdImageIo::write(uint64_t offset, std::span<const uint8_t> in) {
 int NbdImageIo::sync() {
   if (!h_) return ENOTCONN;
   if (!writable()) return 0;
-  return watched([&] { return nbd_flush(h_, 0); }) == 0 ? 0 : failed();
+  return watched([&] { return nbdlib::nbd_flush(h_, 0); }) == 0 ? 0 : failed();
 }
 
 }  // namespace dos::fat
