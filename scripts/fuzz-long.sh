@@ -33,7 +33,13 @@ for target in "${targets[@]}"; do
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
     "../../fuzz/fuzz/$target" -jobs="$jobs" -workers="$jobs" -runs=$(((inputs + jobs - 1) / jobs)) \
     -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 corpus >/dev/null 2>&1) || true
-  ran=$(cat "$dir"/fuzz-*.log | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+  # A worker's count: its final figure, or (stopped from outside) the last
+  # one it reported.
+  ran=0
+  for log in "$dir"/fuzz-*.log; do
+    n=$(awk '/stat::number_of_executed_units/ {f = $2} /^#[0-9]+/ {p = substr($1, 2)} END {print (f != "" ? f : p) + 0}' "$log")
+    ran=$((ran + n))
+  done
   crashes=$(find "$dir" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'timeout-*' | wc -l)
   finished=$(grep -l 'stat::number_of_executed_units' "$dir"/fuzz-*.log | wc -l)
   echo "$target: $ran inputs by $finished of $jobs workers, $crashes failing inputs"
