@@ -63,8 +63,14 @@ QString MessagesLocale() {
 
 QStringList BuiltInTranslations() {
   QStringList languages;
-  const QStringList files = QDir(QStringLiteral(":/i18n")).entryList({kPrefix + QStringLiteral("*.qm")}, QDir::Files);
-  for (const QString& file : files) languages.append(file.mid(kPrefix.size()).chopped(3));
+  // Matched by hand: a name filter compiles a regular expression, which
+  // brought the expression library and its compiler into every start.
+  const QStringList files = QDir(QStringLiteral(":/i18n")).entryList(QDir::Files);
+  for (const QString& file : files) {
+    if (file.size() > kPrefix.size() + 3 && file.startsWith(kPrefix) && file.endsWith(QStringLiteral(".qm"))) {
+      languages.append(file.mid(kPrefix.size()).chopped(3));
+    }
+  }
   return languages;
 }
 
