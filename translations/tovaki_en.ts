@@ -155,6 +155,26 @@ Examples:
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </translation>
     </message>
+    <message>
+        <source>the dialog needs a graphical session (%1); --print and --set work without one</source>
+        <translation>the dialog needs a graphical session (%1); --print and --set work without one</translation>
+    </message>
+    <message>
+        <source>neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY is not set</translation>
+    </message>
+    <message>
+        <source>the display %1 cannot be opened</source>
+        <translation>the display %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>no display can be opened</source>
+        <translation>no display can be opened</translation>
+    </message>
 </context>
 <context>
     <name>DriveChooser</name>
@@ -1099,6 +1119,10 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
         <translation>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</translation>
+    </message>
+    <message>
+        <source>the installed libnbd lacks %1</source>
+        <translation>the installed libnbd lacks %1</translation>
     </message>
 </context>
 <context>

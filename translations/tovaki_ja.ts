@@ -162,6 +162,26 @@ qcow2 イメージならスナップショットを作ってください (qemu-i
 Qt 自身のオプション (-platform、-style、-display など) も使えます。
 </translation>
     </message>
+    <message>
+        <source>the dialog needs a graphical session (%1); --print and --set work without one</source>
+        <translation>ダイアログにはグラフィカルなセッションが必要です (%1)。--print と --set はそれがなくても使えます</translation>
+    </message>
+    <message>
+        <source>neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>DISPLAY も WAYLAND_DISPLAY も設定されていません</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY が設定されていません</translation>
+    </message>
+    <message>
+        <source>the display %1 cannot be opened</source>
+        <translation>ディスプレイ %1 を開けません</translation>
+    </message>
+    <message>
+        <source>no display can be opened</source>
+        <translation>開けるディスプレイがありません</translation>
+    </message>
 </context>
 <context>
     <name>DriveChooser</name>
@@ -1106,6 +1126,10 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
         <translation>@ の後のパーティションには 1 から 4 (PC-98 のディスクでは 1 から 16) までの数を指定してください</translation>
+    </message>
+    <message>
+        <source>the installed libnbd lacks %1</source>
+        <translation>インストールされている libnbd には %1 がありません</translation>
     </message>
 </context>
 <context>

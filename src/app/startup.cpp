@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QString>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,7 +28,9 @@
 
 namespace app {
 
-void SetProgramIcon() {
+namespace {
+
+void LoadProgramIcon() {
   const QString exeDir = QCoreApplication::applicationDirPath();
   const QString iconDir = QStringLiteral("/icons/hicolor/scalable/apps");
   for (const QString& dir : {exeDir, exeDir + QStringLiteral("/../share") + iconDir,
@@ -43,6 +46,15 @@ void SetProgramIcon() {
   }
 }
 
+}  // namespace
+
+void SetProgramIcon() {
+  // At the first pass of the event loop, when the first window is up: the
+  // SVG engine and the renderings of every size the window system takes
+  // were a tenth of the time to the first window.
+  QTimer::singleShot(0, qApp, &LoadProgramIcon);
+}
+
 namespace {
 
 bool Named(const char* variable) {
@@ -50,10 +62,11 @@ bool Named(const char* variable) {
   return v && *v;
 }
 
-void SayNoDisplay(const std::string& why) {
-  std::fprintf(stderr,
-               "tovaki: the dialog needs a graphical session (%s); --print and --set work without one\n",
-               why.c_str());
+void SayNoDisplay(const QString& why) {
+  const QString line =
+      win::Translate("CommandLine", "the dialog needs a graphical session (%1); --print and --set work without one")
+          .arg(why);
+  std::fprintf(stderr, "tovaki: %s\n", line.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -83,7 +96,8 @@ bool HaveDisplay(int argc, char** argv) {
   if (x && (displayGiven || Named("DISPLAY"))) return true;
   // Wayland named alone finds its default socket by itself.
   if (wayland && (Named("WAYLAND_DISPLAY") || !platform.empty())) return true;
-  SayNoDisplay(platform.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "DISPLAY is not set");
+  SayNoDisplay(platform.empty() ? win::Translate("CommandLine", "neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                : win::Translate("CommandLine", "DISPLAY is not set"));
   return false;
 }
 
@@ -119,8 +133,9 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   }
   const char* display = std::getenv("DISPLAY");
-  SayNoDisplay(display && *display ? std::string("the display ") + display + " cannot be opened"
-                                   : std::string("no display can be opened"));
+  SayNoDisplay(display && *display
+                   ? win::Translate("CommandLine", "the display %1 cannot be opened").arg(QString::fromLocal8Bit(display))
+                   : win::Translate("CommandLine", "no display can be opened"));
   std::fflush(stderr);
   ::_exit(1);
 }
