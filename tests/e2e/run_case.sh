@@ -223,6 +223,12 @@ pages() {  # pages PREFIX: a screenshot of each page, its tab clicked
   sum=$(shot "$win" "$out/${1}0.png") || fail "page 0 never held still"
   for page in 1 2 3; do sum=$(turn "$page" "$sum" "$out/$1$page.png"); done
 }
+dialog_after() {  # dialog_after WHAT: the dialog, once WHAT has gone, active in $dlg
+  dlg=$(window '^Tovaki$') || fail "the dialog did not follow $1"
+  [ "$(geometry "$dlg")" = 603x359 ] || fail "after $1 a window of $(geometry "$dlg")"
+  activate "$dlg"
+  on_screen "$dlg"
+}
 box() {  # box NAME WHAT FILE: waits for the box, active, in a screenshot
   local w
   w=$(window "$1") || fail "no $2 named ${1//[\^\$]/}"
@@ -344,10 +350,7 @@ case "$case" in
     xdotool type --delay 20 "$drive"   # over the refused path, which is selected
     xdotool key Return
     gone "$chooser"
-    dlg=$(window '^Tovaki$') || fail "the dialog did not open on the drive typed"
-    [ "$(geometry "$dlg")" = 603x359 ] || fail "after the chooser a window of $(geometry "$dlg")"
-    activate "$dlg"
-    on_screen "$dlg"
+    dialog_after "the chooser"
     xdotool key Return       # Save
     finish
     grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Save did not reach the drive typed"
@@ -358,10 +361,7 @@ case "$case" in
     [ "$geo" != 603x359 ] || fail "the dialog opened without a word"
     xdotool key Return
     gone "$win"
-    dlg=$(window '^Tovaki$') || fail "the dialog did not follow the warning"
-    [ "$(geometry "$dlg")" = 603x359 ] || fail "after the warning a window of $(geometry "$dlg")"
-    activate "$dlg"
-    on_screen "$dlg"
+    dialog_after "the warning"
     xdotool key Escape
     finish Escape
     if [ "$case" = in-use ]; then
