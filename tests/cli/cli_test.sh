@@ -152,6 +152,15 @@ for row in "C.UTF-8|the defaults are shown|unknown option|unknown key" \
   one_line "lang-option-$locale" "^tovaki: --bogus: $option"
   LC_ALL=$locale run "lang-key-$locale" 2 --drive "C=$l" --set Foo=1
   one_line "lang-key-$locale" "^tovaki: --set Foo=1: $key"
+  # --help fits a terminal of 80 columns in every language, a wide
+  # (Japanese) character taking two of them.
+  LC_ALL=$locale run "lang-help-$locale" 0 --help
+  wide=$(python3 -c '
+import sys, unicodedata
+for line in open(sys.argv[1], encoding="utf-8").read().splitlines():
+    if sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line) > 79: print(line)
+' "$work/lang-help-$locale.out")
+  [ -z "$wide" ] || fail "lang-help-$locale: wider than 79 columns: $wide"
 done
 
 # ---------------------------------------------------------------- qcow2
