@@ -228,7 +228,8 @@ TEST(VmKill, RandomKillsAndSignalsLeaveNoServerAndNoSocketFolder) {
   ASSERT_EQ(vmtest::Convert(raw.path(), "raw", path, "qcow2"), "");
   const std::set<std::string> foldersBefore = NbdSocketFolders();
 
-  auto start = [&](int value) {
+  const std::string said = dir.file("said");
+  auto start = [&](int value, bool keepWords = false) {
     const std::vector<std::string> args = {TOVAKI_PROGRAM, "--drive", "C=" + path, "--set",
                                            "BootDelay=" + std::to_string(value)};
     const pid_t pid = ::fork();
@@ -236,7 +237,7 @@ TEST(VmKill, RandomKillsAndSignalsLeaveNoServerAndNoSocketFolder) {
       const int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);
       ::dup2(null, 1);
-      ::dup2(null, 2);
+      ::dup2(keepWords ? ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : null, 2);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       std::vector<char*> argv;
@@ -294,7 +295,17 @@ TEST(VmKill, RandomKillsAndSignalsLeaveNoServerAndNoSocketFolder) {
   EXPECT_TRUE(foldersLeft.empty()) << *foldersLeft.begin() << ", seed " << seed;
   WaitUntilUnlocked(path);
   EXPECT_EQ(vmtest::QemuCheck(path, "qcow2"), "");
-  EXPECT_EQ(wait(start(7)), 0) << "the next run";
+  // The next run saves; or, where a kill fell between the writes of the two
+  // FAT copies, it refuses until fsck.fat has mended them, and then saves.
+  int next = wait(start(7, true));
+  if (WIFEXITED(next) && WEXITSTATUS(next) == 1 &&
+      testutil::ReadBytes(said).find("the FAT copies in the disk image differ") != std::string::npos) {
+    ASSERT_EQ(vmtest::Convert(path, "qcow2", raw.path(), "raw"), "");
+    raw.mend();
+    ASSERT_EQ(vmtest::Convert(raw.path(), "raw", path, "qcow2"), "");
+    next = wait(start(7, true));
+  }
+  EXPECT_EQ(next, 0) << "the next run: " << testutil::ReadBytes(said);
   std::ostringstream figures;
   figures << runs << " runs ended at random moments (" << ended << " before they finished): " << serversLeft
           << " QEMU processes and " << foldersLeft.size() << " socket folders left";
