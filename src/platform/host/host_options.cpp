@@ -531,6 +531,9 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   g_askedPath.reset();
   g_refused.reset();
   bool haveBoot = false;
+  const auto letterGiven = [&](char letter) {
+    return std::any_of(m.drives.begin(), m.drives.end(), [&](const DriveSpec& o) { return o.letter == letter; });
+  };
   for (auto& d : m.drives) {
     std::string reason = d.refused;
     std::unique_ptr<dos::Drive> drive;
@@ -545,10 +548,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
     }
     // A PC-98 machine boots from drive A:, its first hard disk partition,
     // so a PC-98 disk opened as it is (from a file manager) is drive A:.
-    const auto letterFree = [&](char letter) {
-      return std::none_of(m.drives.begin(), m.drives.end(), [&](const DriveSpec& o) { return o.letter == letter; });
-    };
-    if (d.lonePath && !m.bootGiven && dos::IsPc98Disk(*drive) && letterFree('A')) {
+    if (d.lonePath && !m.bootGiven && dos::IsPc98Disk(*drive) && !letterGiven('A')) {
       d.letter = 'A';
       m.bootLetter = 'A';
     }

@@ -42,7 +42,6 @@ constexpr size_t kHeaderSize = 272, kCylinders = 276, kHeads = 280, kSectors = 2
 
 using Bytes = std::span<const uint8_t>;
 
-uint64_t Le64(Bytes b, size_t at) { return uint64_t{Le32(b, at)} | (uint64_t{Le32(b, at + 4)} << 32); }
 
 bool SectorSizeAllowed(uint32_t bytes) {
   return bytes == 256 || bytes == 512 || bytes == 1024 || bytes == 2048;

@@ -25,6 +25,7 @@ inline uint32_t Le32(Bytes b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
+inline uint64_t Le64(Bytes b, size_t at) { return uint64_t{Le32(b, at)} | (uint64_t{Le32(b, at + 4)} << 32); }
 inline void Put16(std::span<uint8_t> b, size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);

@@ -291,19 +291,24 @@ class ImageDrive final : public Drive {
   std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
 };
 
-fat::ContainerProbe ProbeContainer(int fd, uint64_t size) {
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kContainerHeadBytes)));
-  fat::FileImageIo file(fd, false);
-  if (file.read(0, head) != 0) return {};
-  return fat::ProbeDiskContainer(head, size);
-}
+// What the file's own bytes say it is: an emulator's disk behind a header,
+// or a format (raw among them). Its start and end are read once for both.
+struct FileKind {
+  fat::ContainerProbe container;
+  fat::FormatProbe format;
+};
+static_assert(fat::kContainerHeadBytes <= fat::kFormatHeadBytes);
 
-fat::FormatProbe ProbeFormat(int fd, uint64_t size) {
+FileKind ProbeKind(int fd, uint64_t size) {
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatHeadBytes)));
   std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatTailBytes)));
   fat::FileImageIo file(fd, false);
   if (file.read(0, head) != 0 || file.read(size - tail.size(), tail) != 0) return {};
-  return fat::DetectVmFormat(head, tail);
+  FileKind kind;
+  kind.container =
+      fat::ProbeDiskContainer(std::span(head).first(std::min(head.size(), fat::kContainerHeadBytes)), size);
+  if (!kind.container.container && kind.container.refusal.empty()) kind.format = fat::DetectVmFormat(head, tail);
+  return kind;
 }
 
 // A served image is looked over by QEMU before anything reads it, and
@@ -385,14 +390,14 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     return nullptr;
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
-  const fat::ContainerProbe container = ProbeContainer(fd, static_cast<uint64_t>(st.st_size));
+  const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
+  const fat::ContainerProbe& container = kind.container;
+  const fat::FormatProbe& probe = kind.format;
   if (!container.refusal.empty()) {
     ::close(fd);
     error = container.refusal;
     return nullptr;
   }
-  const fat::FormatProbe probe =
-      container.container ? fat::FormatProbe{} : ProbeFormat(fd, static_cast<uint64_t>(st.st_size));
   std::unique_ptr<ImageDrive> drive;
   bool inUse = false;
   if (container.container) {

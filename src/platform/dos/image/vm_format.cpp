@@ -28,10 +28,6 @@ uint32_t Be32(Bytes b, size_t at) {
 
 uint64_t Be64(Bytes b, size_t at) { return (static_cast<uint64_t>(Be32(b, at)) << 32) | Be32(b, at + 4); }
 
-uint64_t Le64(Bytes b, size_t at) {
-  return static_cast<uint64_t>(Le32(b, at)) | (static_cast<uint64_t>(Le32(b, at + 4)) << 32);
-}
-
 bool Contains(Bytes b, std::string_view text) {
   const auto it = std::search(b.begin(), b.end(), text.begin(), text.end(),
                               [](uint8_t c, char t) { return c == static_cast<uint8_t>(t); });
