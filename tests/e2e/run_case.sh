@@ -43,8 +43,15 @@ xq() {  # xq ARGS...: xdotool ARGS, its output if it succeeds with one
   local out
   out=$(timeout 10 xdotool "$@" 2>>"$work/xdotool.log") && [ -n "$out" ] && printf '%s\n' "$out"
 }
+first() {  # first COMMAND...: the first line COMMAND prints, once it succeeds
+  # (not through head, whose early exit would fail the pipe under pipefail
+  # as soon as more than one line comes)
+  local out
+  out=$("$@") || return 1
+  printf '%s\n' "${out%%$'\n'*}"
+}
 window() {  # window NAME: a shown window whose name matches NAME
-  retry 60 xq search --onlyvisible --name "$1" | head -n1
+  first retry 60 xq search --onlyvisible --name "$1"
 }
 geometry() {  # geometry WINDOW: the size of its client area, as WxH
   retry 10 xq getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
@@ -309,7 +316,7 @@ case "$case" in
       xdotool mousemove --window "$win" "${field[@]}" click 1
       xdotool key ctrl+a
       xdotool mousemove --window "$win" "${field[@]}" click 3
-      m=$(retry 30 popup | head -n1) || fail "no context menu"
+      m=$(first retry 30 popup) || fail "no context menu"
       xdotool key "$@"
       gone "$m"
     }
@@ -339,7 +346,7 @@ case "$case" in
     at_least_two() { [ "$(by_size | wc -l)" -ge 2 ]; }
     just_one() { [ "$(by_size | wc -l)" -eq 1 ]; }
     retry 60 at_least_two || fail "no box over the chooser"
-    box=$(by_size | head -n1)
+    box=$(first by_size)
     activate "$box"
     xdotool key Return       # OK in the box
     gone "$box"
