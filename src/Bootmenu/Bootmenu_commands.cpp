@@ -8,6 +8,7 @@
 #include "bootopts/store.h"
 #include "own_enabled.h"
 #include "platform/win/help.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/restart.h"
 
 namespace {
@@ -58,6 +59,6 @@ void TMultPageDlg::BitBtn1Click(QObject*) {
   if (win::ExitWindows(win::EW_REBOOTSYSTEM, 0) == 0) {
     const QByteArray text = tr("再起動できません").toUtf8();
     const QByteArray caption = tr("Warning").toUtf8();
-    vcl::Application->MessageBox(text.constData(), caption.constData(), 0x10);
+    vcl::Application->MessageBox(text.constData(), caption.constData(), win::MB_ICONSTOP);
   }
 }

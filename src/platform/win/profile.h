@@ -53,13 +53,6 @@ void DiscardPrivateProfile(const char* file);
 // a value is never written in another encoding.
 std::string ToProfileText(const QString& text);
 
-// A value's text in the Japanese Windows code page 932, the code page of
-// the files the profile functions write (the machine that boots from them
-// reads them so). Throws std::runtime_error, naming the text, when this
-// system has no converter for it or the text holds a character it lacks:
-// a value is never written in another encoding.
-std::string ToProfileText(const QString& text);
-
 // A file's content as the profile functions met it on its drive.
 struct ProfileFile {
   enum class State { Missing, Read, Unread };
