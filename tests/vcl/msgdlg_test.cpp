@@ -53,7 +53,7 @@ int Ask(const std::function<void(vcl::TForm*)>& act, Seen* seen = nullptr) {
   return vcl::MessageDlg(kQuestion, vcl::TMsgDlgType::mtConfirmation, vcl::mbOK | vcl::mbCancel, 0);
 }
 
-TEST(MessageDlg, ConfirmationLooksAsSpecified) {
+TEST(MessageDlg, ConfirmationHasItsCaptionIconOkCancelAndIsCentredModal) {
   Seen seen;
   Ask([](vcl::TForm* f) { f->close(); }, &seen);
   EXPECT_EQ(seen.caption, QStringLiteral("確認"));
