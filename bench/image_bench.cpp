@@ -23,6 +23,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/win/profile.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ struct ProcIo {
 class ImageMachine {
  public:
   explicit ImageMachine(int64_t mib) {
-    char tmpl[] = "/tmp/tovaki-image-bench-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
+    dir_ = benchtemp::MakeTempFolder("tovaki-image-bench");
     image_ = dir_ + "/win95.img";
     const std::string i = "-i '" + image_ + "' ";
     ::setenv("MTOOLS_SKIP_CHECK", "1", 1);

@@ -23,6 +23,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
 #include "platform/win/profile.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ std::string LargeBytes() {
 class Machine {
  public:
   explicit Machine(const std::string& bytes) {
-    char tmpl[] = "/tmp/tovaki-bench-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
+    dir_ = benchtemp::MakeTempFolder("tovaki-bench");
     const std::string file = dir_ + "/MSDOS.SYS";
     std::ofstream(file, std::ios::binary) << bytes;
     ::setxattr(file.c_str(), "user.DOSATTRIB", "0x6", 3, 0);

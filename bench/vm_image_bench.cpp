@@ -21,6 +21,7 @@
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/image/nbd_image_io.h"
 #include "platform/win/profile.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void Shell(const std::string& command) {
 class TwoDisks {
  public:
   TwoDisks() {
-    char tmpl[] = "/tmp/tovaki-vm-bench-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
+    dir_ = benchtemp::MakeTempFolder("tovaki-vm-bench");
     raw_ = dir_ + "/win95.img";
     qcow2_ = dir_ + "/win95.qcow2";
     const std::string i = "-i '" + raw_ + "' ";
