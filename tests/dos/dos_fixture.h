@@ -22,8 +22,7 @@ namespace dostest {
 int Shell(const std::string& command);
 // Runs a shell command and returns what it printed on standard output.
 std::string ShellOutput(const std::string& command);
-// Quotes text for the shell.
-std::string Quote(const std::string& text);
+using testutil::Quote;
 
 // The names in a host directory, sorted.
 std::vector<std::string> Entries(const std::string& dir);

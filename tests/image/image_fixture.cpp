@@ -29,18 +29,6 @@ const std::vector<ImageSpec>& StandardImages() {
   return images;
 }
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
 RunResult Run(const std::string& command) {
   RunResult r;
   FILE* p = ::popen(command.c_str(), "r");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/image/disk_container.h"
+#include "support/testutil.h"
 
 namespace imagetest {
 
@@ -80,6 +81,6 @@ struct RunResult {
   std::string output;
 };
 RunResult Run(const std::string& command);
-std::string Quote(const std::string& text);
+using testutil::Quote;
 
 }  // namespace imagetest

@@ -25,11 +25,7 @@
 
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testutil::Quote;
 
 std::string Output(const std::string& command) {
   std::string out;

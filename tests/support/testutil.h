@@ -2,7 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Small helpers shared by the tests: temporary folders, whole-file bytes,
-// and running a step without root's power over file permissions.
+// shell quoting, and running a step without root's power over file
+// permissions.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ class TempDir {
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);  // throws when unreadable
 bool Exists(const std::string& path);
+
+// text as one word for a POSIX shell, whatever characters it holds.
+std::string Quote(const std::string& text);
 
 // Runs step in a child process that meets file permissions as an ordinary
 // user does: when we are root, the child drops the capabilities that
