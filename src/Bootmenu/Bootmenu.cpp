@@ -4,6 +4,7 @@
 // The dialog's construction and the rules that tie its controls together.
 #include "Bootmenu.h"
 
+#include "bootopts/options_file.h"
 #include "bootopts/store.h"
 
 TMultPageDlg* MultPageDlg = nullptr;
@@ -34,10 +35,9 @@ TMultPageDlg::TMultPageDlg(QWidget* parent) : vcl::TForm(parent) {
 TMultPageDlg::~TMultPageDlg() = default;
 
 void TMultPageDlg::FormShow(QObject*) {
-  const int32_t version = bootopts::WinMajor * 100 + bootopts::WinMinor;
-  const QString text = version < 395
-                           ? QStringLiteral("%1.%2").arg(bootopts::WinMajor).arg(bootopts::WinMinor)
-                           : QStringLiteral("95");
+  const bootopts::WindowsVersion version{bootopts::WinMajor, bootopts::WinMinor};
+  const QString text =
+      version.BeforeWindows95() ? QStringLiteral("%1.%2").arg(version.major).arg(version.minor) : QStringLiteral("95");
   Label1->SetCaption(tr("Win %1").arg(text));
 }
 

@@ -3,6 +3,7 @@
 //
 // Loading the dialog from the options file and saving it back.
 #include <array>
+#include <stdexcept>
 
 #include "Bootmenu.h"
 #include "own_enabled.h"
@@ -30,6 +31,45 @@ void CheckPair(uint16_t v, vcl::TRadioButton* on, vcl::TRadioButton* off) {
 }
 
 QString Flag(const vcl::TRadioButton* on) { return on->Checked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Numbered as the menu will be: the full numbering while the network
+// entry is offered. The first checked of BM1 to BM7 counts, else BM8;
+// a checked BM4 gives 4 under either numbering.
+int MenuDefaultNumber(const TMultPageDlg& d) {
+  const auto numbering = OwnEnabled(d.BM4) ? bootopts::Numbering::Full : bootopts::Numbering::Short;
+  const std::array<const vcl::TRadioButton*, bootopts::kMenuEntries - 1> first{d.BM1, d.BM2, d.BM3, d.BM4,
+                                                                               d.BM5, d.BM6, d.BM7};
+  int entry = bootopts::kMenuEntries;
+  for (int i = 0; i < bootopts::kMenuEntries - 1; ++i) {
+    if (first[static_cast<size_t>(i)]->Checked()) {
+      entry = i + 1;
+      break;
+    }
+  }
+  return entry == 4 ? 4 : bootopts::MenuNumberOf(entry, numbering);
+}
+
+// The text a save writes for key, as the dialog shows it.
+QString ShownValue(const TMultPageDlg& d, Key key) {
+  switch (key) {
+    case Key::BootWin: return Flag(d.BootWin1);
+    case Key::BootGUI: return Flag(d.BootGUI1);
+    case Key::BootMenu: return Flag(d.BootMenu1);
+    case Key::Network: return Flag(d.NetWork1);
+    case Key::BootMenuDefault: return QString::number(MenuDefaultNumber(d));
+    case Key::BootMenuDelay: return d.BootMenuDelay->Text();
+    case Key::BootKeys: return Flag(d.BootKeys1);
+    case Key::BootDelay: return d.BootDelay->Text();
+    case Key::Logo: return Flag(d.Logo1);
+    case Key::DrvSpace: return Flag(d.DrvSpace1);
+    case Key::DblSpace: return Flag(d.DblSpace1);
+    case Key::DoubleBuffer: return Flag(d.DoubleBuffer1);
+    case Key::BootWarn: return Flag(d.BootWarn1);
+    case Key::LoadTop: return Flag(d.LoadTop1);
+    case Key::BootMulti: break;  // read only
+  }
+  throw std::logic_error("no control writes this option");
+}
 
 }  // namespace
 
@@ -93,35 +133,6 @@ void TMultPageDlg::FormCreate(QObject*) {
 
 void TMultPageDlg::WriteIni() {
   bootopts::OptionsAccess access;
-
-  WriteOption(Key::BootWin, Flag(BootWin1));
-  WriteOption(Key::BootGUI, Flag(BootGUI1));
-  WriteOption(Key::BootMenu, Flag(BootMenu1));
-  WriteOption(Key::BootMenuDelay, BootMenuDelay->Text());
-  WriteOption(Key::BootKeys, Flag(BootKeys1));
-  WriteOption(Key::BootDelay, BootDelay->Text());
-  WriteOption(Key::Logo, Flag(Logo1));
-  WriteOption(Key::DrvSpace, Flag(DrvSpace1));
-  WriteOption(Key::DblSpace, Flag(DblSpace1));
-  WriteOption(Key::DoubleBuffer, Flag(DoubleBuffer1));
-  WriteOption(Key::Network, Flag(NetWork1));
-  WriteOption(Key::BootWarn, Flag(BootWarn1));
-  WriteOption(Key::LoadTop, Flag(LoadTop1));
-
-  // Numbered as the menu will be: the full numbering while the network
-  // entry is offered. The first checked of BM1 to BM7 counts, else BM8;
-  // a checked BM4 gives 4 under either numbering.
-  const auto numbering = OwnEnabled(BM4) ? bootopts::Numbering::Full : bootopts::Numbering::Short;
-  const std::array<const vcl::TRadioButton*, bootopts::kMenuEntries - 1> first{BM1, BM2, BM3, BM4, BM5, BM6, BM7};
-  int entry = bootopts::kMenuEntries;
-  for (int i = 0; i < bootopts::kMenuEntries - 1; ++i) {
-    if (first[static_cast<size_t>(i)]->Checked()) {
-      entry = i + 1;
-      break;
-    }
-  }
-  const int number = entry == 4 ? 4 : bootopts::MenuNumberOf(entry, numbering);
-  WriteOption(Key::BootMenuDefault, QString::number(number));
-
+  for (const Key key : bootopts::kWriteOrder) WriteOption(key, ShownValue(*this, key));
   access.End();
 }

@@ -11,7 +11,6 @@
 #include "bootopts/options.h"
 #include "bootopts/store.h"
 #include "platform/dos/ascii.h"
-#include "platform/dos/dos.h"
 #include "platform/host/host_options.h"
 #include "platform/dos/reason.h"
 #include "platform/win/language.h"
@@ -103,25 +102,18 @@ bool TakesNextValue(std::string_view arg) {
   return false;
 }
 
-// The options file as a message names it: its DOS path and where it is.
-std::string FileNamed() {
-  std::string s = bootopts::OptionsFileName;
-  const std::string place = dos::HostPlace(bootopts::OptionsFileName);
-  if (!place.empty()) s += " (" + place + ")";
-  return s;
-}
-
 // One line of the command line's own, its %1 the options file.
 void SayAboutFile(const char* text) {
-  std::fprintf(stderr, "tovaki: %s\n",
-               win::Translate("CommandLine", text).arg(QString::fromStdString(FileNamed())).toLocal8Bit().constData());
+  const QString file = QString::fromStdString(bootopts::DescribeOptionsFile());
+  std::fprintf(stderr, "tovaki: %s\n", win::Translate("CommandLine", text).arg(file).toLocal8Bit().constData());
 }
 
 // 0, or 1 with one line when the file exists but could not be read.
 int NotReady() {
   const auto& unread = win::LastUnreadFile();
   if (!unread) return 0;
-  std::fprintf(stderr, "tovaki: %s: %s\n", FileNamed().c_str(), win::ShownReason(unread->reason).toLocal8Bit().constData());
+  std::fprintf(stderr, "tovaki: %s: %s\n", bootopts::DescribeOptionsFile().c_str(),
+               win::ShownReason(unread->reason).toLocal8Bit().constData());
   return 1;
 }
 

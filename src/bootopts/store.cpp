@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "options_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"
 #include "platform/vcl/stdctrls.h"
@@ -63,17 +64,12 @@ void LocateOptionsFile(const vcl::TCheckBox& IsIBM) { LocateOptionsFile(IsIBM.Ch
 
 void LocateOptionsFile(bool ibm) {
   WinVersion = win::GetVersion();
-  WinMajor = static_cast<int32_t>(WinVersion & 0xFF);
-  WinMinor = static_cast<int32_t>((WinVersion >> 8) & 0xFF);
-  if (ibm) {
-    CopyPath("C:\\MSDOS.SYS");
-    return;
-  }
-  const char letter = static_cast<char>(dos::GetBootDrive() + 64);
-  const int32_t v = WinMajor * 100 + WinMinor;
-  char path[13] = {letter, 0};
-  std::strcat(path, v < 395 ? ":\\MSDOS.W40" : ":\\MSDOS.SYS");
-  CopyPath(path);
+  const WindowsVersion version = WindowsVersion::FromWord(WinVersion);
+  WinMajor = version.major;
+  WinMinor = version.minor;
+  // The boot drive is asked only where it counts.
+  const char letter = ibm ? 'C' : static_cast<char>(dos::GetBootDrive() + 64);
+  CopyPath(OptionsFileFor(version, letter, ibm).c_str());
 }
 
 void BeginOptionsAccess() {

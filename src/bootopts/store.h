@@ -28,8 +28,8 @@ extern int32_t WinMinor;
 bool DetectIbmDos();
 // Checks IsIBM as DetectIbmDos() says.
 void DetectIbmDos(vcl::TCheckBox& IsIBM);
-// Records the Windows version and chooses OptionsFileName; on IBM PC DOS
-// it is C:\MSDOS.SYS whatever the boot drive and version.
+// Records the Windows version and chooses OptionsFileName as
+// OptionsFileFor (options_file.h) says for the boot drive.
 void LocateOptionsFile(bool ibm);
 // The same, with IsIBM as the flag.
 void LocateOptionsFile(const vcl::TCheckBox& IsIBM);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "bootopts/options_file.h"
 #include "host_options.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
@@ -21,17 +22,6 @@
 #include "platform/win/version.h"
 
 namespace host {
-
-namespace {
-
-
-// The options file a drive of this machine would hold in its root.
-const char* OptionsFileOf() {
-  const uint32_t v = win::GetVersion();
-  return (v & 0xFF) * 100 + ((v >> 8) & 0xFF) < 395 ? "MSDOS.W40" : "MSDOS.SYS";
-}
-
-}  // namespace
 
 QString NoOptionsFileText(const QString& path, const QString& file) {
   return QCoreApplication::translate("DriveChooser", "%1 has no %2 in its root: it may not be a Windows 95 boot drive.")
@@ -156,15 +146,17 @@ bool ChooseDrive(char letter) {
       SayCannotBe(chooser, path, letter, reason);
       continue;
     }
-    const std::string file = std::string(1, letter) + ":\\" + OptionsFileOf();
+    // The file this machine's Windows would keep in the drive's root.
+    const std::string file =
+        bootopts::OptionsFileFor(bootopts::WindowsVersion::FromWord(win::GetVersion()), letter, false);
+    const QString name = QString::fromLatin1(file.substr(3));  // after "C:\"
     dos::SearchRec rec;
     const int16_t found = dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
     // Only a file that is surely not there is named: a drive that cannot
     // be read now says why once the dialog is created.
     if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
       QMessageBox ask(QMessageBox::Question, QStringLiteral("Tovaki"),
-                      NoOptionsFileText(path, QString::fromLatin1(OptionsFileOf())), QMessageBox::NoButton,
-                      &chooser);
+                      NoOptionsFileText(path, name), QMessageBox::NoButton, &chooser);
       QPushButton* again = ask.addButton(QCoreApplication::translate("DriveChooser", "Choose &Again"), QMessageBox::RejectRole);
       ask.addButton(QCoreApplication::translate("DriveChooser", "Open &Anyway"), QMessageBox::AcceptRole);
       ask.setDefaultButton(again);
