@@ -7,6 +7,8 @@
 #include "Bootmenu.h"
 #include "bootopts/store.h"
 #include "own_enabled.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/msgdlg.h"
 #include "platform/win/help.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/restart.h"

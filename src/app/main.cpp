@@ -13,7 +13,9 @@
 #include "app/startup.h"
 #include "platform/host/drive_chooser.h"
 #include "platform/host/host_options.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/look.h"
+#include "platform/vcl/scale.h"
 #include "platform/win/language.h"
 
 int main(int argc, char** argv) {

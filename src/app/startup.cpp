@@ -21,7 +21,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/host/drive_chooser.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/application.h"
 #include "platform/win/language.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/profile.h"

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
 #include "platform/win/help.h"
 #include "platform/win/restart.h"

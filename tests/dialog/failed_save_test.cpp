@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
+#include "platform/vcl/application.h"
 
 namespace {
 

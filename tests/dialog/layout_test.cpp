@@ -16,6 +16,7 @@
 #include <set>
 
 #include "harness.h"
+#include "platform/vcl/scale.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "dialog/harness.h"
+#include "platform/vcl/application.h"
 #include "platform/win/help.h"
 #include "platform/win/helpviewer/helpwindow.h"
 #include "platform/win/restart.h"

@@ -7,7 +7,8 @@
 
 #include <QApplication>
 
-#include "platform/vcl/forms.h"
+#include "platform/vcl/application.h"
+
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/application.h"
+#include "platform/vcl/glyphs.h"
 #include "platform/win/help.h"
 #include "test_form.h"
 

@@ -11,6 +11,9 @@
 #include <QToolTip>
 #include <stdexcept>
 
+#include "platform/vcl/application.h"
+#include "platform/vcl/look.h"
+#include "platform/vcl/scale.h"
 #include "platform/win/help.h"
 #include "platform/win/language.h"
 #include <QStyle>

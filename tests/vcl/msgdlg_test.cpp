@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "platform/vcl/msgdlg.h"
 #include "test_form.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <map>
 
+#include "platform/vcl/application.h"
 #include "test_form.h"
 
 namespace {

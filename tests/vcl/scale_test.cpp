@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/glyphs.h"
+#include "platform/vcl/scale.h"
 #include "test_form.h"
 
 namespace {

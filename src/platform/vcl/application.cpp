@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 
+#include "application.h"
+
 #include <QApplication>
 #include <QFont>
 
 #include "forms.h"
+#include "look.h"
 #include "platform/win/help.h"
 #include "platform/win/language.h"
 #include "platform/win/msgbox.h"

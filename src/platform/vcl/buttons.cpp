@@ -10,8 +10,12 @@
 
 #include <cmath>
 
+#include "application.h"
 #include "controls.h"
 #include "forms.h"
+#include "glyphs.h"
+#include "look.h"
+#include "scale.h"
 
 namespace vcl {
 
@@ -80,11 +84,6 @@ int TBitBtn::ModalResult() const {
     case TBitBtnKind::bkRetry: return mrRetry;
     default: return mrNone;
   }
-}
-
-void TBitBtn::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
 }
 
 void TBitBtn::Press() { click(); }

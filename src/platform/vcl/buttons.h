@@ -7,15 +7,12 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "controls.h"
 #include "events.h"
 
 namespace vcl {
 
 enum class TBitBtnKind { bkCustom = 0, bkOK = 1, bkCancel = 2, bkHelp = 3, bkRetry = 4 };
-
-// The glyph of a kind, 18 x 18 layout pixels (empty for bkCustom), or its
-// greyed copy shown while the button is disabled; drawn size x size pixels.
-QPixmap KindGlyph(TBitBtnKind kind, bool disabled = false, int size = 18);
 
 // Where glyph and caption stand in a button `width` wide: x of the glyph and
 // x of the caption. margin -1 centres glyph and caption as one block;
@@ -32,7 +29,7 @@ TBitBtnLayout LayoutBitBtn(int width, int glyphWidth, int captionWidth, int marg
 // while disabled) stands `margin` pixels from the left edge (-1: glyph and
 // caption centred as one block), `spacing` pixels before the caption (-1:
 // caption centred in the room right of the glyph).
-class TBitBtn : public QPushButton {
+class TBitBtn : public QPushButton, public HelpContextProperty, public HintProperty<TBitBtn> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -54,10 +51,6 @@ class TBitBtn : public QPushButton {
   int Spacing() const { return spacing_; }
   void SetSpacing(int spacing);
   int ModalResult() const;  // by kind: OK 1, Cancel 2, Retry 4, else 0
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
 
   // The button pressed as by a click (also Enter or Esc through the form).
   // A disabled button does nothing.
@@ -84,8 +77,6 @@ class TBitBtn : public QPushButton {
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;
   int margin_ = -1;
   int spacing_ = 4;
-  int helpContext_ = 0;
-  QString hint_;
   QMetaObject::Connection focusWatch_;
 };
 

@@ -23,6 +23,34 @@ int FindHelpContext(const QWidget* w);
 // Applies a hint to w: tool tip and accessible description.
 void ApplyHint(QWidget* w, const QString& hint);
 
+// The help context of a control, page or form. Each class still declares
+// it to Qt as Q_PROPERTY(int helpContext READ HelpContext WRITE
+// SetHelpContext), which HelpContextOf reads.
+class HelpContextProperty {
+ public:
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int ctx) { helpContext_ = ctx; }
+
+ private:
+  int helpContext_ = 0;
+};
+
+// The hint of a control (Control derives from this), applied as it is set.
+// Each class still declares it to Qt as Q_PROPERTY(QString hint READ Hint
+// WRITE SetHint).
+template <class Control>
+class HintProperty {
+ public:
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint) {
+    hint_ = hint;
+    ApplyHint(static_cast<Control*>(this), hint);
+  }
+
+ private:
+  QString hint_;
+};
+
 // Common set-up of every control: a control without a hint shows no tool
 // tip, not even its parent's.
 void InitControl(QWidget* w);

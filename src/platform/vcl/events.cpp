@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
-#include "forms.h"
+#include "application.h"
 
 namespace vcl {
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "accessible.h"
+#include "application.h"
 #include "buttons.h"
 #include "controls.h"
 #include "focus.h"

@@ -1,46 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The form and the application object.
+// The form.
 #pragma once
 
-#include <QList>
-#include <QPalette>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <exception>
 
+#include "controls.h"
 #include "events.h"
 
-class QApplication;
 class QEventLoop;
 
 namespace vcl {
 
 class TBitBtn;
-
-// Layout numbers are pixels at this many pixels per inch.
-inline constexpr int kDesignPixelsPerInch = 120;
-
-// The screen's pixels per inch that forms scale to, in device pixels: by
-// default the primary screen's logical dots per inch times its device pixel
-// ratio (the desktop's text resolution); tests set another (0 restores it).
-// Layout numbers are device pixels; where Qt scales by a fractional device
-// pixel ratio, fonts get fractional point sizes to keep their pixel height.
-int ScreenPixelsPerInch();
-
-// Turns Qt's own scaling of the windows off, before the application object
-// is made, unless the environment decides it: forms scale themselves by
-// their font, in device pixels, so that every line of a bevel stays one
-// device pixel wide, as Windows 95 kept it at "large fonts". Fractional
-// ratios (1.25 at 120 pixels per inch) drop or double such lines.
-void UseDevicePixels();
-
-// The DesignScale and LayoutUnit of w's form, 1 outside a form.
-double DesignScaleOf(const QWidget* w);
-double LayoutUnitOf(const QWidget* w);
-void SetScreenPixelsPerInch(int ppi);
 
 // A top-level dialog window: fixed size, title bar with the close box only,
 // centred on the screen when first shown. Enter presses the focused button
@@ -55,7 +29,7 @@ void SetScreenPixelsPerInch(int ppi);
 // Fonts of the layout are face names (the face "System" stands for the
 // Japanese gothic face installed) and the dynamic property "fontHeight" on
 // any widget of the form: a negative pixel height as the layout gives it.
-class TForm : public QWidget {
+class TForm : public QWidget, public HelpContextProperty {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
 
@@ -71,9 +45,6 @@ class TForm : public QWidget {
   void DoCreate();
   // Closes the form; closing the main form ends the application's run.
   void Close();
-
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
 
   // The control that gets the focus when the form shows; it follows the
   // focus while the form is in use.
@@ -116,7 +87,6 @@ class TForm : public QWidget {
   bool switchPage(bool forward);
   void centreOnScreen();
 
-  int helpContext_ = 0;
   QPointer<QWidget> activeControl_;
   bool shown_ = false;
   bool scaled_ = false;
@@ -131,80 +101,5 @@ class TForm : public QWidget {
 
 // Results of a modal dialog.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum TMsgDlgBtn : unsigned { mbOK = 1u << 0, mbCancel = 1u << 1 };
-
-// The class library's message dialog: caption by type ("確認" for a
-// confirmation), the type's icon, the text, and the buttons with their
-// kinds' glyphs. Esc and the close command answer mrCancel.
-int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext);
-
-// Whether the command line (-style NAME, -style=NAME, also with two
-// dashes) or QT_STYLE_OVERRIDE names a style. Read before QApplication
-// takes its options out of argv.
-bool StyleNamedByUser(int argc, char** argv);
-
-// The colours of Windows 95 in Qt's palette roles.
-QPalette ClassicPalette();
-// Qt's built-in "Windows" style in those colours, for all our windows.
-void UseClassicLook();
-// Whether UseClassicLook ran: our controls then draw their parts as
-// Windows 95 does, else in the style the user chose.
-bool ClassicLookInUse();
-
-class TApplication : public QObject {
-  Q_OBJECT
-
- public:
-  // Needs a QApplication already constructed. Gives every window the look
-  // of Windows 95 unless told that the user chose a style.
-  explicit TApplication(bool classicLook = true);
-  ~TApplication() override;
-
-  QString Title() const { return title_; }
-  void SetTitle(const QString& title);
-  QString HelpFile() const { return helpFile_; }
-  void SetHelpFile(const QString& file) { helpFile_ = file; }
-
-  // Constructs the form (the constructor reads its layout and binds its
-  // handlers), stores it in ref, runs its OnCreate; the first form created
-  // is the main form and gets its window at once.
-  template <class T>
-  void CreateForm(T*& ref) {
-    ref = new T();
-    adoptForm(ref);
-  }
-  TForm* MainForm() const { return mainForm_; }
-
-  // Shows the main form and dispatches events until it is closed.
-  int Run();
-  // Requested by closing the main form.
-  void Terminate();
-  bool Terminated() const { return terminated_; }
-
-  // WinHelp with the main form as owner and the current help file.
-  bool HelpCommand(unsigned command, unsigned long data);
-  bool HelpContext(int context);
-
-  // The system message box, owned by the main form.
-  int MessageBox(const char* text, const char* caption, unsigned flags);
-
-  // The error box: error icon, the error's text, the title as caption.
-  void ShowException(const std::exception& error);
-
- private:
-  friend class TForm;
-  void adoptForm(TForm* form);
-  void formDestroyed(TForm* form);
-
-  QString title_;
-  QString helpFile_;
-  TForm* mainForm_ = nullptr;
-  QList<TForm*> forms_;
-  bool terminated_ = false;
-  bool running_ = false;
-};
-
-extern TApplication* Application;
 
 }  // namespace vcl

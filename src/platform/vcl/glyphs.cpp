@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // The glyphs of the bitmap buttons, drawn once and kept.
+#include "glyphs.h"
+
 #include <QImage>
 #include <QtMath>
 #include <cmath>

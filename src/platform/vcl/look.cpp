@@ -3,13 +3,13 @@
 //
 // The look of Windows 95: Qt's built-in "Windows" style in the standard
 // colours of that system.
+#include "look.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <cstring>
-
-#include "forms.h"
 
 namespace vcl {
 

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // The class library's message dialog.
+#include "msgdlg.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>

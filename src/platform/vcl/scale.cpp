@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Scaling a form from the design screen to this one.
+#include "scale.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>

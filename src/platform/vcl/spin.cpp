@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "controls.h"
-#include "forms.h"
+#include "scale.h"
 
 namespace vcl {
 
@@ -285,11 +285,6 @@ void TSpinEdit::SetEditorEnabled(bool on) {
   // input methods. Code and the arrows still set the text.
   edit_->setReadOnly(!on);
   setAttribute(Qt::WA_InputMethodEnabled, on);
-}
-
-void TSpinEdit::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
 }
 
 // What the field would get, had it the focus itself.

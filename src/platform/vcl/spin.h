@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "controls.h"
 #include "events.h"
 
 class QLineEdit;
@@ -20,7 +21,7 @@ namespace vcl {
 // beep, and paste and cut do nothing. Up/Down keys and the arrows step by
 // Increment (holding an arrow repeats after 400 ms, then every 100 ms).
 // Enter and Esc stay here. OnChange runs after every change of the text.
-class TSpinEdit : public QWidget {
+class TSpinEdit : public QWidget, public HelpContextProperty, public HintProperty<TSpinEdit> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -46,10 +47,6 @@ class TSpinEdit : public QWidget {
   void SetIncrement(int v) { increment_ = v; }
   bool EditorEnabled() const { return editorEnabled_; }
   void SetEditorEnabled(bool on);
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
 
   QLineEdit* Editor() const { return edit_; }
   QToolButton* UpButton() const { return up_; }
@@ -87,8 +84,6 @@ class TSpinEdit : public QWidget {
   int max_ = 0;
   int increment_ = 1;
   bool editorEnabled_ = true;
-  int helpContext_ = 0;
-  QString hint_;
   QString announced_;  // the text screen readers were last told of
 };
 

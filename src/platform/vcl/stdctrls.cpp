@@ -8,7 +8,7 @@
 #include <QStylePainter>
 
 #include "controls.h"
-#include "forms.h"
+#include "look.h"
 
 namespace vcl {
 
@@ -18,11 +18,6 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent) {
   InitControl(this);
   setFocusPolicy(Qt::NoFocus);
   SetBevelOuter(bevelOuter_);
-}
-
-void TPanel::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
 }
 
 void TPanel::SetBevelOuter(int bevel) {
@@ -54,11 +49,6 @@ void TLabel::SetCaption(const QString& caption) {
   resize(sizeHint().width(), height());
 }
 
-void TLabel::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
-}
-
 // --- TCheckBox
 
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
@@ -69,21 +59,11 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
 
 void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
 
-void TCheckBox::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
-}
-
 // --- TGroupBox
 
 TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
   InitControl(this);
   setFocusPolicy(Qt::NoFocus);
-}
-
-void TGroupBox::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
 }
 
 // --- TRadioButton
@@ -176,11 +156,6 @@ void TRadioButton::paintEvent(QPaintEvent* event) {
   DrawClassicRadio(p, QPoint(box.left() + (box.width() - 12) / 2, box.top() + (box.height() - 12) / 2), palette(),
                    isChecked(), isEnabled(), isDown());
   p.restore();
-}
-
-void TRadioButton::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
 }
 
 }  // namespace vcl

@@ -10,12 +10,13 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "controls.h"
 #include "events.h"
 
 namespace vcl {
 
 // Rectangle with a bevel, never a caption here.
-class TPanel : public QFrame {
+class TPanel : public QFrame, public HelpContextProperty, public HintProperty<TPanel> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -25,24 +26,18 @@ class TPanel : public QFrame {
 
  public:
   explicit TPanel(QWidget* parent = nullptr);
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
   int BevelOuter() const { return bevelOuter_; }
   void SetBevelOuter(int bevel);
   int BevelWidth() const { return bevelWidth_; }
   void SetBevelWidth(int width);
 
  private:
-  int helpContext_ = 0;
   int bevelOuter_ = 2;
   int bevelWidth_ = 1;
-  QString hint_;
 };
 
 // One line of text, sized to its text.
-class TLabel : public QLabel {
+class TLabel : public QLabel, public HintProperty<TLabel> {
   Q_OBJECT
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
 
@@ -50,14 +45,9 @@ class TLabel : public QLabel {
   explicit TLabel(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption);  // the width follows the text
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
-
- private:
-  QString hint_;
 };
 
-class TCheckBox : public QCheckBox {
+class TCheckBox : public QCheckBox, public HelpContextProperty, public HintProperty<TCheckBox> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -67,38 +57,22 @@ class TCheckBox : public QCheckBox {
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked);  // raises OnClick when the state changes
   TNotifyEvent OnClick;
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
-
- private:
-  int helpContext_ = 0;
-  QString hint_;
 };
 
-class TGroupBox : public QGroupBox {
+class TGroupBox : public QGroupBox, public HelpContextProperty, public HintProperty<TGroupBox> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
 
  public:
   explicit TGroupBox(QWidget* parent = nullptr);
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
-
- private:
-  int helpContext_ = 0;
-  QString hint_;
 };
 
 // One choice of a group; the group is the parent widget. Checking an
 // unchecked button (user or code) unchecks its siblings and then runs
 // OnClick; checking a checked one does nothing; unchecking by code runs no
 // handler. Only the checked button of a group is a tab stop.
-class TRadioButton : public QRadioButton {
+class TRadioButton : public QRadioButton, public HelpContextProperty, public HintProperty<TRadioButton> {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -110,10 +84,6 @@ class TRadioButton : public QRadioButton {
   // Also what QAbstractButton::setChecked (the "checked" property) does.
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
 
  protected:
   // A click on the checked button leaves it checked.
@@ -126,8 +96,6 @@ class TRadioButton : public QRadioButton {
  private:
   void checkedChanged(bool checked);
 
-  int helpContext_ = 0;
-  QString hint_;
 };
 
 }  // namespace vcl

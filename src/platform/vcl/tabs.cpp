@@ -53,11 +53,6 @@ void TTabSet::SetTabIndex(int index) {
   setCurrentIndex(index);
 }
 
-void TTabSet::SetHint(const QString& hint) {
-  hint_ = hint;
-  ApplyHint(this, hint);
-}
-
 int TTabSet::tabHeight() const {
   // Tabs are 20 of the strip's 25 pixels high, whatever the scale.
   return qMax(fontMetrics().height(), height() * 20 / 25);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTabBar>
 
+#include "controls.h"
 #include "events.h"
 
 namespace vcl {
@@ -16,7 +17,7 @@ namespace vcl {
 // the selected one selects it and runs OnClick; replacing the list sets
 // TabIndex to -1 and then selects tab 0 (running OnClick) if the list is not
 // empty. Takes no keyboard focus.
-class TTabSet : public QTabBar {
+class TTabSet : public QTabBar, public HintProperty<TTabSet> {
   Q_OBJECT
   Q_PROPERTY(QStringList tabs READ Tabs WRITE SetTabs)
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -28,8 +29,6 @@ class TTabSet : public QTabBar {
   void SetTabs(const QStringList& tabs);
   int TabIndex() const;
   void SetTabIndex(int index);  // runs OnClick when the index changes
-  QString Hint() const { return hint_; }
-  void SetHint(const QString& hint);
 
  protected:
   QSize tabSizeHint(int index) const override;
@@ -40,32 +39,28 @@ class TTabSet : public QTabBar {
  private:
   int tabHeight() const;
 
-  QString hint_;
   bool replacing_ = false;
 };
 
 // One page of a notebook.
-class TPage : public QWidget {
+class TPage : public QWidget, public HelpContextProperty {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
   Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
 
  public:
   explicit TPage(QWidget* parent = nullptr);
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption) { caption_ = caption; }
 
  private:
-  int helpContext_ = 0;
   QString caption_;
 };
 
 // Stack of pages, one shown. Setting PageIndex to another valid index shows
 // that page; if the focus was inside the notebook it moves to the first tab
 // stop of the new page (or its first focusable control).
-class TNotebook : public QStackedWidget {
+class TNotebook : public QStackedWidget, public HelpContextProperty {
   Q_OBJECT
   Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
 
@@ -75,11 +70,6 @@ class TNotebook : public QStackedWidget {
   int PageIndex() const { return currentIndex(); }
   void SetPageIndex(int index);
   TPage* Page(int index) const;
-  int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int ctx) { helpContext_ = ctx; }
-
- private:
-  int helpContext_ = 0;
 };
 
 }  // namespace vcl

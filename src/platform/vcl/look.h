@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The look of Windows 95: Qt's built-in "Windows" style in the standard
+// colours of that system.
+#pragma once
+
+#include <QPalette>
+
+namespace vcl {
+
+// Whether the command line (-style NAME, -style=NAME, also with two
+// dashes) or QT_STYLE_OVERRIDE names a style. Read before QApplication
+// takes its options out of argv.
+bool StyleNamedByUser(int argc, char** argv);
+
+// The colours of Windows 95 in Qt's palette roles.
+QPalette ClassicPalette();
+// Qt's built-in "Windows" style in those colours, for all our windows.
+void UseClassicLook();
+// Whether UseClassicLook ran: our controls then draw their parts as
+// Windows 95 does, else in the style the user chose.
+bool ClassicLookInUse();
+
+}  // namespace vcl
