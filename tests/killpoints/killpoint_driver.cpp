@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bootopts/store.h"
-#include "platform/host/host_options.h"
+#include "app/host_options.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 

@@ -139,10 +139,9 @@ enum TMsgDlgBtn : unsigned { mbOK = 1u << 0, mbCancel = 1u << 1 };
 // kinds' glyphs. Esc and the close command answer mrCancel.
 int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext);
 
-// Whether the command line (-style NAME, -style=NAME, also with two
-// dashes) or QT_STYLE_OVERRIDE names a style. Read before QApplication
-// takes its options out of argv.
-bool StyleNamedByUser(int argc, char** argv);
+// Whether the user names a style: on the command line (onCommandLine, as
+// its reading found -style NAME) or with QT_STYLE_OVERRIDE.
+bool StyleNamedByUser(bool onCommandLine);
 
 // The colours of Windows 95 in Qt's palette roles.
 QPalette ClassicPalette();
