@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Bootmenu.h"
+#include "ibm_check.h"
 #include "own_enabled.h"
 #include "bootopts/options.h"
 #include "bootopts/store.h"

@@ -8,7 +8,6 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"
-#include "platform/vcl/stdctrls.h"
 #include "platform/win/language.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"
@@ -56,10 +55,6 @@ bool DetectIbmDos() {
   const int16_t b = dos::FindFile("c:\\ibmbio.com", 63, rec);
   return static_cast<int16_t>(a + b) == 0;
 }
-
-void DetectIbmDos(vcl::TCheckBox& IsIBM) { IsIBM.SetChecked(DetectIbmDos()); }
-
-void LocateOptionsFile(const vcl::TCheckBox& IsIBM) { LocateOptionsFile(IsIBM.Checked()); }
 
 void LocateOptionsFile(bool ibm) {
   WinVersion = win::GetVersion();

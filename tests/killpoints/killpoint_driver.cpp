@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
 #include "app/host_options.h"
 #include "platform/vcl/stdctrls.h"
