@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/host_options.h"
-#include "app/text.h"
 #include "bootopts/options.h"
 #include "platform/dos/ascii.h"
+#include "platform/win/text.h"
 
 namespace app {
 
@@ -213,7 +213,7 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
     if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
   }
   if (!option) {
-    return Fault{shown, WithArg(Translated("reason", "unknown key (the keys: %1)"), KeyList())};
+    return Fault{shown, win::WithArg(win::TranslatedText("reason", "unknown key (the keys: %1)"), KeyList())};
   }
   const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
   const int highest = HighestOf(option->encoding);
@@ -224,14 +224,14 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
     if (digits) n = n * 10 + (c - '0');
   }
   if (!digits || n < lowest || n > highest) {
-    return Fault{shown, WithArg(Translated("reason", AllowedText(option->encoding)), option->readKey)};
+    return Fault{shown, win::WithArg(win::TranslatedText("reason", AllowedText(option->encoding)), option->readKey)};
   }
   out = {WriteKeyOf(*option), std::to_string(n)};
   return std::nullopt;
 }
 
 CommandLineEnd Bad(const Fault& f) {
-  return {2, {}, "tovaki: " + f.shown + ": " + ShownReason(f.reason) + "\n"};
+  return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"};
 }
 
 }  // namespace
@@ -244,8 +244,8 @@ int WriteOutput(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
   const int error = errno;
-  const std::string reason = error ? std::strerror(error) : Translated("CommandLine", "unknown");
-  std::fprintf(stderr, "tovaki: %s\n", WithArg(Translated("CommandLine", "write error: %1"), reason).c_str());
+  const std::string reason = error ? std::strerror(error) : win::TranslatedText("CommandLine", "unknown");
+  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", "write error: %1"), reason).c_str());
   return 1;
 }
 
@@ -289,7 +289,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     for (const auto& d : m.drives) {
       if (d.letter == mapping.letter) {
         const char letter[] = {mapping.letter, 0};
-        hold(bad(shown, WithArg(Translated("reason", "drive %1: is given twice"), letter)));
+        hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
         return false;
       }
     }
@@ -376,7 +376,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     }
     if (held) continue;  // past the end: only a script request may still speak
     switch (option->kind) {
-      case Kind::Help: hold({0, Translated("CommandLine", kUsage), {}}); break;
+      case Kind::Help: hold({0, win::TranslatedText("CommandLine", kUsage), {}}); break;
       case Kind::Version: hold({0, kVersion, {}}); break;
       case Kind::Drive: addDrive(value, shown); break;
       case Kind::AskDrive: m.askDrive = true; break;

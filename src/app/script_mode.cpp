@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "app/host_options.h"
-#include "app/text.h"
 #include "bootopts/options.h"
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/win/profile.h"
+#include "platform/win/text.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ std::string FileNamed() {
 
 // One line of the command line's own, its %1 the options file.
 void SayAboutFile(const char* text) {
-  std::fprintf(stderr, "tovaki: %s\n", WithArg(Translated("CommandLine", text), FileNamed()).c_str());
+  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", text), FileNamed()).c_str());
 }
 
 // 0, or 1 with one line when the file exists but could not be read.
@@ -84,8 +84,7 @@ int Print() {
 int RunScript(const ScriptRequest& request) {
   if (const auto& refused = host::RefusedBootDrive()) {
     // No window to choose another in: the drive given is refused as it is.
-    std::fprintf(stderr, "tovaki: %s: %s\n", refused->shown.c_str(), refused->reason.c_str());
-    return 2;
+    return SayBad(refused->shown, refused->reason);
   }
   if (host::DriveToAsk()) {
     return SayBad("--ask-drive", QT_TRANSLATE_NOOP("reason", "asks in a window; name the boot drive with --drive"));

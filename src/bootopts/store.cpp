@@ -8,8 +8,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"
-#include "platform/win/language.h"
 #include "platform/win/profile.h"
+#include "platform/win/text.h"
 #include "platform/win/version.h"
 
 namespace bootopts {
@@ -35,9 +35,8 @@ void CopyPath(const char* path) {
 std::string WriteErrorMessage(const std::string& reason) {
   const std::string file = DescribeOptionsFile();
   // The path goes in as bytes: a host path need not be UTF-8.
-  if (reason.empty()) return dos::ReasonWith(win::Translate("bootopts", "Could not save %1").toStdString(), {file});
-  return dos::ReasonWith(win::Translate("bootopts", "Could not save %1: %2").toStdString(),
-                         {file, win::ShownReason(reason).toStdString()});
+  if (reason.empty()) return dos::ReasonWith(win::TranslatedText("bootopts", "Could not save %1"), {file});
+  return dos::ReasonWith(win::TranslatedText("bootopts", "Could not save %1: %2"), {file, win::ReasonText(reason)});
 }
 
 }  // namespace
