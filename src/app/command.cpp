@@ -60,8 +60,9 @@ int RunWindowProgram(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The C library's messages (strerror) in the user's language.
-  std::setlocale(LC_ALL, "");
+  // The C library's messages (strerror) in the user's language; in English
+  // they need no locale loaded, which was a third of a --print.
+  if (!win::TextsAsWrittenSuffice()) std::setlocale(LC_ALL, "");
   // The drives' own lines on standard error read as ours do.
   dos::SetReasonReader(&win::ReasonText);
   auto read = app::ParseCommandLine(argc, argv);

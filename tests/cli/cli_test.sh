@@ -213,6 +213,10 @@ LC_ALL=ja_JP.UTF-8 run ja-missing-set 1 --drive "C=$le" --set BootGUI=0
 one_line ja-missing-set 'MSDOS.SYS ([^)]*): ファイルが見つかりません (何も書き込んでいません)'
 LC_ALL=ja_JP.UTF-8 run ja-big 1 --drive "C=$big" --set BootGUI=0
 one_line ja-big 'MSDOS.SYS ([^)]*): ファイルのサイズが [0-9]* バイトあり'
+# A boot drive that --ask-drive would ask for again, refused in a script.
+mkfifo "$work/fifo"
+LC_ALL=ja_JP.UTF-8 run ja-refused 2 --ask-drive --drive "C=$work/fifo" --print
+one_line ja-refused "^tovaki: --drive C=$work/fifo: フォルダでもディスク イメージ ファイルでもありません"
 alone="$work/alone"
 mkdir "$alone"
 cp "$tovaki" "$alone/tovaki"

@@ -39,7 +39,7 @@ const char* MessagesLocale() {
 const Module& LoadedModule() {
   static const Module module = [] {
     Module m;
-    if (TextsAsWrittenSuffice(MessagesLocale(), Variable("LANGUAGE"))) return m;
+    if (TextsAsWrittenSuffice()) return m;
     const std::string path = TextModulePath();
     if (path.empty()) return m;
     // Kept loaded: it holds the translations for the rest of the run.
@@ -104,6 +104,8 @@ bool TextsAsWrittenSuffice(const char* messagesLocale, const char* languages) {
   }
   return true;
 }
+
+bool TextsAsWrittenSuffice() { return TextsAsWrittenSuffice(MessagesLocale(), Variable("LANGUAGE")); }
 
 std::string TextModulePath() {
   const std::string folder = OwnFolder();

@@ -44,6 +44,8 @@ void SetTextSource(TextSource source);
 // to choose (the C locale included), so that the texts as written are
 // what the user reads.
 bool TextsAsWrittenSuffice(const char* messagesLocale, const char* languages);
+// The same for this process's environment.
+bool TextsAsWrittenSuffice();
 
 // The module's file: beside this program (the build tree), else in the
 // installation's private library folder relative to it.
