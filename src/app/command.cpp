@@ -7,7 +7,6 @@
 // the window program's, which replaces this process with the same
 // arguments. A line in another language than English loads the
 // translation module for itself (platform/win/text.h).
-#include <linux/limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,20 +25,11 @@
 
 namespace {
 
-// This program's folder, as the kernel names it.
-std::string OwnFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string self(path, static_cast<size_t>(n));
-  return self.substr(0, self.rfind('/'));
-}
-
 // The window program: beside this one (the build tree), where the
 // installation puts it relative to this one (an installation may move),
 // or where the build was configured to install it.
 int RunWindowProgram(char** argv) {
-  const std::string folder = OwnFolder();
+  const std::string folder = win::ProgramFolder();
   std::vector<std::string> candidates;
   if (!folder.empty()) {
     candidates.push_back(folder + "/tovaki-gui");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/win/text.h"
 
 namespace {
 
@@ -92,6 +93,43 @@ TEST(CommandLine, QtOptionsSetAside) {
   EXPECT_EQ(options.script.sets[0], (std::pair<std::string, std::string>{"BootGUI", "0"}));
   ASSERT_EQ(options.drives.size(), 1u);
   EXPECT_EQ(options.drives[0].letter, 'C');
+}
+
+// When the command's lines need no translation module: the texts are
+// English, so only a locale and a LANGUAGE list that leave English alone
+// (or the C locale, whatever LANGUAGE says) do without it.
+TEST(CommandLine, TextsAsWrittenSufficeForEnglishAlone) {
+  struct Case {
+    const char* locale;
+    const char* languages;
+    bool suffice;
+  };
+  const Case cases[] = {
+      {"", nullptr, true},
+      {"C", "ja", true},
+      {"C.UTF-8", "ja:en", true},
+      {"POSIX", nullptr, true},
+      {"en_US.UTF-8", nullptr, true},
+      {"en_GB.UTF-8", "en_GB:en", true},
+      {"en_US.UTF-8", "ja:en", false},
+      {"en_US.UTF-8", "de", false},
+      {"ja_JP.UTF-8", nullptr, false},
+      {"ja_JP.UTF-8", "en", false},
+      {"de_DE.UTF-8", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::TextsAsWrittenSuffice(c.locale, c.languages), c.suffice)
+        << c.locale << " " << (c.languages ? c.languages : "(none)");
+  }
+}
+
+// %1 filled as Qt's arg fills a text with %1 alone: every one, in one pass,
+// the argument's bytes as they are.
+TEST(CommandLine, WithArgFillsEveryPercentOne) {
+  EXPECT_EQ(win::WithArg("%1: no such file", "C:\\MSDOS.SYS"), "C:\\MSDOS.SYS: no such file");
+  EXPECT_EQ(win::WithArg("%1 and %1", "a%1"), "a%1 and a%1");
+  EXPECT_EQ(win::WithArg("100%", "x"), "100%");
+  EXPECT_EQ(win::WithArg("%2 %1", "\xff"), "%2 \xff");
 }
 
 }  // namespace

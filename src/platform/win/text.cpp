@@ -78,15 +78,6 @@ bool IsCLocale(std::string_view name) {
   return name.empty() || base == "C" || base == "POSIX";
 }
 
-// This program's folder, as the kernel names it.
-std::string OwnFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string self(path, static_cast<size_t>(n));
-  return self.substr(0, self.rfind('/'));
-}
-
 bool IsFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
 }  // namespace
@@ -107,8 +98,16 @@ bool TextsAsWrittenSuffice(const char* messagesLocale, const char* languages) {
 
 bool TextsAsWrittenSuffice() { return TextsAsWrittenSuffice(MessagesLocale(), Variable("LANGUAGE")); }
 
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  const std::string self(path, static_cast<size_t>(n));
+  return self.substr(0, self.rfind('/'));
+}
+
 std::string TextModulePath() {
-  const std::string folder = OwnFolder();
+  const std::string folder = ProgramFolder();
   if (folder.empty()) return {};
   for (const std::string& path :
        {folder + "/" + kTovakiTextModule, folder + "/" + TOVAKI_TEXT_MODULE_FROM_BINDIR}) {

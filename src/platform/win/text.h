@@ -47,6 +47,9 @@ bool TextsAsWrittenSuffice(const char* messagesLocale, const char* languages);
 // The same for this process's environment.
 bool TextsAsWrittenSuffice();
 
+// This program's folder, as the kernel names it; empty when unknown.
+std::string ProgramFolder();
+
 // The module's file: beside this program (the build tree), else in the
 // installation's private library folder relative to it.
 std::string TextModulePath();
