@@ -18,8 +18,9 @@ namespace app {
 
 namespace {
 
-// The help the options below give, in the order of the table.
-constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine",
+// The help: its start, each option's lines (the table below), the words
+// between the machine's options and the script's, its end.
+constexpr const char* kUsageStart = QT_TRANSLATE_NOOP("CommandLine",
     "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
     "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
     "on its boot drive. The dialog needs a graphical session; --print and --set\n"
@@ -27,33 +28,8 @@ constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine",
     "\n"
     "The Windows 95 machine:\n"
     "  PATH                   the same as --drive C=PATH (A: and boot drive A:\n"
-    "                         for a PC-98 disk)\n"
-    "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
-    "                         or a mounted FAT volume) or the disk image file\n"
-    "                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a\n"
-    "                         PC-98 disk) of a whole-disk image; repeatable\n"
-    "                         (default: with no drive given at all, C: is the\n"
-    "                         current directory; a drive not given is not\n"
-    "                         ready). An image is raw, an emulator's HDI, HDX or\n"
-    "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
-    "                         or QED, told from its bytes; the last seven are\n"
-    "                         served by qemu-nbd (package qemu-utils)\n"
-    "  --ask-drive            when the boot drive is not given, or cannot be\n"
-    "                         used, ask for it in a window that offers the\n"
-    "                         recent drives\n"
-    "  --boot-drive X         the drive Windows booted from (default: C)\n"
-    "  --windows-version M.N  the Windows version reported, major and minor as\n"
-    "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
-    "                         Windows 3.1; below 3.95 the options file is\n"
-    "                         MSDOS.W40 (default: 3.95)\n"
-    "  --restart-command CMD  what restarting the machine runs, split into words\n"
-    "                         as a shell would and run without a shell; exit\n"
-    "                         status 0 means the machine is restarting (default:\n"
-    "                         none; Reboot then says it cannot restart, and\n"
-    "                         nothing is restarted, this computer least of all)\n"
-    "  --                     what follows is the PATH, even when it starts with -\n"
-    "  -h, --help             show this help and exit\n"
-    "  --version              show the version and exit\n"
+    "                         for a PC-98 disk)\n");
+constexpr const char* kUsageBetween = QT_TRANSLATE_NOOP("CommandLine",
     "An option that takes a value also takes the form --option=VALUE.\n"
     "\n"
     "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
@@ -62,15 +38,8 @@ constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine",
     "image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before\n"
     "goes back to it).\n"
     "\n"
-    "From a script, with no window and no display needed:\n"
-    "  --print                print the fifteen options as Key=value lines (the\n"
-    "                         number the file holds, the default for a missing\n"
-    "                         entry) and exit\n"
-    "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
-    "                         access, only the entries given); keys without\n"
-    "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
-    "                         8, the delays 0 to 65535; with --print, the result\n"
-    "                         is printed\n"
+    "From a script, with no window and no display needed:\n");
+constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "  Exit status: 0 done, --print on a drive without the options file too (it\n"
     "  prints the defaults and says so on standard error); 1 --set on a drive\n"
     "  without the file (nothing is written), a drive not ready or a failed write;\n"
@@ -94,26 +63,73 @@ constexpr const char* kVersion =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-// Every option: ours, then Qt's, so that those pass untouched. Qt accepts
-// its own with one dash or two; ours take two.
+// Every option: ours, with their help in the order --help gives it, then
+// Qt's, so that those pass untouched. Qt accepts its own with one dash or
+// two; ours take two.
 enum class Kind {
-  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, Print, Set, Help, Version, QtOption
+  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
 };
 struct Option {
-  const char* name;
+  const char* name;  // without the dashes
   Kind kind;
   bool takesValue;
+  const char* help = nullptr;  // its lines in --help
 };
 constexpr Option kOptions[] = {
-    {"drive", Kind::Drive, true},
-    {"ask-drive", Kind::AskDrive, false},
-    {"boot-drive", Kind::BootDrive, true},
-    {"windows-version", Kind::WindowsVersion, true},
-    {"restart-command", Kind::RestartCommand, true},
-    {"print", Kind::Print, false},
-    {"set", Kind::Set, true},
-    {"help", Kind::Help, false},
-    {"version", Kind::Version, false},
+    {"drive", Kind::Drive, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
+         "                         or a mounted FAT volume) or the disk image file\n"
+         "                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a\n"
+         "                         PC-98 disk) of a whole-disk image; repeatable\n"
+         "                         (default: with no drive given at all, C: is the\n"
+         "                         current directory; a drive not given is not\n"
+         "                         ready). An image is raw, an emulator's HDI, HDX or\n"
+         "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
+         "                         or QED, told from its bytes; the last seven are\n"
+         "                         served by qemu-nbd (package qemu-utils)\n")},
+    {"ask-drive", Kind::AskDrive, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --ask-drive            when the boot drive is not given, or cannot be\n"
+         "                         used, ask for it in a window that offers the\n"
+         "                         recent drives\n")},
+    {"boot-drive", Kind::BootDrive, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --boot-drive X         the drive Windows booted from (default: C)\n")},
+    {"windows-version", Kind::WindowsVersion, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --windows-version M.N  the Windows version reported, major and minor as\n"
+         "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
+         "                         Windows 3.1; below 3.95 the options file is\n"
+         "                         MSDOS.W40 (default: 3.95)\n")},
+    {"restart-command", Kind::RestartCommand, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --restart-command CMD  what restarting the machine runs, split into words\n"
+         "                         as a shell would and run without a shell; exit\n"
+         "                         status 0 means the machine is restarting (default:\n"
+         "                         none; Reboot then says it cannot restart, and\n"
+         "                         nothing is restarted, this computer least of all)\n")},
+    {"", Kind::EndOfOptions, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --                     what follows is the PATH, even when it starts with -\n")},
+    {"help", Kind::Help, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -h, --help             show this help and exit\n")},
+    {"version", Kind::Version, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --version              show the version and exit\n")},
+    {"print", Kind::Print, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --print                print the fifteen options as Key=value lines (the\n"
+         "                         number the file holds, the default for a missing\n"
+         "                         entry) and exit\n")},
+    {"set", Kind::Set, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
+         "                         access, only the entries given); keys without\n"
+         "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
+         "                         8, the delays 0 to 65535; with --print, the result\n"
+         "                         is printed\n")},
     // Qt's, with a value.
     {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
     {"platformtheme", Kind::QtOption, true}, {"plugin", Kind::QtOption, true},
@@ -133,8 +149,19 @@ constexpr Option kOptions[] = {
     {"nocrashhandler", Kind::QtOption, false},
 };
 
+// The help, in the user's language.
+std::string Usage() {
+  std::string text = win::TranslatedText("CommandLine", kUsageStart);
+  for (const Option& o : kOptions) {
+    if (o.kind == Kind::Print) text += win::TranslatedText("CommandLine", kUsageBetween);
+    if (o.help) text += win::TranslatedText("CommandLine", o.help);
+  }
+  return text + win::TranslatedText("CommandLine", kUsageEnd);
+}
+
 const Option* Find(std::string_view name, bool doubleDash) {
   for (const Option& o : kOptions) {
+    if (o.kind == Kind::EndOfOptions) continue;  // "--" is read before any lookup
     if (name == o.name && (doubleDash || o.kind == Kind::QtOption)) return &o;
   }
   return nullptr;
@@ -376,7 +403,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     }
     if (held) continue;  // past the end: only a script request may still speak
     switch (option->kind) {
-      case Kind::Help: hold({0, win::TranslatedText("CommandLine", kUsage), {}}); break;
+      case Kind::Help: hold({0, Usage(), {}}); break;
       case Kind::Version: hold({0, kVersion, {}}); break;
       case Kind::Drive: addDrive(value, shown); break;
       case Kind::AskDrive: m.askDrive = true; break;
@@ -406,6 +433,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
         if (option->takesValue && !inlineValue) m.qtArguments.push_back(argv[i]);
         if (name == "style") m.styleNamed = true;
         break;
+      case Kind::EndOfOptions:
       case Kind::Print:
       case Kind::Set: break;
     }
