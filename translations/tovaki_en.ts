@@ -28,7 +28,19 @@ work without one.
 The Windows 95 machine:
   PATH                   the same as --drive C=PATH (A: and boot drive A:
                          for a PC-98 disk)
-  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+</source>
+        <translation>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
+Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS
+on its boot drive. The dialog needs a graphical session; --print and --set
+work without one.
+
+The Windows 95 machine:
+  PATH                   the same as --drive C=PATH (A: and boot drive A:
+                         for a PC-98 disk)
+</translation>
+    </message>
+    <message>
+        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
                          or a mounted FAT volume) or the disk image file
                          PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
                          PC-98 disk) of a whole-disk image; repeatable
@@ -38,23 +50,81 @@ The Windows 95 machine:
                          NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
                          or QED, told from its bytes; the last seven are
                          served by qemu-nbd (package qemu-utils)
-  --ask-drive            when the boot drive is not given, or cannot be
+</source>
+        <translation>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils)
+</translation>
+    </message>
+    <message>
+        <source>  --ask-drive            when the boot drive is not given, or cannot be
                          used, ask for it in a window that offers the
                          recent drives
-  --boot-drive X         the drive Windows booted from (default: C)
-  --windows-version M.N  the Windows version reported, major and minor as
+</source>
+        <translation>  --ask-drive            when the boot drive is not given, or cannot be
+                         used, ask for it in a window that offers the
+                         recent drives
+</translation>
+    </message>
+    <message>
+        <source>  --boot-drive X         the drive Windows booted from (default: C)
+</source>
+        <translation>  --boot-drive X         the drive Windows booted from (default: C)
+</translation>
+    </message>
+    <message>
+        <source>  --windows-version M.N  the Windows version reported, major and minor as
                          numbers 0 to 255: 3.95 is Windows 95, 3.10 is
                          Windows 3.1; below 3.95 the options file is
                          MSDOS.W40 (default: 3.95)
-  --restart-command CMD  what restarting the machine runs, split into words
+</source>
+        <translation>  --windows-version M.N  the Windows version reported, major and minor as
+                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is
+                         Windows 3.1; below 3.95 the options file is
+                         MSDOS.W40 (default: 3.95)
+</translation>
+    </message>
+    <message>
+        <source>  --restart-command CMD  what restarting the machine runs, split into words
                          as a shell would and run without a shell; exit
                          status 0 means the machine is restarting (default:
                          none; Reboot then says it cannot restart, and
                          nothing is restarted, this computer least of all)
-  --                     what follows is the PATH, even when it starts with -
-  -h, --help             show this help and exit
-  --version              show the version and exit
-An option that takes a value also takes the form --option=VALUE.
+</source>
+        <translation>  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         none; Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+</translation>
+    </message>
+    <message>
+        <source>  --                     what follows is the PATH, even when it starts with -
+</source>
+        <translation>  --                     what follows is the PATH, even when it starts with -
+</translation>
+    </message>
+    <message>
+        <source>  -h, --help             show this help and exit
+</source>
+        <translation>  -h, --help             show this help and exit
+</translation>
+    </message>
+    <message>
+        <source>  --version              show the version and exit
+</source>
+        <translation>  --version              show the version and exit
+</translation>
+    </message>
+    <message>
+        <source>An option that takes a value also takes the form --option=VALUE.
 
 Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
 is offered), then asks whether to restart; Cancel there leaves them written.
@@ -63,15 +133,44 @@ image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
 goes back to it).
 
 From a script, with no window and no display needed:
-  --print                print the fifteen options as Key=value lines (the
+</source>
+        <translation>An option that takes a value also takes the form --option=VALUE.
+
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
+image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
+goes back to it).
+
+From a script, with no window and no display needed:
+</translation>
+    </message>
+    <message>
+        <source>  --print                print the fifteen options as Key=value lines (the
                          number the file holds, the default for a missing
                          entry) and exit
-  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+</source>
+        <translation>  --print                print the fifteen options as Key=value lines (the
+                         number the file holds, the default for a missing
+                         entry) and exit
+</translation>
+    </message>
+    <message>
+        <source>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
                          regard to case; flags 0 or 1, the menu entry 1 to
                          8, the delays 0 to 65535; with --print, the result
                          is printed
-  Exit status: 0 done, --print on a drive without the options file too (it
+</source>
+        <translation>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+                         access, only the entries given); keys without
+                         regard to case; flags 0 or 1, the menu entry 1 to
+                         8, the delays 0 to 65535; with --print, the result
+                         is printed
+</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
   prints the defaults and says so on standard error); 1 --set on a drive
   without the file (nothing is written), a drive not ready or a failed write;
   2 a bad argument.
@@ -87,58 +186,7 @@ Examples:
 
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </source>
-        <translation>Usage: tovaki [OPTION]... [QT OPTION]... [PATH]
-Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS
-on its boot drive. The dialog needs a graphical session; --print and --set
-work without one.
-
-The Windows 95 machine:
-  PATH                   the same as --drive C=PATH (A: and boot drive A:
-                         for a PC-98 disk)
-  --drive X=PATH         drive X: is the host directory PATH (a copied drive
-                         or a mounted FAT volume) or the disk image file
-                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
-                         PC-98 disk) of a whole-disk image; repeatable
-                         (default: with no drive given at all, C: is the
-                         current directory; a drive not given is not
-                         ready). An image is raw, an emulator&apos;s HDI, HDX or
-                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
-                         or QED, told from its bytes; the last seven are
-                         served by qemu-nbd (package qemu-utils)
-  --ask-drive            when the boot drive is not given, or cannot be
-                         used, ask for it in a window that offers the
-                         recent drives
-  --boot-drive X         the drive Windows booted from (default: C)
-  --windows-version M.N  the Windows version reported, major and minor as
-                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is
-                         Windows 3.1; below 3.95 the options file is
-                         MSDOS.W40 (default: 3.95)
-  --restart-command CMD  what restarting the machine runs, split into words
-                         as a shell would and run without a shell; exit
-                         status 0 means the machine is restarting (default:
-                         none; Reboot then says it cannot restart, and
-                         nothing is restarted, this computer least of all)
-  --                     what follows is the PATH, even when it starts with -
-  -h, --help             show this help and exit
-  --version              show the version and exit
-An option that takes a value also takes the form --option=VALUE.
-
-Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
-is offered), then asks whether to restart; Cancel there leaves them written.
-Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
-image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
-goes back to it).
-
-From a script, with no window and no display needed:
-  --print                print the fifteen options as Key=value lines (the
-                         number the file holds, the default for a missing
-                         entry) and exit
-  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
-                         access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
-                         is printed
-  Exit status: 0 done, --print on a drive without the options file too (it
+        <translation>  Exit status: 0 done, --print on a drive without the options file too (it
   prints the defaults and says so on standard error); 1 --set on a drive
   without the file (nothing is written), a drive not ready or a failed write;
   2 a bad argument.

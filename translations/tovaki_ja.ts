@@ -28,7 +28,19 @@ work without one.
 The Windows 95 machine:
   PATH                   the same as --drive C=PATH (A: and boot drive A:
                          for a PC-98 disk)
-  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+</source>
+        <translation>使い方: tovaki [オプション]... [Qt のオプション]... [PATH]
+Windows 95 の起動オプション (起動ドライブにある MSDOS.SYS の
+[Options] セクション) を編集します。ダイアログにはグラフィカルな
+セッションが必要です。--print と --set はそれがなくても使えます。
+
+Windows 95 のマシン:
+  PATH                   --drive C=PATH と同じです (PC-98 のディスクでは
+                         A: になり、起動ドライブも A: になります)
+</translation>
+    </message>
+    <message>
+        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
                          or a mounted FAT volume) or the disk image file
                          PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
                          PC-98 disk) of a whole-disk image; repeatable
@@ -38,23 +50,85 @@ The Windows 95 machine:
                          NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
                          or QED, told from its bytes; the last seven are
                          served by qemu-nbd (package qemu-utils)
-  --ask-drive            when the boot drive is not given, or cannot be
+</source>
+        <translation>  --drive X=PATH         ドライブ X: をホストのフォルダ PATH (ドライブを
+                         コピーしたものか、マウントした FAT ボリューム)
+                         またはディスク イメージ ファイル PATH にします。
+                         PATH@N はディスク全体のイメージのパーティション
+                         N (1 から 4、PC-98 のディスクでは 1 から 16)
+                         です。何度でも指定できます (既定: ドライブを
+                         1 つも指定しなければ C: がカレント フォルダに
+                         なり、指定しなかったドライブは準備ができていない
+                         状態になります)。イメージの形式は raw、
+                         エミュレータの HDI、HDX、NHD のディスク、または
+                         qcow2、VDI、VHD、VHDX、VMDK、Parallels、QED で、
+                         中身から判別します。最後の 7 つは qemu-nbd
+                         (パッケージ qemu-utils) を通して読み書きします
+</translation>
+    </message>
+    <message>
+        <source>  --ask-drive            when the boot drive is not given, or cannot be
                          used, ask for it in a window that offers the
                          recent drives
-  --boot-drive X         the drive Windows booted from (default: C)
-  --windows-version M.N  the Windows version reported, major and minor as
+</source>
+        <translation>  --ask-drive            起動ドライブが指定されていないか、使えないとき、
+                         最近使ったドライブを示すウィンドウで尋ねます
+</translation>
+    </message>
+    <message>
+        <source>  --boot-drive X         the drive Windows booted from (default: C)
+</source>
+        <translation>  --boot-drive X         Windows を起動したドライブ (既定: C)
+</translation>
+    </message>
+    <message>
+        <source>  --windows-version M.N  the Windows version reported, major and minor as
                          numbers 0 to 255: 3.95 is Windows 95, 3.10 is
                          Windows 3.1; below 3.95 the options file is
                          MSDOS.W40 (default: 3.95)
-  --restart-command CMD  what restarting the machine runs, split into words
+</source>
+        <translation>  --windows-version M.N  報告する Windows のバージョン。メジャーと
+                         マイナーを 0 から 255 までの数で指定します。
+                         3.95 は Windows 95、3.10 は Windows 3.1 です。
+                         3.95 より前ではオプション ファイルは MSDOS.W40
+                         です (既定: 3.95)
+</translation>
+    </message>
+    <message>
+        <source>  --restart-command CMD  what restarting the machine runs, split into words
                          as a shell would and run without a shell; exit
                          status 0 means the machine is restarting (default:
                          none; Reboot then says it cannot restart, and
                          nothing is restarted, this computer least of all)
-  --                     what follows is the PATH, even when it starts with -
-  -h, --help             show this help and exit
-  --version              show the version and exit
-An option that takes a value also takes the form --option=VALUE.
+</source>
+        <translation>  --restart-command CMD  マシンを再起動するときに実行するコマンド。
+                         シェルと同じように単語に分け、シェルを通さずに
+                         実行します。終了ステータス 0 はマシンが再起動中
+                         であることを表します (既定: なし。このときは
+                         [Reboot] が再起動できないことを伝え、何も
+                         再起動しません。このコンピュータも再起動しません)
+</translation>
+    </message>
+    <message>
+        <source>  --                     what follows is the PATH, even when it starts with -
+</source>
+        <translation>  --                     これ以降は - で始まっていても PATH です
+</translation>
+    </message>
+    <message>
+        <source>  -h, --help             show this help and exit
+</source>
+        <translation>  -h, --help             このヘルプを表示して終了します
+</translation>
+    </message>
+    <message>
+        <source>  --version              show the version and exit
+</source>
+        <translation>  --version              バージョンを表示して終了します
+</translation>
+    </message>
+    <message>
+        <source>An option that takes a value also takes the form --option=VALUE.
 
 Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
 is offered), then asks whether to restart; Cancel there leaves them written.
@@ -63,15 +137,46 @@ image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
 goes back to it).
 
 From a script, with no window and no display needed:
-  --print                print the fifteen options as Key=value lines (the
+</source>
+        <translation>値を取るオプションは --オプション=値 の形でも指定できます。
+
+[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
+書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
+そこで [キャンセル] を押しても、書き込んだ内容は残ります。Tovaki は
+バックアップを作りません。先にイメージか MSDOS.SYS をコピーするか、
+qcow2 イメージならスナップショットを作ってください (qemu-img snapshot
+-c before win95.qcow2。-a before で元に戻せます)。
+
+スクリプトから (ウィンドウもディスプレイも不要):
+</translation>
+    </message>
+    <message>
+        <source>  --print                print the fifteen options as Key=value lines (the
                          number the file holds, the default for a missing
                          entry) and exit
-  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
+</source>
+        <translation>  --print                15 個のオプションを Key=value の行で出力して
+                         終了します (ファイルにある数値、項目がなければ
+                         既定値)
+</translation>
+    </message>
+    <message>
+        <source>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
                          regard to case; flags 0 or 1, the menu entry 1 to
                          8, the delays 0 to 65535; with --print, the result
                          is printed
-  Exit status: 0 done, --print on a drive without the options file too (it
+</source>
+        <translation>  --set KEY=VALUE        項目 KEY を書き込みます (何度でも指定できます。
+                         指定した順に、1 回のアクセスで、指定した項目
+                         だけを書き込みます)。キーの大文字と小文字は
+                         区別しません。フラグは 0 または 1、メニュー項目は
+                         1 から 8、待ち時間は 0 から 65535 です。--print と
+                         一緒に指定すると結果を出力します
+</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
   prints the defaults and says so on standard error); 1 --set on a drive
   without the file (nothing is written), a drive not ready or a failed write;
   2 a bad argument.
@@ -87,64 +192,7 @@ Examples:
 
 Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
 </source>
-        <translation>使い方: tovaki [オプション]... [Qt のオプション]... [PATH]
-Windows 95 の起動オプション (起動ドライブにある MSDOS.SYS の
-[Options] セクション) を編集します。ダイアログにはグラフィカルな
-セッションが必要です。--print と --set はそれがなくても使えます。
-
-Windows 95 のマシン:
-  PATH                   --drive C=PATH と同じです (PC-98 のディスクでは
-                         A: になり、起動ドライブも A: になります)
-  --drive X=PATH         ドライブ X: をホストのフォルダ PATH (ドライブを
-                         コピーしたものか、マウントした FAT ボリューム)
-                         またはディスク イメージ ファイル PATH にします。
-                         PATH@N はディスク全体のイメージのパーティション
-                         N (1 から 4、PC-98 のディスクでは 1 から 16)
-                         です。何度でも指定できます (既定: ドライブを
-                         1 つも指定しなければ C: がカレント フォルダに
-                         なり、指定しなかったドライブは準備ができていない
-                         状態になります)。イメージの形式は raw、
-                         エミュレータの HDI、HDX、NHD のディスク、または
-                         qcow2、VDI、VHD、VHDX、VMDK、Parallels、QED で、
-                         中身から判別します。最後の 7 つは qemu-nbd
-                         (パッケージ qemu-utils) を通して読み書きします
-  --ask-drive            起動ドライブが指定されていないか、使えないとき、
-                         最近使ったドライブを示すウィンドウで尋ねます
-  --boot-drive X         Windows を起動したドライブ (既定: C)
-  --windows-version M.N  報告する Windows のバージョン。メジャーと
-                         マイナーを 0 から 255 までの数で指定します。
-                         3.95 は Windows 95、3.10 は Windows 3.1 です。
-                         3.95 より前ではオプション ファイルは MSDOS.W40
-                         です (既定: 3.95)
-  --restart-command CMD  マシンを再起動するときに実行するコマンド。
-                         シェルと同じように単語に分け、シェルを通さずに
-                         実行します。終了ステータス 0 はマシンが再起動中
-                         であることを表します (既定: なし。このときは
-                         [Reboot] が再起動できないことを伝え、何も
-                         再起動しません。このコンピュータも再起動しません)
-  --                     これ以降は - で始まっていても PATH です
-  -h, --help             このヘルプを表示して終了します
-  --version              バージョンを表示して終了します
-値を取るオプションは --オプション=値 の形でも指定できます。
-
-[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
-書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
-そこで [キャンセル] を押しても、書き込んだ内容は残ります。Tovaki は
-バックアップを作りません。先にイメージか MSDOS.SYS をコピーするか、
-qcow2 イメージならスナップショットを作ってください (qemu-img snapshot
--c before win95.qcow2。-a before で元に戻せます)。
-
-スクリプトから (ウィンドウもディスプレイも不要):
-  --print                15 個のオプションを Key=value の行で出力して
-                         終了します (ファイルにある数値、項目がなければ
-                         既定値)
-  --set KEY=VALUE        項目 KEY を書き込みます (何度でも指定できます。
-                         指定した順に、1 回のアクセスで、指定した項目
-                         だけを書き込みます)。キーの大文字と小文字は
-                         区別しません。フラグは 0 または 1、メニュー項目は
-                         1 から 8、待ち時間は 0 から 65535 です。--print と
-                         一緒に指定すると結果を出力します
-  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
+        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
   も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
   1 ファイルのないドライブでの --set (何も書き込みません)、ドライブの
   準備ができていない、または書き込みに失敗した。2 引数が正しくない。

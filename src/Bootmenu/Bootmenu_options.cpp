@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Bootmenu.h"
+#include "ibm_check.h"
 #include "own_enabled.h"
 #include "bootopts/options.h"
 #include "bootopts/store.h"

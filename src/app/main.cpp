@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <clocale>
+#include <variant>
 
 #include "Bootmenu/Bootmenu.h"
+#include "app/command_line.h"
 #include "app/script_mode.h"
 #include "app/startup.h"
-#include "platform/host/drive_chooser.h"
-#include "platform/host/host_options.h"
+#include "app/drive_chooser.h"
+#include "app/host_options.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/look.h"
 #include "platform/vcl/scale.h"
@@ -23,19 +25,24 @@ int main(int argc, char** argv) {
   // language from the first word on.
   std::setlocale(LC_ALL, "");
   win::InstallUiTranslation();
-  app::ScriptRequest script;
-  if (auto exitCode = app::TakeScriptRequest(argc, argv, script)) return *exitCode;
-  if (auto exitCode = host::ConfigureMachine(argc, argv)) return *exitCode;
-  if (script.any()) {
+  auto read = app::ParseCommandLine(argc, argv);
+  if (const auto* end = std::get_if<app::CommandLineEnd>(&read)) return app::Finish(*end);
+  auto& options = std::get<app::CommandLine>(read);
+  if (auto exitCode = host::ApplyMachine(options)) return *exitCode;
+  // What remains is Qt's.
+  argc = static_cast<int>(options.qtArguments.size());
+  options.qtArguments.push_back(nullptr);
+  argv = options.qtArguments.data();
+  if (options.script.any()) {
     // No window: a core application works without any display.
     QCoreApplication core(argc, argv);
-    return app::RunScript(script);
+    return app::RunScript(options.script);
   }
 
   if (!app::HaveDisplay(argc, argv)) return 1;
 
   // A style the user names (-style) wins over the classic look.
-  const bool userStyle = vcl::StyleNamedByUser(argc, argv);
+  const bool userStyle = vcl::StyleNamedByUser(options.styleNamed);
   vcl::UseDevicePixels();
   app::WatchDisplayOpening();
   QApplication qtApp(argc, argv);

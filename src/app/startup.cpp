@@ -20,7 +20,7 @@
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/host/drive_chooser.h"
+#include "app/drive_chooser.h"
 #include "platform/vcl/application.h"
 #include "platform/win/language.h"
 #include "platform/win/msgbox.h"

@@ -9,9 +9,8 @@
 #include "options_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"
-#include "platform/vcl/stdctrls.h"
-#include "platform/win/language.h"
 #include "platform/win/profile.h"
+#include "platform/win/text.h"
 #include "platform/win/version.h"
 
 namespace bootopts {
@@ -37,9 +36,8 @@ void CopyPath(const char* path) {
 std::string WriteErrorMessage(const std::string& reason) {
   const std::string file = DescribeOptionsFile();
   // The path goes in as bytes: a host path need not be UTF-8.
-  if (reason.empty()) return dos::ReasonWith(win::Translate("bootopts", "Could not save %1").toStdString(), {file});
-  return dos::ReasonWith(win::Translate("bootopts", "Could not save %1: %2").toStdString(),
-                         {file, win::ShownReason(reason).toStdString()});
+  if (reason.empty()) return dos::ReasonWith(win::TranslatedText("bootopts", "Could not save %1"), {file});
+  return dos::ReasonWith(win::TranslatedText("bootopts", "Could not save %1: %2"), {file, win::ReasonText(reason)});
 }
 
 }  // namespace
@@ -57,10 +55,6 @@ bool DetectIbmDos() {
   const int16_t b = dos::FindFile("c:\\ibmbio.com", 63, rec);
   return static_cast<int16_t>(a + b) == 0;
 }
-
-void DetectIbmDos(vcl::TCheckBox& IsIBM) { IsIBM.SetChecked(DetectIbmDos()); }
-
-void LocateOptionsFile(const vcl::TCheckBox& IsIBM) { LocateOptionsFile(IsIBM.Checked()); }
 
 void LocateOptionsFile(bool ibm) {
   WinVersion = win::GetVersion();

@@ -9,10 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace vcl {
-class TCheckBox;
-}
-
 namespace bootopts {
 
 // Full path of the options file, zero-terminated; all zero until located.
@@ -26,13 +22,9 @@ extern int32_t WinMinor;
 
 // True exactly when C:\IBMDOS.COM and C:\IBMBIO.COM both exist.
 bool DetectIbmDos();
-// Checks IsIBM as DetectIbmDos() says.
-void DetectIbmDos(vcl::TCheckBox& IsIBM);
 // Records the Windows version and chooses OptionsFileName as
 // OptionsFileFor (options_file.h) says for the boot drive.
 void LocateOptionsFile(bool ibm);
-// The same, with IsIBM as the flag.
-void LocateOptionsFile(const vcl::TCheckBox& IsIBM);
 
 // Records the file's attributes and leaves it archive only.
 void BeginOptionsAccess();

@@ -188,5 +188,42 @@ else
   echo "qemu-img or qemu-nbd missing: qcow2 case skipped"
 fi
 
+# ---------------------------------------------------------------- libraries
+# A script pays for no display library: the command links no Qt and loads
+# none for a line in English; a line in Japanese loads Qt Core (the
+# translation module) and still no Qt GUI library; without the module the
+# line is English.
+needed=$(readelf -d "$tovaki" | awk '/NEEDED/ {print $NF}' | tr -d '[]' | tr '\n' ' ')
+case "$needed" in *libQt*) fail "the command links Qt: $needed" ;; esac
+loaded() {  # NAME LOCALE ARGS...: the libraries the run loaded in $work/NAME.libs
+  local name=$1 locale=$2
+  shift 2
+  LC_ALL=$locale LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" run "$name" "$@"
+  cat "$work/$name.ld".* 2>/dev/null | sed -n 's/.*file=\([^ ]*\) .*/\1/p' | sort -u >"$work/$name.libs"
+}
+loaded libs-print C.UTF-8 0 --drive "C=$l" --print
+grep -q 'libQt' "$work/libs-print.libs" && fail "--print loaded $(grep libQt "$work/libs-print.libs" | tr '\n' ' ')"
+# The refusals of --set in Japanese: a bad key, the missing file, a file
+# that cannot be read (its reason's parts translated too).
+loaded libs-ja ja_JP.UTF-8 2 --drive "C=$l" --set Foo=1
+one_line libs-ja '^tovaki: --set Foo=1: 不明なキーです'
+grep -q 'libQt6Core' "$work/libs-ja.libs" || fail "libs-ja: no Qt Core for the translation"
+grep -Eq 'libQt6(Gui|Widgets)' "$work/libs-ja.libs" && fail "libs-ja: loaded $(grep libQt "$work/libs-ja.libs" | tr '\n' ' ')"
+LC_ALL=ja_JP.UTF-8 run ja-missing-set 1 --drive "C=$le" --set BootGUI=0
+one_line ja-missing-set 'MSDOS.SYS ([^)]*): ファイルが見つかりません (何も書き込んでいません)'
+LC_ALL=ja_JP.UTF-8 run ja-big 1 --drive "C=$big" --set BootGUI=0
+one_line ja-big 'MSDOS.SYS ([^)]*): ファイルのサイズが [0-9]* バイトあり'
+# A boot drive that --ask-drive would ask for again, refused in a script.
+mkfifo "$work/fifo"
+LC_ALL=ja_JP.UTF-8 run ja-refused 2 --ask-drive --drive "C=$work/fifo" --print
+one_line ja-refused "^tovaki: --drive C=$work/fifo: フォルダでもディスク イメージ ファイルでもありません"
+alone="$work/alone"
+mkdir "$alone"
+cp "$tovaki" "$alone/tovaki"
+tovaki_built=$tovaki tovaki="$alone/tovaki"
+LC_ALL=ja_JP.UTF-8 run ja-no-module 2 --drive "C=$l" --set Foo=1
+one_line ja-no-module '^tovaki: --set Foo=1: unknown key'
+tovaki=$tovaki_built
+
 [ "$failures" = 0 ] && echo "all cases passed"
 exit $((failures > 0))

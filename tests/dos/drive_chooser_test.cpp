@@ -22,8 +22,8 @@
 
 #include "dos_fixture.h"
 #include "platform/dos/drive.h"
-#include "platform/host/drive_chooser.h"
-#include "platform/host/host_options.h"
+#include "app/drive_chooser.h"
+#include "app/host_options.h"
 #include "platform/win/version.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
-#include "platform/host/host_options.h"
+#include "app/host_options.h"
 #include "platform/win/version.h"
 
 namespace {

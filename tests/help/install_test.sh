@@ -25,6 +25,9 @@ env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$work/install.log" 
   fail "cmake --install failed: $(cat "$work/install.log")"
 
 [ -x "$prefix/bin/tovaki" ] || fail "no program in bin/"
+[ -x "$prefix/libexec/tovaki-gui" ] || fail "no window program in libexec/"
+module=$(find "$prefix/lib" -path '*/tovaki/libtovaki-text.so' 2>/dev/null | head -n 1)
+[ -n "$module" ] || fail "no translation module in lib/.../tovaki/"
 cmp -s "$src/help/TOVAKI.HLP" "$prefix/share/tovaki/TOVAKI.HLP" || fail "help file not in share/tovaki/"
 desktop="$prefix/share/applications/org.tovaki.Tovaki.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/tovaki.svg"
@@ -69,6 +72,9 @@ mkdir -p "$elsewhere"
 (cd "$elsewhere" && PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen tovaki --help >"$work/help.out" 2>&1) ||
   fail "tovaki --help failed: $(cat "$work/help.out")"
 grep -q -- '--restart-command' "$work/help.out" || fail "--help does not name --restart-command"
+# In Japanese: the installed command finds its translation module.
+(cd "$elsewhere" && PATH="$prefix/bin:$PATH" LC_ALL=ja_JP.UTF-8 tovaki --bogus >"$work/ja.out" 2>&1) && fail "tovaki --bogus succeeded"
+grep -q -- '^tovaki: --bogus: 不明なオプションです' "$work/ja.out" || fail "tovaki --bogus in Japanese said: $(cat "$work/ja.out")"
 
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped the window check: no $tool"; exit 0; }

@@ -70,7 +70,7 @@ std::vector<std::string> Untranslated(const QString& sourceDir, const QString& t
   lupdate.start(QStringLiteral(TOVAKI_LUPDATE),
                 {QStringLiteral("-locations"), QStringLiteral("absolute"), QStringLiteral("-no-obsolete"),
                  QStringLiteral("-source-language"), QStringLiteral("ja"), QStringLiteral("-target-language"), language,
-                 QStringLiteral("-tr-function-alias"), QStringLiteral("translate+=Translate"),
+                 QStringLiteral("-tr-function-alias"), QStringLiteral("translate+=Translate,translate+=TranslatedText"),
                  QStringLiteral("-extensions"), QStringLiteral("cpp,h,ui"), sourceDir, QStringLiteral("-ts"), copy});
   EXPECT_TRUE(lupdate.waitForFinished(120000));
   EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();

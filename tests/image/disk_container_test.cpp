@@ -17,7 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/image/disk_container.h"
 #include "platform/dos/image/image_drive.h"
-#include "platform/host/host_options.h"
+#include "app/host_options.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 

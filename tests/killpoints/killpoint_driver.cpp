@@ -15,8 +15,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
-#include "platform/host/host_options.h"
+#include "app/host_options.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 

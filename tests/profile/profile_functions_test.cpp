@@ -5,6 +5,8 @@
 // drive C:, and every file is checked byte for byte on the host.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <stdexcept>
 #include <sys/stat.h>
 

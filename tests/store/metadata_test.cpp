@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"

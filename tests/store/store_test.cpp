@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"

@@ -375,32 +375,14 @@ TEST(Fonts, EachLanguageHasOneFaceInEveryWindow) {
   }
 }
 
-// The command lines on which the user names a style, so that the classic
-// look stands back.
+// A style named on the command line or in the environment, so that the
+// classic look stands back (the command line's reading: tests/cli).
 TEST(Look, StyleNamedByUserOnTheCommandLineOrInTheEnvironment) {
-  struct Case {
-    std::vector<const char*> args;
-    bool named;
-  };
-  const Case cases[] = {
-      {{"tovaki"}, false},
-      {{"tovaki", "-style", "fusion"}, true},
-      {{"tovaki", "--style", "fusion"}, true},
-      {{"tovaki", "-style=fusion"}, true},
-      {{"tovaki", "--drive", "C=/tmp", "-style", "windows"}, true},
-      {{"tovaki", "-style"}, false},
-      {{"tovaki", "-stylesheet", "x.qss"}, false},
-      {{"tovaki", "--drive", "C=-style"}, false},
-  };
   qunsetenv("QT_STYLE_OVERRIDE");
-  for (const Case& c : cases) {
-    std::vector<char*> argv;
-    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(vcl::StyleNamedByUser(static_cast<int>(argv.size()), argv.data()), c.named) << c.args.back();
-  }
+  EXPECT_FALSE(vcl::StyleNamedByUser(false));
+  EXPECT_TRUE(vcl::StyleNamedByUser(true));
   qputenv("QT_STYLE_OVERRIDE", "fusion");
-  std::vector<char*> plain{const_cast<char*>("tovaki")};
-  EXPECT_TRUE(vcl::StyleNamedByUser(1, plain.data()));
+  EXPECT_TRUE(vcl::StyleNamedByUser(false));
   qunsetenv("QT_STYLE_OVERRIDE");
 }
 

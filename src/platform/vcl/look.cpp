@@ -9,20 +9,11 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
-#include <cstring>
 
 namespace vcl {
 
-bool StyleNamedByUser(int argc, char** argv) {
-  if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return true;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (!a) continue;
-    if (a[0] == '-' && a[1] == '-') ++a;  // Qt takes -style and --style alike
-    if (std::strcmp(a, "-style") == 0 && i + 1 < argc) return true;
-    if (std::strncmp(a, "-style=", 7) == 0) return true;
-  }
-  return false;
+bool StyleNamedByUser(bool onCommandLine) {
+  return onCommandLine || !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE");
 }
 
 QPalette ClassicPalette() {

@@ -9,10 +9,9 @@
 
 namespace vcl {
 
-// Whether the command line (-style NAME, -style=NAME, also with two
-// dashes) or QT_STYLE_OVERRIDE names a style. Read before QApplication
-// takes its options out of argv.
-bool StyleNamedByUser(int argc, char** argv);
+// Whether the user names a style: on the command line (onCommandLine, as
+// its reading found -style NAME) or with QT_STYLE_OVERRIDE.
+bool StyleNamedByUser(bool onCommandLine);
 
 // The colours of Windows 95 in Qt's palette roles.
 QPalette ClassicPalette();

@@ -2,8 +2,6 @@
 // Copyright (C) 2026 The Tovaki authors
 #include "language.h"
 
-#include "fonts.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -90,21 +88,15 @@ QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messages
   return QString::fromUtf16(kFallbackLanguage);
 }
 
-QString InstallUiTranslation() {
-  const QString language =
-      ChooseUiLanguage(QLocale::system().uiLanguages(), MessagesLocale(), BuiltInTranslations());
-  LoadUiTranslation(language);
-  return language;
+QString SystemUiLanguage() {
+  return ChooseUiLanguage(QLocale::system().uiLanguages(), MessagesLocale(), BuiltInTranslations());
 }
 
-void LoadUiTranslation(const QString& language, const QString& folder) {
-  // The drives' own lines on standard error read as the windows show them.
-  dos::SetReasonReader([](const std::string& reason) { return ShownReason(reason).toLocal8Bit().toStdString(); });
+void LoadTranslations(const QString& language, const QString& folder) {
   for (const auto& translator : g_translators)
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(translator.get());
   g_translators.clear();
   g_language = language;
-  UseSystemFace(language);
   if (language == QString::fromUtf16(kTextsAsWritten)) return;
   // A text a third language has not translated yet reads in English, not in
   // the Japanese it is written in: English lies beneath (Qt asks the last

@@ -32,15 +32,26 @@ inline constexpr char16_t kTextsAsWritten[] = u"C";
 QString ChooseUiLanguage(const QStringList& uiLanguages, const QString& messagesLocale,
                          const QStringList& translations);
 
+// ChooseUiLanguage over this process's locale and the built-in
+// translations.
+QString SystemUiLanguage();
+
 // Chooses the language from this process's locale and loads its
 // translation into the application (replacing one loaded before). Returns
 // the language chosen.
 QString InstallUiTranslation();
 
+// What LoadUiTranslation does for the texts alone, without the windows'
+// face and without handing the translation to the code that runs without
+// Qt (the translation module uses it).
+void LoadTranslations(const QString& language, const QString& folder = QStringLiteral(":/i18n"));
+
 // Loads the translation into `language` from `folder` (none for the texts
 // as written, or for a language without a translation), with Qt's own
-// translation into it, replacing those loaded before. Works before the
-// application object exists too: Translate() then reads them.
+// translation into it, replacing those loaded before, and gives the
+// windows the language's face. Works before the application object exists
+// too: Translate() then reads them, and so do the drives' lines and the
+// texts of text.h.
 void LoadUiTranslation(const QString& language, const QString& folder = QStringLiteral(":/i18n"));
 
 // The text in the language loaded, as QCoreApplication::translate gives it;

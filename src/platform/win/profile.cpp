@@ -3,7 +3,6 @@
 
 #include "profile.h"
 
-#include <QStringEncoder>
 #include <map>
 #include <stdexcept>
 #include <optional>
@@ -150,16 +149,6 @@ ProfileSnapshot SnapshotPrivateProfile(const char* file) {
   const bool changed = b.dirty && !b.lostWrite;
   return ProfileSnapshot{b.found, changed ? ProfileFile{ProfileFile::State::Read, b.doc.Serialise()} : b.found,
                          changed};
-}
-
-std::string ToProfileText(const QString& text) {
-  QStringEncoder cp932("windows-31j");
-  if (!cp932.isValid()) throw std::runtime_error("this system has no converter for code page 932");
-  const QByteArray bytes = cp932.encode(text);
-  if (cp932.hasError()) {
-    throw std::runtime_error("\"" + text.toStdString() + "\" cannot be written in code page 932");
-  }
-  return bytes.toStdString();
 }
 
 const std::string& ProfileErrorReason() { return g_reason; }

@@ -13,12 +13,13 @@
 // read as numbers: ini/document.h, ini/number.h.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/dos/dos.h"
+
+class QString;
 
 namespace win {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// Options of the platform host, taken before the program starts: which
-// host directory or disk image each drive letter is, the boot drive, the
-// Windows version reported, the restart command.
+// The machine the command line describes: which host directory or disk
+// image each drive letter is, the boot drive, the Windows version
+// reported, the restart command.
 #pragma once
 
 #include <optional>
@@ -11,15 +11,32 @@
 #include <string_view>
 #include <vector>
 
+namespace app {
+struct CommandLine;
+struct DriveMapping;
+}  // namespace app
+
 namespace host {
 
-// Reads and removes the host's options from argv (Qt's own options stay); a
-// lone PATH is drive C:.
-// Sets up the machine and returns nullopt to go on; returns the exit code
-// when the program is to end now (0 after -h, --help or --version, 1 when
-// their text could not be written, 2 after a bad option, with one line on
-// standard error).
+// Mounts the drives options name and sets the boot drive, the version and
+// the restart command. nullopt to go on; 2, with one line on standard
+// error, when a drive cannot be opened (the boot drive under --ask-drive
+// is then asked for instead: DriveToAsk, RefusedBootDrive).
+std::optional<int> ApplyMachine(const app::CommandLine& options);
+
+// ParseCommandLine, then ApplyMachine, with argv left holding Qt's own
+// options: nullopt to go on, else the exit code (0 after -h, --help or
+// --version, 1 when their text could not be written, 2 after a bad option,
+// with one line on standard error).
 std::optional<int> ConfigureMachine(int& argc, char** argv);
+
+// "X=PATH" checked: the letter, and what PATH is on the host. False with
+// reason when it cannot be a drive (mapping.given is set once the fault is
+// PATH's own).
+bool ParseDrive(std::string_view value, app::DriveMapping& mapping, std::string& reason);
+
+// "C" or "C:", either case, as the letter 'C'.
+bool ParseDriveLetter(std::string_view value, char& letter);
 
 // After ConfigureMachine: the boot drive's letter when --ask-drive was given
 // and the boot drive was not, so that the user chooses it (drive_chooser.h);
@@ -50,11 +67,6 @@ std::string ResolvedDrivePath(const std::string& path);
 // quotes, double quotes and backslashes quote), without any expansion.
 // False with reason when a quote is left open or text ends in a backslash.
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason);
-
-// "tovaki: write error: REASON" on standard error, in the user's language:
-// writing the output that was asked for failed with errno `error` (0: no
-// reason known).
-void PrintWriteError(int error);
 
 // The machine as it is before any option: no drives, boot drive C,
 // Windows 95, no restart command (tests configure many machines).

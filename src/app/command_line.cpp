@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "app/host_options.h"
+#include "bootopts/options.h"
+#include "platform/dos/ascii.h"
+#include "platform/win/text.h"
+
+namespace app {
+
+namespace {
+
+// The help: its start, each option's lines (the table below), the words
+// between the machine's options and the script's, its end.
+constexpr const char* kUsageStart = QT_TRANSLATE_NOOP("CommandLine",
+    "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
+    "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
+    "on its boot drive. The dialog needs a graphical session; --print and --set\n"
+    "work without one.\n"
+    "\n"
+    "The Windows 95 machine:\n"
+    "  PATH                   the same as --drive C=PATH (A: and boot drive A:\n"
+    "                         for a PC-98 disk)\n");
+constexpr const char* kUsageBetween = QT_TRANSLATE_NOOP("CommandLine",
+    "An option that takes a value also takes the form --option=VALUE.\n"
+    "\n"
+    "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
+    "is offered), then asks whether to restart; Cancel there leaves them written.\n"
+    "Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2\n"
+    "image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before\n"
+    "goes back to it).\n"
+    "\n"
+    "From a script, with no window and no display needed:\n");
+constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
+    "  Exit status: 0 done, --print on a drive without the options file too (it\n"
+    "  prints the defaults and says so on standard error); 1 --set on a drive\n"
+    "  without the file (nothing is written), a drive not ready or a failed write;\n"
+    "  2 a bad argument.\n"
+    "\n"
+    "Examples:\n"
+    "  tovaki /mnt/win95\n"
+    "  tovaki --drive C=win95.img\n"
+    "  tovaki --drive C=disk.img@1 --restart-command \"virsh start win95\"\n"
+    "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
+    "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
+    "  tovaki --drive C=win95.qcow2 --print\n"
+    "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
+    "\n"
+    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
+
+constexpr const char* kVersion =
+    "tovaki " TOVAKI_VERSION "\n"
+    "Copyright (C) 2026 The Tovaki authors\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Every option: ours, with their help in the order --help gives it, then
+// Qt's, so that those pass untouched. Qt accepts its own with one dash or
+// two; ours take two.
+enum class Kind {
+  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
+};
+struct Option {
+  const char* name;  // without the dashes
+  Kind kind;
+  bool takesValue;
+  const char* help = nullptr;  // its lines in --help
+};
+constexpr Option kOptions[] = {
+    {"drive", Kind::Drive, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
+         "                         or a mounted FAT volume) or the disk image file\n"
+         "                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a\n"
+         "                         PC-98 disk) of a whole-disk image; repeatable\n"
+         "                         (default: with no drive given at all, C: is the\n"
+         "                         current directory; a drive not given is not\n"
+         "                         ready). An image is raw, an emulator's HDI, HDX or\n"
+         "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
+         "                         or QED, told from its bytes; the last seven are\n"
+         "                         served by qemu-nbd (package qemu-utils)\n")},
+    {"ask-drive", Kind::AskDrive, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --ask-drive            when the boot drive is not given, or cannot be\n"
+         "                         used, ask for it in a window that offers the\n"
+         "                         recent drives\n")},
+    {"boot-drive", Kind::BootDrive, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --boot-drive X         the drive Windows booted from (default: C)\n")},
+    {"windows-version", Kind::WindowsVersion, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --windows-version M.N  the Windows version reported, major and minor as\n"
+         "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
+         "                         Windows 3.1; below 3.95 the options file is\n"
+         "                         MSDOS.W40 (default: 3.95)\n")},
+    {"restart-command", Kind::RestartCommand, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --restart-command CMD  what restarting the machine runs, split into words\n"
+         "                         as a shell would and run without a shell; exit\n"
+         "                         status 0 means the machine is restarting (default:\n"
+         "                         none; Reboot then says it cannot restart, and\n"
+         "                         nothing is restarted, this computer least of all)\n")},
+    {"", Kind::EndOfOptions, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --                     what follows is the PATH, even when it starts with -\n")},
+    {"help", Kind::Help, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -h, --help             show this help and exit\n")},
+    {"version", Kind::Version, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --version              show the version and exit\n")},
+    {"print", Kind::Print, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --print                print the fifteen options as Key=value lines (the\n"
+         "                         number the file holds, the default for a missing\n"
+         "                         entry) and exit\n")},
+    {"set", Kind::Set, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
+         "                         access, only the entries given); keys without\n"
+         "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
+         "                         8, the delays 0 to 65535; with --print, the result\n"
+         "                         is printed\n")},
+    // Qt's, with a value.
+    {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
+    {"platformtheme", Kind::QtOption, true}, {"plugin", Kind::QtOption, true},
+    {"qwindowgeometry", Kind::QtOption, true}, {"qwindowicon", Kind::QtOption, true},
+    {"qwindowtitle", Kind::QtOption, true}, {"display", Kind::QtOption, true},
+    {"geometry", Kind::QtOption, true}, {"style", Kind::QtOption, true}, {"stylesheet", Kind::QtOption, true},
+    {"session", Kind::QtOption, true}, {"name", Kind::QtOption, true}, {"title", Kind::QtOption, true},
+    {"visual", Kind::QtOption, true}, {"ncols", Kind::QtOption, true}, {"cmap", Kind::QtOption, true},
+    {"im", Kind::QtOption, true}, {"inputstyle", Kind::QtOption, true}, {"fn", Kind::QtOption, true},
+    {"font", Kind::QtOption, true}, {"bg", Kind::QtOption, true}, {"background", Kind::QtOption, true},
+    {"fg", Kind::QtOption, true}, {"foreground", Kind::QtOption, true}, {"btn", Kind::QtOption, true},
+    {"button", Kind::QtOption, true}, {"dialogs", Kind::QtOption, true}, {"qmljsdebugger", Kind::QtOption, true},
+    {"fontengine", Kind::QtOption, true}, {"windowsmenu", Kind::QtOption, true},
+    // Qt's, without.
+    {"reverse", Kind::QtOption, false}, {"widgetcount", Kind::QtOption, false}, {"nograb", Kind::QtOption, false},
+    {"dograb", Kind::QtOption, false}, {"sync", Kind::QtOption, false}, {"testability", Kind::QtOption, false},
+    {"nocrashhandler", Kind::QtOption, false},
+};
+
+// The help, in the user's language.
+std::string Usage() {
+  std::string text = win::TranslatedText("CommandLine", kUsageStart);
+  for (const Option& o : kOptions) {
+    if (o.kind == Kind::Print) text += win::TranslatedText("CommandLine", kUsageBetween);
+    if (o.help) text += win::TranslatedText("CommandLine", o.help);
+  }
+  return text + win::TranslatedText("CommandLine", kUsageEnd);
+}
+
+const Option* Find(std::string_view name, bool doubleDash) {
+  for (const Option& o : kOptions) {
+    if (o.kind == Kind::EndOfOptions) continue;  // "--" is read before any lookup
+    if (name == o.name && (doubleDash || o.kind == Kind::QtOption)) return &o;
+  }
+  return nullptr;
+}
+
+bool ParseByte(std::string_view s, uint8_t& out) {
+  if (s.empty() || s.size() > 3) return false;
+  unsigned v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v > 255) return false;
+  out = static_cast<uint8_t>(v);
+  return true;
+}
+
+bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
+  const size_t dot = v.find('.');
+  if (dot == std::string_view::npos) return false;
+  return ParseByte(v.substr(0, dot), major) && ParseByte(v.substr(dot + 1), minor);
+}
+
+// Keys match as the profile functions match them: without regard to case.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (dos::UpperAscii(a[i]) != dos::UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+const char* WriteKeyOf(const bootopts::Option& o) { return o.writeKey ? o.writeKey : o.readKey; }
+
+// The highest value an option takes from --set (the lowest: 1 for the
+// menu number, else 0). BootMulti is a switch of Windows 95 like the flags.
+int HighestOf(bootopts::Encoding e) {
+  switch (e) {
+    case bootopts::Encoding::Seconds: return 65535;
+    case bootopts::Encoding::MenuNumber: return bootopts::kMenuEntries;
+    default: return 1;
+  }
+}
+
+const char* AllowedText(bootopts::Encoding e) {
+  switch (e) {
+    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds 0 to 65535");
+    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes 1 to 8");
+    default: return QT_TRANSLATE_NOOP("reason", "%1 takes 0 or 1");
+  }
+}
+
+std::string KeyList() {
+  std::string list;
+  for (const auto& o : bootopts::kOptions) {
+    if (!list.empty()) list += ", ";
+    list += o.readKey;
+  }
+  return list;
+}
+
+struct Fault {
+  std::string shown;
+  std::string reason;  // English, shown translated
+};
+
+// One "--set" argument checked against the table of options.
+std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
+                              std::pair<std::string, std::string>& out) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return Fault{shown, QT_TRANSLATE_NOOP("reason", "expected KEY=VALUE")};
+  const std::string_view key = text.substr(0, eq);
+  const std::string_view value = text.substr(eq + 1);
+  const bootopts::Option* option = nullptr;
+  for (const auto& o : bootopts::kOptions) {
+    if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
+  }
+  if (!option) {
+    return Fault{shown, win::WithArg(win::TranslatedText("reason", "unknown key (the keys: %1)"), KeyList())};
+  }
+  const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
+  const int highest = HighestOf(option->encoding);
+  long n = 0;
+  bool digits = !value.empty() && value.size() <= 5;
+  for (char c : value) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) n = n * 10 + (c - '0');
+  }
+  if (!digits || n < lowest || n > highest) {
+    return Fault{shown, win::WithArg(win::TranslatedText("reason", AllowedText(option->encoding)), option->readKey)};
+  }
+  out = {WriteKeyOf(*option), std::to_string(n)};
+  return std::nullopt;
+}
+
+CommandLineEnd Bad(const Fault& f) {
+  return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"};
+}
+
+}  // namespace
+
+int SayBad(const std::string& shown, const std::string& reason) {
+  return Finish(Bad({shown, reason}));
+}
+
+int WriteOutput(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno;
+  const std::string reason = error ? std::strerror(error) : win::TranslatedText("CommandLine", "unknown");
+  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", "write error: %1"), reason).c_str());
+  return 1;
+}
+
+int Finish(const CommandLineEnd& end) {
+  if (!end.err.empty()) std::fputs(end.err.c_str(), stderr);
+  if (end.out.empty()) return end.code;
+  return WriteOutput(end.out) == 0 ? end.code : 1;
+}
+
+std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv) {
+  CommandLine m;
+  if (argc > 0) m.qtArguments.push_back(argv[0]);
+  // A bad --print or --set ends the reading wherever it stands; any other
+  // end is held until every script request is read.
+  std::optional<CommandLineEnd> held;
+  // The first fault on the command line is the one named, a drive whose
+  // PATH cannot be used counting from where it stood.
+  auto bad = [&m](const std::string& shown, const std::string& reason) {
+    for (const auto& d : m.drives) {
+      if (!d.refused.empty()) return Bad({d.shown, d.refused});
+    }
+    return Bad({shown, reason});
+  };
+  auto hold = [&held](CommandLineEnd end) {
+    if (!held) held = std::move(end);
+  };
+
+  bool pathGiven = false;
+  auto addDrive = [&](const std::string& value, const std::string& shown) -> bool {
+    DriveMapping mapping{};
+    std::string reason;
+    if (!host::ParseDrive(value, mapping, reason)) {
+      if (mapping.given.empty()) {
+        hold(bad(shown, reason));
+        return false;
+      }
+      // Whether the user may choose another one instead is known only
+      // once every option is read (--ask-drive, --boot-drive).
+      mapping.refused = reason;
+    }
+    for (const auto& d : m.drives) {
+      if (d.letter == mapping.letter) {
+        const char letter[] = {mapping.letter, 0};
+        hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
+        return false;
+      }
+    }
+    mapping.shown = shown;
+    m.drives.push_back(std::move(mapping));
+    return true;
+  };
+  // A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
+  // over a folder or an image file this way).
+  auto addPath = [&](const std::string& path) {
+    if (pathGiven) {
+      hold(bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)")));
+      return;
+    }
+    pathGiven = true;
+    if (addDrive("C=" + path, path)) m.drives.back().lonePath = true;
+  };
+
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (!held) addPath(std::string(arg));
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg.size() < 2) {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+      continue;
+    }
+    // "--name=value", "--name value", and Qt's "-name value".
+    const bool doubleDash = arg[1] == '-';
+    const std::string_view body = arg.substr(doubleDash ? 2 : 1);
+    std::string_view name = body;
+    std::optional<std::string_view> inlineValue;
+    if (const size_t eq = body.find('='); eq != std::string_view::npos) {
+      name = body.substr(0, eq);
+      inlineValue = body.substr(eq + 1);
+    }
+    const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
+    if (!option) {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+      continue;
+    }
+    if (!option->takesValue && inlineValue) {
+      if (option->kind == Kind::QtOption) {
+        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+      } else if (option->kind == Kind::Print) {
+        return Bad({std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")});
+      } else {
+        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")));
+      }
+      continue;
+    }
+    // The value: given inline, else the next argument, whatever it looks
+    // like.
+    std::string shown(arg);
+    std::string value;
+    if (option->takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+        shown += " " + value;
+      } else {
+        const Fault missing{shown, QT_TRANSLATE_NOOP("reason", "missing value")};
+        if (option->kind == Kind::Set) return Bad(missing);
+        hold(bad(missing.shown, missing.reason));
+        continue;
+      }
+    }
+    if (option->kind == Kind::Print) {
+      m.script.print = true;
+      continue;
+    }
+    if (option->kind == Kind::Set) {
+      std::pair<std::string, std::string> entry;
+      if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
+      m.script.sets.push_back(std::move(entry));
+      continue;
+    }
+    if (held) continue;  // past the end: only a script request may still speak
+    switch (option->kind) {
+      case Kind::Help: hold({0, Usage(), {}}); break;
+      case Kind::Version: hold({0, kVersion, {}}); break;
+      case Kind::Drive: addDrive(value, shown); break;
+      case Kind::AskDrive: m.askDrive = true; break;
+      case Kind::BootDrive:
+        if (host::ParseDriveLetter(value, m.bootLetter)) {
+          m.bootGiven = true;
+        } else {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z")));
+        }
+        break;
+      case Kind::WindowsVersion:
+        if (!ParseVersion(value, m.major, m.minor)) {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)")));
+        }
+        break;
+      case Kind::RestartCommand: {
+        std::string reason;
+        if (host::SplitCommandWords(value, m.restart, reason)) {
+          m.restartGiven = true;
+        } else {
+          hold(bad(shown, reason));
+        }
+        break;
+      }
+      case Kind::QtOption:
+        m.qtArguments.push_back(argv[i - (option->takesValue && !inlineValue ? 1 : 0)]);
+        if (option->takesValue && !inlineValue) m.qtArguments.push_back(argv[i]);
+        if (name == "style") m.styleNamed = true;
+        break;
+      case Kind::EndOfOptions:
+      case Kind::Print:
+      case Kind::Set: break;
+    }
+  }
+  if (held) return *held;
+
+  // Under --ask-drive a boot drive that cannot be used is chosen again in
+  // the window, its reason shown first: a desktop launch never ends
+  // without a word. Any other drive that cannot be used ends the program.
+  for (const auto& d : m.drives) {
+    if (!d.refused.empty() && !(m.askDrive && d.letter == m.bootLetter)) return Bad({d.shown, d.refused});
+  }
+  return m;
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The command line, read once: every option of ours (the machine, the
+// script requests, help and version) from one table, Qt's own options set
+// aside for Qt. Reading changes nothing; ApplyMachine (host_options.h) then
+// sets up the machine and RunScript (script_mode.h) runs a script request.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// "X=PATH" as the command line gave it and what PATH is on the host.
+struct DriveMapping {
+  char letter = 0;
+  std::string path;  // as the kernel resolves it
+  int partition = 0;  // image files only; 0 none given
+  bool image = false;
+  std::string shown;  // "--drive C=..." as written
+  std::string given;  // PATH as written
+  std::string refused;  // why PATH cannot be the drive; empty when it can
+  bool lonePath = false;  // given as the lone PATH, not with --drive
+};
+
+// --print and --set KEY=VALUE.
+struct ScriptRequest {
+  bool print = false;
+  // KEY=VALUE pairs, checked: the table's write spelling and the value as
+  // decimal text.
+  std::vector<std::pair<std::string, std::string>> sets;
+  bool any() const { return print || !sets.empty(); }
+};
+
+struct CommandLine {
+  std::vector<DriveMapping> drives;
+  bool askDrive = false;
+  char bootLetter = 'C';
+  bool bootGiven = false;
+  uint8_t major = 3;
+  uint8_t minor = 95;
+  bool restartGiven = false;
+  std::vector<std::string> restart;
+  ScriptRequest script;
+  // What goes on to Qt: the program's name, then Qt's own options.
+  std::vector<char*> qtArguments;
+  // A style named with -style (the classic look then stands back).
+  bool styleNamed = false;
+};
+
+// The program is to end now: what goes to standard output (help, version)
+// or the one line for standard error, and the exit code.
+struct CommandLineEnd {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+// Reads argv. The end, with exit code 0 for -h, --help and --version and 2
+// with one line naming the argument for a bad one; a bad --print or --set
+// is named before any other fault, then the first fault in the order
+// given, a drive whose PATH cannot be used counting from where it stood.
+// A lone PATH is drive C:.
+std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv);
+
+// Writes the end's text out and returns its exit code: 1 instead of 0 when
+// the text could not be written.
+int Finish(const CommandLineEnd& end);
+
+// "tovaki: SHOWN: REASON" on standard error, the reason in the user's
+// language; returns 2, the exit code of a bad argument.
+int SayBad(const std::string& shown, const std::string& reason);
+
+// Writes text to standard output: 0 when all of it got out, else 1 after
+// "tovaki: write error: REASON" on standard error (a full disk or a pipe
+// nobody reads is a failure the caller must see, not silence).
+int WriteOutput(const std::string& text);
+
+}  // namespace app

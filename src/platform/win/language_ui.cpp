@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The language of the window program: its translation, its face, and the
+// same translation for the code that runs without Qt.
+#include "fonts.h"
+#include "language.h"
+#include "platform/dos/reason.h"
+#include "text.h"
+
+namespace win {
+
+namespace {
+
+std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+}  // namespace
+
+QString InstallUiTranslation() {
+  const QString language = SystemUiLanguage();
+  LoadUiTranslation(language);
+  return language;
+}
+
+void LoadUiTranslation(const QString& language, const QString& folder) {
+  // The drives' own lines on standard error read as the windows show them.
+  dos::SetReasonReader([](const std::string& reason) { return Local(ShownReason(reason)); });
+  SetTextSource({[](const char* context, const char* text) { return Local(Translate(context, text)); },
+                 [](const std::string& reason) { return Local(ShownReason(reason)); }});
+  LoadTranslations(language, folder);
+  UseSystemFace(language);
+}
+
+}  // namespace win

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Tovaki authors
+//
+// The command line's reading: what it sets aside for Qt, and which fault it
+// names when there are several.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/win/text.h"
+
+namespace {
+
+std::variant<app::CommandLine, app::CommandLineEnd> Read(std::vector<std::string> args) {
+  static std::vector<std::string> kept;  // argv's strings outlive the reading
+  kept = std::move(args);
+  std::vector<char*> argv;
+  for (auto& a : kept) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return app::ParseCommandLine(static_cast<int>(kept.size()), argv.data());
+}
+
+// The command lines on which the user names a style, so that the classic
+// look stands back.
+TEST(CommandLine, StyleNamedByUser) {
+  struct Case {
+    std::vector<std::string> args;
+    bool named;
+  };
+  const Case cases[] = {
+      {{"tovaki"}, false},
+      {{"tovaki", "-style", "fusion"}, true},
+      {{"tovaki", "--style", "fusion"}, true},
+      {{"tovaki", "-style=fusion"}, true},
+      {{"tovaki", "--drive", "C=/tmp", "-style", "windows"}, true},
+      {{"tovaki", "-stylesheet", "x.qss"}, false},
+      {{"tovaki", "--restart-command", "-style"}, false},
+  };
+  for (const Case& c : cases) {
+    const auto read = Read(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read)) << c.args.back();
+    EXPECT_EQ(std::get<app::CommandLine>(read).styleNamed, c.named) << c.args.back();
+  }
+  // A -style without its name names none: the reading ends.
+  const auto bare = Read({"tovaki", "-style"});
+  ASSERT_TRUE(std::holds_alternative<app::CommandLineEnd>(bare));
+  EXPECT_EQ(std::get<app::CommandLineEnd>(bare).code, 2);
+}
+
+// A bad --print or --set is named before any other fault, wherever it
+// stands; otherwise the first fault is named, and help or version ends the
+// reading without looking at what follows.
+TEST(CommandLine, WhichFaultIsNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;  // the line's start
+    bool out;         // help or version text
+  };
+  const Case cases[] = {
+      {{"tovaki", "--bogus", "--set", "Foo=1"}, 2, "tovaki: --set Foo=1: unknown key", false},
+      {{"tovaki", "--help", "--print=1"}, 2, "tovaki: --print=1: takes no value", false},
+      {{"tovaki", "--bogus", "--boot-drive", "7"}, 2, "tovaki: --bogus: unknown option", false},
+      {{"tovaki", "--boot-drive", "7", "--bogus"}, 2, "tovaki: --boot-drive 7: the drive must be", false},
+      {{"tovaki", "--drive", "C=/nonexistent/c", "--bogus"}, 2, "tovaki: --drive C=/nonexistent/c: ", false},
+      {{"tovaki", "--help", "--bogus"}, 0, "", true},
+      {{"tovaki", "--version", "--set"}, 2, "tovaki: --set: missing value", false},
+      {{"tovaki", "--drive", "--print"}, 2, "tovaki: --drive --print: expected X=PATH", false},
+  };
+  for (const Case& c : cases) {
+    const auto read = Read(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::CommandLineEnd>(read)) << c.args[1];
+    const auto& end = std::get<app::CommandLineEnd>(read);
+    EXPECT_EQ(end.code, c.code) << c.args[1];
+    EXPECT_EQ(end.err.substr(0, c.err.size()), c.err) << end.err;
+    EXPECT_EQ(!end.out.empty(), c.out) << c.args[1];
+  }
+}
+
+// What Qt is to see: its own options with their values, nothing of ours.
+TEST(CommandLine, QtOptionsSetAside) {
+  const auto read = Read({"tovaki", "-platform", "offscreen", "--print", "--drive=C=/tmp", "--reverse",
+                          "-geometry=10x10", "--set", "BootGUI=0"});
+  ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read));
+  const auto& options = std::get<app::CommandLine>(read);
+  std::vector<std::string> qt(options.qtArguments.begin(), options.qtArguments.end());
+  EXPECT_EQ(qt, (std::vector<std::string>{"tovaki", "-platform", "offscreen", "--reverse", "-geometry=10x10"}));
+  EXPECT_TRUE(options.script.print);
+  ASSERT_EQ(options.script.sets.size(), 1u);
+  EXPECT_EQ(options.script.sets[0], (std::pair<std::string, std::string>{"BootGUI", "0"}));
+  ASSERT_EQ(options.drives.size(), 1u);
+  EXPECT_EQ(options.drives[0].letter, 'C');
+}
+
+// When the command's lines need no translation module: the texts are
+// English, so only a locale and a LANGUAGE list that leave English alone
+// (or the C locale, whatever LANGUAGE says) do without it.
+TEST(CommandLine, TextsAsWrittenSufficeForEnglishAlone) {
+  struct Case {
+    const char* locale;
+    const char* languages;
+    bool suffice;
+  };
+  const Case cases[] = {
+      {"", nullptr, true},
+      {"C", "ja", true},
+      {"C.UTF-8", "ja:en", true},
+      {"POSIX", nullptr, true},
+      {"en_US.UTF-8", nullptr, true},
+      {"en_GB.UTF-8", "en_GB:en", true},
+      {"en_US.UTF-8", "ja:en", false},
+      {"en_US.UTF-8", "de", false},
+      {"ja_JP.UTF-8", nullptr, false},
+      {"ja_JP.UTF-8", "en", false},
+      {"de_DE.UTF-8", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::TextsAsWrittenSuffice(c.locale, c.languages), c.suffice)
+        << c.locale << " " << (c.languages ? c.languages : "(none)");
+  }
+}
+
+// %1 filled as Qt's arg fills a text with %1 alone: every one, in one pass,
+// the argument's bytes as they are.
+TEST(CommandLine, WithArgFillsEveryPercentOne) {
+  EXPECT_EQ(win::WithArg("%1: no such file", "C:\\MSDOS.SYS"), "C:\\MSDOS.SYS: no such file");
+  EXPECT_EQ(win::WithArg("%1 and %1", "a%1"), "a%1 and a%1");
+  EXPECT_EQ(win::WithArg("100%", "x"), "100%");
+  EXPECT_EQ(win::WithArg("%2 %1", "\xff"), "%2 \xff");
+}
+
+}  // namespace
