@@ -23,15 +23,15 @@
 namespace {
 
 using imagetest::Image;
-using imagetest::ImageSpec;
+using imagetest::ImageLayout;
 
 constexpr const char* kMsdos = "C:\\MSDOS.SYS";
 
 // The partition to ask for: the first slot is found without a number, a
 // later one is named.
-int OpenAs(const ImageSpec& layout) { return layout.partition == 1 ? 0 : layout.partition; }
+int OpenAs(const ImageLayout& layout) { return layout.partition == 1 ? 0 : layout.partition; }
 
-class ImageDriveTest : public ::testing::TestWithParam<ImageSpec> {
+class ImageDriveTest : public ::testing::TestWithParam<ImageLayout> {
  protected:
   void SetUp() override {
     image_ = std::make_unique<Image>(GetParam(), dir_.file("disk.img"));

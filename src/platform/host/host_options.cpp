@@ -141,7 +141,7 @@ struct BadOption {
   std::string reason;
 };
 
-struct DriveSpec {
+struct DriveMapping {
   char letter;
   std::string path;  // as the kernel resolves it
   int partition;     // image files only; 0 none given
@@ -153,7 +153,7 @@ struct DriveSpec {
 };
 
 struct Machine {
-  std::vector<DriveSpec> drives;
+  std::vector<DriveMapping> drives;
   bool askDrive = false;
   char bootLetter = 'C';
   bool bootGiven = false;
@@ -203,7 +203,7 @@ bool ParseVersion(std::string_view v, uint8_t& major, uint8_t& minor) {
 }
 
 // "X=PATH": the letter, and what PATH is on the host.
-bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
+bool ParseDrive(std::string_view v, DriveMapping& mapping, std::string& reason) {
   const size_t eq = v.find('=');
   if (eq == std::string_view::npos) {
     reason = QT_TRANSLATE_NOOP("reason", "expected X=PATH");
@@ -274,12 +274,12 @@ bool ParseDrive(std::string_view v, DriveSpec& mapping, std::string& reason) {
 }
 
 // The mapping as a PATH again (FILE@N for a partition).
-std::string PathOf(const DriveSpec& mapping) {
+std::string PathOf(const DriveMapping& mapping) {
   return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
 
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
-std::unique_ptr<dos::Drive> Open(const DriveSpec& mapping, std::string& reason) {
+std::unique_ptr<dos::Drive> Open(const DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
   std::string error;
   auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
@@ -288,7 +288,7 @@ std::unique_ptr<dos::Drive> Open(const DriveSpec& mapping, std::string& reason) 
 }
 
 // Opens what mapping names and puts it in the drive table.
-bool Mount(const DriveSpec& mapping, std::string& reason) {
+bool Mount(const DriveMapping& mapping, std::string& reason) {
   auto drive = Open(mapping, reason);
   if (!drive) return false;
   dos::MountDrive(mapping.letter, std::move(drive));
@@ -304,13 +304,13 @@ std::optional<RefusedDrive> g_refused;
 }  // namespace
 
 bool MapDrive(char letter, const std::string& path, std::string& reason) {
-  DriveSpec mapping{};
+  DriveMapping mapping{};
   if (!ParseDrive(std::string(1, letter) + "=" + path, mapping, reason)) return false;
   return Mount(mapping, reason);
 }
 
 std::string ResolvedDrivePath(const std::string& path) {
-  DriveSpec mapping{};
+  DriveMapping mapping{};
   std::string reason;
   return ParseDrive("C=" + path, mapping, reason) ? PathOf(mapping) : std::string();
 }
@@ -408,7 +408,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   // over a folder or an image file this way).
   bool pathGiven = false;
   auto addDrive = [&](const std::string& value, const std::string& shown) -> std::optional<int> {
-    DriveSpec mapping{};
+    DriveMapping mapping{};
     std::string reason;
     if (!ParseDrive(value, mapping, reason)) {
       if (mapping.given.empty()) return bad(shown, reason);
@@ -520,7 +520,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   // Under --ask-drive a boot drive that cannot be used is chosen again in
   // the window, its reason shown first: a desktop launch never ends
   // without a word. Any other drive that cannot be used ends the program.
-  const auto mayAskInstead = [&](const DriveSpec& d) { return m.askDrive && d.letter == m.bootLetter; };
+  const auto mayAskInstead = [&](const DriveMapping& d) { return m.askDrive && d.letter == m.bootLetter; };
   for (const auto& d : m.drives) {
     if (!d.refused.empty() && !mayAskInstead(d)) return say(d.shown, d.refused);
   }
@@ -532,7 +532,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv) {
   g_refused.reset();
   bool haveBoot = false;
   const auto letterGiven = [&](char letter) {
-    return std::any_of(m.drives.begin(), m.drives.end(), [&](const DriveSpec& o) { return o.letter == letter; });
+    return std::any_of(m.drives.begin(), m.drives.end(), [&](const DriveMapping& o) { return o.letter == letter; });
   };
   for (auto& d : m.drives) {
     std::string reason = d.refused;
