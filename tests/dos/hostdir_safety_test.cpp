@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "dos_fixture.h"
-#include "platform/dos/host_path.h"
+#include "platform/dos/hostdir/host_path.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "platform/dos/ascii.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/reason.h"
 #include "platform/win/language.h"

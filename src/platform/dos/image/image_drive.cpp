@@ -14,17 +14,16 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
-#include "nbd_image_io.h"
-#include "qemu_files.h"
-#include "qemu_tools.h"
-#include "vm_format.h"
+#include "platform/dos/vm/nbd_image_io.h"
+#include "platform/dos/vm/qemu_files.h"
+#include "platform/dos/vm/qemu_tools.h"
+#include "platform/dos/vm/vm_format.h"
 
 namespace dos {
 
@@ -75,9 +74,9 @@ Result Report(const Status& s) {
 // QEMU's look at a served image before any server starts on it: which
 // files it opens, and unless only looking, its check. Both again at every
 // access: the files may have changed since the last one.
-int VetServed(const fat::ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
-  if (const int rc = fat::InspectImageFiles(image, lookOnly, reason, lockRefused); rc != 0 || lookOnly) return rc;
-  return fat::CheckImage(image, reason, lockRefused);
+int VetServed(const vm::ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
+  if (const int rc = vm::InspectImageFiles(image, lookOnly, reason, lockRefused); rc != 0 || lookOnly) return rc;
+  return vm::CheckImage(image, reason, lockRefused);
 }
 
 // A raw image, and the sectors behind an emulator's disk header
@@ -86,7 +85,7 @@ int VetServed(const fat::ServedImage& image, bool lookOnly, std::string& reason,
 class ImageDrive final : public Drive {
  public:
   ImageDrive(std::string name, const std::string& path, int fd, bool writable, int partition, std::string& error,
-             std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "",
+             std::unique_ptr<vm::NbdImageIo> nbd = nullptr, std::string format = "",
              const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
         fd_(fd),
@@ -110,14 +109,16 @@ class ImageDrive final : public Drive {
   // the image is later.
   void openedInUse() { openedInUse_ = true; }
 
-  Result beginAccess() override {
-    if (depth_++ > 0) return state_;
+  // An access holds the image's lock (or its server) throughout; a call
+  // outside an access is an access of its own, so the image is never read
+  // or written without the lock.
+  Result openAccess() override {
     // A file put in the image's place, or none there, is not the drive we
     // opened: nothing is read from or written to the old one.
-    if (std::string gone; !identity_.stillThere(gone)) return state_ = Failed(kNotReady, gone);
+    if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
     if (nbd_) {
-      if (Result r = startServer(); !r.ok()) return state_ = r;
-      return state_ = Report(volume_->refresh());
+      if (Result r = startServer(); !r.ok()) return r;
+      return Report(volume_->refresh());
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -131,21 +132,19 @@ class ImageDrive final : public Drive {
     if (!locked_) {
       // Without the lock nothing is safe, whatever kept us from it; only the
       // reason differs.
-      return state_ = Failed(kNotReady, (err == EAGAIN || err == EACCES)
-                                            ? std::string(kImageInUseReason)
-                                            : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+      return Failed(kNotReady, (err == EAGAIN || err == EACCES)
+                                   ? std::string(kImageInUseReason)
+                                   : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
     }
-    return state_ = Report(volume_->refresh());
+    return Report(volume_->refresh());
   }
 
-  void endAccess() override {
-    if (depth_ == 0 || --depth_ > 0) return;
+  void closeAccess(bool) override {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
+    held_.clear();
     if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
-    state_ = {};
-    heldAttr_.clear();
   }
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -183,7 +182,7 @@ class ImageDrive final : public Drive {
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
-      heldAttr_[e.name()] = wanted;
+      held_.hold(e.name(), wanted);
       return {};
     });
   }
@@ -230,21 +229,9 @@ class ImageDrive final : public Drive {
     return {};
   }
 
-  // A call outside an access is an access of its own, so the image is
-  // never read or written without the lock.
-  template <typename Op>
-  Result withAccess(Op op) {
-    const bool own = depth_ == 0;
-    Result r = own ? beginAccess() : state_;
-    if (r.ok()) r = op();
-    if (own) endAccess();
-    return r;
-  }
-
   // The attribute byte as this access sees it.
   uint8_t attrOf(const fat::RootEntry& e) const {
-    const auto held = heldAttr_.find(e.name());
-    return held == heldAttr_.end() ? e.attr() : held->second;
+    return static_cast<uint8_t>(held_.find(e.name()).value_or(e.attr()));
   }
 
   // The attributes set during the access reach the image at its end, one
@@ -252,11 +239,11 @@ class ImageDrive final : public Drive {
   // failure leaves the entry as it is, with its own attributes.
   void writeHeldAttributes() {
     if (std::string gone; !identity_.stillThere(gone)) return;
-    for (const auto& [name, attr] : heldAttr_) {
+    held_.release([&](const std::array<char, 11>& name, uint16_t attr) {
       fat::RootEntry e;
-      if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) continue;
-      volume_->setAttr(e, attr);
-    }
+      if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) return;
+      volume_->setAttr(e, static_cast<uint8_t>(attr));
+    });
   }
 
   static Result rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
@@ -281,33 +268,31 @@ class ImageDrive final : public Drive {
   HostFileIdentity identity_;
   fat::FileImageIo io_;
   std::optional<fat::WindowImageIo> window_;  // the sectors behind a container's header
-  std::unique_ptr<fat::NbdImageIo> nbd_;
+  std::unique_ptr<vm::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
-  int depth_ = 0;
   bool locked_ = false;
   bool openedInUse_ = false;
-  Result state_;  // how the current access started
-  std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
+  HeldAttributes<std::array<char, 11>> held_;  // by stored name
 };
 
 // What the file's own bytes say it is: an emulator's disk behind a header,
 // or a format (raw among them). Its start and end are read once for both.
 struct FileKind {
   fat::ContainerProbe container;
-  fat::FormatProbe format;
+  vm::FormatProbe format;
 };
-static_assert(fat::kContainerHeadBytes <= fat::kFormatHeadBytes);
+static_assert(fat::kContainerHeadBytes <= vm::kFormatHeadBytes);
 
 FileKind ProbeKind(int fd, uint64_t size) {
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatHeadBytes)));
-  std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatTailBytes)));
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, vm::kFormatHeadBytes)));
+  std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, vm::kFormatTailBytes)));
   fat::FileImageIo file(fd, false);
   if (file.read(0, head) != 0 || file.read(size - tail.size(), tail) != 0) return {};
   FileKind kind;
   kind.container =
       fat::ProbeDiskContainer(std::span(head).first(std::min(head.size(), fat::kContainerHeadBytes)), size);
-  if (!kind.container.container && kind.container.refusal.empty()) kind.format = fat::DetectVmFormat(head, tail);
+  if (!kind.container.container && kind.container.refusal.empty()) kind.format = vm::DetectVmFormat(head, tail);
   return kind;
 }
 
@@ -315,15 +300,15 @@ FileKind ProbeKind(int fd, uint64_t size) {
 // opened once to find its FAT volume. An image in use by another program
 // is only looked at (read-only, shared), as a raw one is read without its
 // lock.
-std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int fd, bool writable,
-                                            const fat::FormatProbe& probe, std::string& error, bool& inUse) {
-  const std::string format = fat::VmFormatName(probe.format);
+std::unique_ptr<vm::NbdImageIo> OpenServed(const vm::ServedImage& image, int fd, bool writable,
+                                            const vm::FormatProbe& probe, std::string& error, bool& inUse) {
+  const std::string format = vm::VmFormatName(probe.format);
   if (!probe.refusal.empty()) {
     error = probe.refusal;
     return nullptr;
   }
-  if (fat::FindProgram("qemu-nbd").empty()) {
-    error = ReasonWith(kReasonNeedsQemuNbd, {format, fat::kQemuToolsPackage});
+  if (vm::FindProgram("qemu-nbd").empty()) {
+    error = ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage});
     return nullptr;
   }
   std::string reason;
@@ -338,7 +323,7 @@ std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int f
     error = ReasonWith(kReasonServedImage, {format, reason});
     return nullptr;
   }
-  auto nbd = std::make_unique<fat::NbdImageIo>(image, writable);
+  auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
   err = nbd->connect(reason, lockRefused, inUse);
   if (err != 0 && lockRefused && !inUse) {
     inUse = true;
@@ -392,7 +377,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
-  const fat::FormatProbe& probe = kind.format;
+  const vm::FormatProbe& probe = kind.format;
   if (!container.refusal.empty()) {
     ::close(fd);
     error = container.refusal;
@@ -403,16 +388,16 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   if (container.container) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, nullptr, "",
                                          &*container.container);
-  } else if (probe.format == fat::VmFormat::Raw) {
+  } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
   } else {
-    fat::ServedImage image;
+    vm::ServedImage image;
     image.path = RealPathOf(fd);
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
-    std::unique_ptr<fat::NbdImageIo> nbd;
+    std::unique_ptr<vm::NbdImageIo> nbd;
     if (image.path.empty()) {
       error = QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is");
     } else {
@@ -423,7 +408,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
       return nullptr;
     }
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, std::move(nbd),
-                                         fat::VmFormatName(probe.format));
+                                         vm::VmFormatName(probe.format));
   }
   if (!drive->opened()) return nullptr;
   if (inUse || drive->inUse()) {

@@ -21,7 +21,7 @@
 
 #include "qemu_tools.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 // 0 when every file passes; else nonzero with reason (one line, naming the
 // file) set. lookOnly: the image is held by another program, QEMU's
@@ -39,4 +39,4 @@ struct ImageNames {
 };
 ImageNames ParseImageInfo(std::string_view json);
 
-}  // namespace dos::fat
+}  // namespace dos::vm

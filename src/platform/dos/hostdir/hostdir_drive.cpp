@@ -17,10 +17,9 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <vector>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "host_attr.h"
 #include "host_fd.h"
 #include "host_path.h"
@@ -131,22 +130,6 @@ class HostDirDrive final : public Drive {
     attrs_ = AttrStoreFor(rootFd_.get());
   }
 
-  // One access holds an advisory lock on the drive folder, so that two
-  // programs never interleave their steps; a call outside an access is an
-  // access of its own.
-  Result beginAccess() override {
-    if (depth_++ > 0) return state_;
-    return state_ = openAccess();
-  }
-
-  void endAccess() override {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (state_.ok()) commitPending();
-    pending_.clear();
-    lock_.reset();
-    state_ = {};
-  }
-
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     return withAccess([&]() -> Result {
       Entry e;
@@ -183,7 +166,7 @@ class HostDirDrive final : public Drive {
     // the access ends, and only if the attributes then differ from the
     // file's own: lifting them for the access and putting them back writes
     // nothing, so a program killed in between leaves them as they were.
-    const bool defer = depth_ > 0;
+    const bool defer = inAccess();
     return withAccess([&]() -> Result {
       Entry e;
       if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
@@ -193,7 +176,7 @@ class HostDirDrive final : public Drive {
       const uint16_t own = S_ISDIR(e.st.st_mode) ? faDirectory : 0;
       if (attr & ~(kSettable | own)) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
       if (defer) {
-        pending_[e.l.rel] = static_cast<uint16_t>(attr | own);
+        held_.hold(e.l.rel, static_cast<uint16_t>(attr | own));
         return {};
       }
       return attrs_->set(e.fd.get(), e.st, attr & kSettable);
@@ -270,16 +253,10 @@ class HostDirDrive final : public Drive {
     bool exists = false;
   };
 
-  template <typename Op>
-  Result withAccess(Op op) {
-    const bool own = depth_ == 0;
-    Result r = own ? beginAccess() : state_;
-    if (r.ok()) r = op();
-    if (own) endAccess();
-    return r;
-  }
-
-  Result openAccess() {
+  // One access holds an advisory lock on the drive folder, so that two
+  // programs never interleave their steps; a call outside an access is an
+  // access of its own.
+  Result openAccess() override {
     if (!rootFd_.ok()) return FailWith(kNotReady, rootError_.c_str());
     // The folder named at start must still be the one we hold.
     struct stat now {};
@@ -304,19 +281,26 @@ class HostDirDrive final : public Drive {
 
   // What the access has set for rel, or what the file keeps.
   Result attrOf(const std::string& rel, int fd, const struct stat& st) const {
-    if (const auto it = pending_.find(rel); it != pending_.end()) return Result{static_cast<int16_t>(it->second), {}};
+    if (const auto held = held_.find(rel)) return Result{static_cast<int16_t>(*held), {}};
     return attrs_->get(fd, st);
   }
 
-  void commitPending() {
-    for (const auto& [rel, attr] : pending_) {
-      Fd fd;
-      struct stat st {};
-      if (!openEntry(rel, fd, st).ok()) continue;
-      const Result now = attrs_->get(fd.get(), st);
-      if (now.ok() && static_cast<uint16_t>(now.code) == attr) continue;
-      attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
+  // The attributes set during the access reach the files, where they
+  // differ from the files' own.
+  void closeAccess(bool opened) override {
+    if (!opened) {
+      held_.clear();
+    } else {
+      held_.release([&](const std::string& rel, uint16_t attr) {
+        Fd fd;
+        struct stat st {};
+        if (!openEntry(rel, fd, st).ok()) return;
+        const Result now = attrs_->get(fd.get(), st);
+        if (now.ok() && static_cast<uint16_t>(now.code) == attr) return;
+        attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
+      });
     }
+    lock_.reset();
   }
 
   Result openEntry(const std::string& rel, Fd& fd, struct stat& st) const {
@@ -572,10 +556,8 @@ class HostDirDrive final : public Drive {
   std::string rootError_;
   std::unique_ptr<HostAttrStore> attrs_;
 
-  int depth_ = 0;
-  Result state_;  // how the current access started
   Fd lock_;
-  std::map<std::string, uint16_t> pending_;  // attributes set during the access
+  HeldAttributes<std::string> held_;  // by host path below the root
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 #include "platform/dos/reason.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 namespace {
 
@@ -404,4 +404,4 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
   }
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

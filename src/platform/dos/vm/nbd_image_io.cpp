@@ -21,7 +21,7 @@
 #include "platform/dos/reason.h"
 #include "qemu_tools.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 namespace {
 
@@ -288,4 +288,4 @@ int NbdImageIo::sync() {
   return watched([&] { return nbdlib::nbd_flush(h_, 0); }) == 0 ? 0 : failed();
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

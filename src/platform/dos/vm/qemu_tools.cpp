@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace dos::fat {
+namespace dos::vm {
 
 std::string FindProgram(const char* name) {
   const char* path = std::getenv("PATH");
@@ -209,4 +209,4 @@ int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused)
   return status < 0 ? 1 : status;
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -16,7 +16,7 @@
 
 #include "vm_format.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 // The program's path on PATH, or "" when it is not installed.
 std::string FindProgram(const char* name);
@@ -79,4 +79,4 @@ int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd,
 // set. lockRefused as above.
 int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused);
 
-}  // namespace dos::fat
+}  // namespace dos::vm

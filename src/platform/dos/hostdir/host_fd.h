@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace dos {
 

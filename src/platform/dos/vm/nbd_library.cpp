@@ -7,7 +7,7 @@
 
 #include "platform/dos/reason.h"
 
-namespace dos::fat::nbdlib {
+namespace dos::vm::nbdlib {
 
 namespace {
 
@@ -68,4 +68,4 @@ int nbd_pwrite(nbd_handle* h, const void* buf, size_t count, uint64_t offset, ui
 }
 int nbd_flush(nbd_handle* h, uint32_t flags) { return g_fn.nbd_flush(h, flags); }
 
-}  // namespace dos::fat::nbdlib
+}  // namespace dos::vm::nbdlib

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace dos::fat::nbdlib {
+namespace dos::vm::nbdlib {
 
 // Loads libnbd if it is not loaded yet. false, with reason ("libnbd is not
 // installed (Debian package libnbd0)"), when it cannot be loaded or lacks a
@@ -32,4 +32,4 @@ int nbd_pread(nbd_handle* h, void* buf, size_t count, uint64_t offset, uint32_t 
 int nbd_pwrite(nbd_handle* h, const void* buf, size_t count, uint64_t offset, uint32_t flags);
 int nbd_flush(nbd_handle* h, uint32_t flags);
 
-}  // namespace dos::fat::nbdlib
+}  // namespace dos::vm::nbdlib

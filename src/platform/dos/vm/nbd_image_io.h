@@ -21,14 +21,14 @@
 
 #include <sys/types.h>
 
-#include "image_io.h"
+#include "platform/dos/image/image_io.h"
 #include "qemu_tools.h"
 
 struct nbd_handle;
 
-namespace dos::fat {
+namespace dos::vm {
 
-class NbdImageIo final : public ImageIo {
+class NbdImageIo final : public fat::ImageIo {
  public:
   NbdImageIo(ServedImage image, bool writable);
   ~NbdImageIo() override;
@@ -94,4 +94,4 @@ class NbdImageIo final : public ImageIo {
   bool serverReadOnly_ = false;
 };
 
-}  // namespace dos::fat
+}  // namespace dos::vm
