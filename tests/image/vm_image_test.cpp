@@ -446,7 +446,7 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
 
   std::string error;
   ::testing::internal::CaptureStderr();
-  StoreOnImage store(image, c.layout.partition == 1 ? 0 : c.layout.partition, &error, 'C');
+  StoreOnImage store(image, c.layout.partition == 1 ? 0 : c.layout.partition, &error, /*asMapped=*/true);
   const std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(store.opened()) << error;
   int other = -1;

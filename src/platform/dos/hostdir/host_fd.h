@@ -58,7 +58,5 @@ std::string FdPath(int fd);
 // The failure for err, with the host's own words as its reason; a missing
 // entry gives notFound.
 Result HostFail(int err, int16_t notFound = kFileNotFound);
-// The failure -code with reason.
-Result HostFailWith(int16_t code, const char* reason);
 
 }  // namespace dos

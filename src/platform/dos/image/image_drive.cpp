@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -30,7 +29,6 @@ namespace dos {
 namespace {
 
 using fat::FatVolume;
-using fat::Status;
 
 // Open-file-description locks on the whole file: the kind QEMU takes on
 // its disk images, so a running machine and we keep out of each other's way.
@@ -62,13 +60,6 @@ fat::DosStamp Now() {
   if (!localtime_r(&t, &local)) return fat::ToDosStamp(1980, 1, 1, 0, 0, 0);
   return fat::ToDosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                          local.tm_sec);
-}
-
-Result Failed(int16_t code, const std::string& reason) { return Failure(code, reason); }
-
-Result Report(const Status& s) {
-  if (s.ok()) return {};
-  return Result{s.code, s.reason};
 }
 
 // QEMU's look at a served image before any server starts on it: which
@@ -108,6 +99,7 @@ class ImageDrive final : public Drive {
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
   void openedInUse() { openedInUse_ = true; }
+  bool wasInUseAtOpen() const { return openedInUse_; }
 
   // An access holds the image's lock (or its server) throughout; a call
   // outside an access is an access of its own, so the image is never read
@@ -115,10 +107,10 @@ class ImageDrive final : public Drive {
   Result openAccess() override {
     // A file put in the image's place, or none there, is not the drive we
     // opened: nothing is read from or written to the old one.
-    if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
+    if (std::string gone; !identity_.stillThere(gone)) return Failure(kNotReady, gone);
     if (nbd_) {
       if (Result r = startServer(); !r.ok()) return r;
-      return Report(volume_->refresh());
+      return volume_->refresh();
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -132,11 +124,11 @@ class ImageDrive final : public Drive {
     if (!locked_) {
       // Without the lock nothing is safe, whatever kept us from it; only the
       // reason differs.
-      return Failed(kNotReady, (err == EAGAIN || err == EACCES)
+      return Failure(kNotReady, (err == EAGAIN || err == EACCES)
                                    ? std::string(kImageInUseReason)
                                    : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
     }
-    return Report(volume_->refresh());
+    return volume_->refresh();
   }
 
   void closeAccess(bool) override {
@@ -152,7 +144,7 @@ class ImageDrive final : public Drive {
       std::array<char, 11> pattern;
       if (Result r = rootName(path, true, pattern); !r.ok()) return r;
       fat::RootEntry e;
-      if (Result r = Report(volume_->find(pattern, attrMask, e)); !r.ok()) return r;
+      if (Result r = volume_->find(pattern, attrMask, e); !r.ok()) return r;
       rec.attr = attrOf(e);
       rec.size = e.size();
       rec.name = fat::DisplayName(e.name());
@@ -175,10 +167,10 @@ class ImageDrive final : public Drive {
       // As DOS: the directory and volume bits are not the caller's to
       // change; the reserved bits 6 and 7 are kept as they are.
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
-      if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
+      if ((attr & kFixed) != (e.attr() & kFixed)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io().writable()) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
-      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
+      if (!io().writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+      if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
@@ -192,7 +184,7 @@ class ImageDrive final : public Drive {
       fat::RootEntry e;
       if (Result r = lookUp(path, e); !r.ok()) return r;
       if (e.size() > kMaxWholeFileSize) return RefuseTooLarge(e.size());
-      return Report(volume_->readFile(e, bytes));
+      return volume_->readFile(e, bytes);
     });
   }
 
@@ -200,10 +192,10 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> Result {
       std::array<char, 11> name;
       if (Result r = rootName(path, false, name); !r.ok()) return r;
-      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
+      if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
-      if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
-      return Report(volume_->replaceFile(name, bytes, Now()));
+      if (std::string gone; !identity_.stillThere(gone)) return Failure(kNotReady, gone);
+      return volume_->replaceFile(name, bytes, Now());
     });
   }
 
@@ -223,7 +215,7 @@ class ImageDrive final : public Drive {
     bool lockRefused = false;
     if (LockedByOther(fd_) || VetServed(nbd_->image(), false, reason, lockRefused) != 0 ||
         nbd_->connect(reason, lockRefused) != 0) {
-      return Failed(kNotReady,
+      return Failure(kNotReady,
                     reason.empty() || lockRefused ? std::string(kImageInUseReason) : ReasonWith(kReasonServedImage, {format_, reason}));
     }
     return {};
@@ -247,12 +239,12 @@ class ImageDrive final : public Drive {
   }
 
   static Result rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
-    if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "path not found"));
+    if (path.empty() || path[0] != '\\') return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "path not found"));
     path.remove_prefix(1);
     if (path.find('\\') != std::string_view::npos)
-      return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
+      return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
     const auto name = fat::ToStoredName(path, wildcards);
-    if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
+    if (!name) return Failure(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
     out = *name;
     return {};
   }
@@ -260,7 +252,7 @@ class ImageDrive final : public Drive {
   Result lookUp(std::string_view path, fat::RootEntry& e) {
     std::array<char, 11> name;
     if (Result r = rootName(path, false, name); !r.ok()) return r;
-    return Report(volume_->find(name, faAnyFile, e));
+    return volume_->find(name, faAnyFile, e);
   }
 
   std::string name_;
@@ -353,7 +345,12 @@ bool IsPc98Disk(const Drive& drive) {
   return image && image->pc98();
 }
 
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error, char letter) {
+bool WasInUseAtOpen(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  return image && image->wasInUseAtOpen();
+}
+
+std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error) {
   if (partition < 0 || partition > kMaxPartition) {
     error = ReasonWith(kReasonNoPartition, {std::to_string(partition)});
     return nullptr;
@@ -411,12 +408,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
                                          vm::VmFormatName(probe.format));
   }
   if (!drive->opened()) return nullptr;
-  if (inUse || drive->inUse()) {
-    drive->openedInUse();
-    std::cerr << "tovaki: ";
-    if (letter) std::cerr << letter << ": ";
-    std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';
-  }
+  if (inUse || drive->inUse()) drive->openedInUse();
   return drive;
 }
 
