@@ -109,9 +109,7 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     const auto t3 = Clock::now();
     Save("D:\\MSDOS.SYS", i);
     const auto t4 = Clock::now();
-    std::string reason;
-    bool refused = false;
-    if (server.connect(reason, refused) != 0) throw std::runtime_error(reason);
+    if (const dos::Result r = server.connect(); !r.ok()) throw std::runtime_error(r.reason);
     server.disconnect();
     const auto t5 = Clock::now();
     rawLoad += Seconds(t0, t1);

@@ -65,10 +65,14 @@ fat::DosStamp Now() {
 // QEMU's look at a served image before any server starts on it: which
 // files it opens, and unless only looking, its check. Both again at every
 // access: the files may have changed since the last one.
-int VetServed(const vm::ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
-  if (const int rc = vm::InspectImageFiles(image, lookOnly, reason, lockRefused); rc != 0 || lookOnly) return rc;
-  return vm::CheckImage(image, reason, lockRefused);
+// -kNotReady when QEMU's image lock was refused.
+Result VetServed(const vm::ServedImage& image, bool lookOnly) {
+  if (Result r = vm::InspectImageFiles(image, lookOnly); !r.ok() || lookOnly) return r;
+  return vm::CheckImage(image);
 }
+
+// The refusal of QEMU's image lock: another program has the image open.
+bool LockRefused(const Result& r) { return r.code == -kNotReady; }
 
 // A raw image, and the sectors behind an emulator's disk header
 // (container), are read and written in place; any other format through a
@@ -107,7 +111,7 @@ class ImageDrive final : public Drive {
   Result openAccess() override {
     // A file put in the image's place, or none there, is not the drive we
     // opened: nothing is read from or written to the old one.
-    if (std::string gone; !identity_.stillThere(gone)) return Failure(kNotReady, gone);
+    if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
       if (Result r = startServer(); !r.ok()) return r;
       return volume_->refresh();
@@ -194,7 +198,7 @@ class ImageDrive final : public Drive {
       if (Result r = rootName(path, false, name); !r.ok()) return r;
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
-      if (std::string gone; !identity_.stillThere(gone)) return Failure(kNotReady, gone);
+      if (Result there = identity_.stillThere(); !there.ok()) return there;
       return volume_->replaceFile(name, bytes, Now());
     });
   }
@@ -211,14 +215,12 @@ class ImageDrive final : public Drive {
   // QEMU takes its own locks as the server opens the image; a lock someone
   // else holds is seen first, so no server starts against a running machine.
   Result startServer() {
-    std::string reason;
-    bool lockRefused = false;
-    if (LockedByOther(fd_) || VetServed(nbd_->image(), false, reason, lockRefused) != 0 ||
-        nbd_->connect(reason, lockRefused) != 0) {
-      return Failure(kNotReady,
-                    reason.empty() || lockRefused ? std::string(kImageInUseReason) : ReasonWith(kReasonServedImage, {format_, reason}));
-    }
-    return {};
+    if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
+    Result r = VetServed(nbd_->image(), false);
+    if (r.ok()) r = nbd_->connect();
+    if (r.ok()) return {};
+    return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
+                                                                 : ReasonWith(kReasonServedImage, {format_, r.reason}));
   }
 
   // The attribute byte as this access sees it.
@@ -230,7 +232,7 @@ class ImageDrive final : public Drive {
   // directory sector write each where they differ from the entry's. A
   // failure leaves the entry as it is, with its own attributes.
   void writeHeldAttributes() {
-    if (std::string gone; !identity_.stillThere(gone)) return;
+    if (!identity_.stillThere().ok()) return;
     held_.release([&](const std::array<char, 11>& name, uint16_t attr) {
       fat::RootEntry e;
       if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) return;
@@ -303,26 +305,24 @@ std::unique_ptr<vm::NbdImageIo> OpenServed(const vm::ServedImage& image, int fd,
     error = ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage});
     return nullptr;
   }
-  std::string reason;
-  bool lockRefused = false;
   inUse = LockedByOther(fd);
-  int err = VetServed(image, inUse, reason, lockRefused);
-  if (err != 0 && lockRefused && !inUse) {
+  Result r = VetServed(image, inUse);
+  if (LockRefused(r) && !inUse) {
     inUse = true;
-    err = VetServed(image, true, reason, lockRefused);
+    r = VetServed(image, true);
   }
-  if (err != 0) {
-    error = ReasonWith(kReasonServedImage, {format, reason});
+  if (!r.ok()) {
+    error = ReasonWith(kReasonServedImage, {format, r.reason});
     return nullptr;
   }
   auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
-  err = nbd->connect(reason, lockRefused, inUse);
-  if (err != 0 && lockRefused && !inUse) {
+  r = nbd->connect(inUse);
+  if (LockRefused(r) && !inUse) {
     inUse = true;
-    err = nbd->connect(reason, lockRefused, true);
+    r = nbd->connect(true);
   }
-  if (err != 0) {
-    error = ReasonWith(kReasonServedImage, {format, reason});
+  if (!r.ok()) {
+    error = ReasonWith(kReasonServedImage, {format, r.reason});
     return nullptr;
   }
   return nbd;

@@ -35,11 +35,11 @@ class NbdImageIo final : public fat::ImageIo {
   NbdImageIo(const NbdImageIo&) = delete;
   NbdImageIo& operator=(const NbdImageIo&) = delete;
 
-  // 0, or an errno value with reason (the server's own words, one line).
-  // lockRefused: QEMU's image lock was refused, someone else has it open.
-  // lookOnly opens the image read-only even while another program holds
-  // it (QEMU's locking off): to look, never to write.
-  int connect(std::string& reason, bool& lockRefused, bool lookOnly = false);
+  // Success, or a failure whose reason is the server's own words (one
+  // line); -kNotReady when QEMU's image lock was refused, someone else has
+  // it open (QemuFailure). lookOnly opens the image read-only even while
+  // another program holds it (QEMU's locking off): to look, never to write.
+  Result connect(bool lookOnly = false);
   // Asks the server to finish (it flushes as it closes) and waits for it,
   // a bounded time.
   void disconnect();

@@ -11,12 +11,14 @@
 
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace dos::vm::nbdlib {
 
-// Loads libnbd if it is not loaded yet. false, with reason ("libnbd is not
-// installed (Debian package libnbd0)"), when it cannot be loaded or lacks a
-// function we use; nothing below may be called then.
-bool Load(std::string& reason);
+// Loads libnbd if it is not loaded yet. A failure, saying why ("libnbd is
+// not installed (Debian package libnbd0)"), when it cannot be loaded or
+// lacks a function we use; nothing below may be called then.
+Result Load();
 
 nbd_handle* nbd_create();
 void nbd_close(nbd_handle* h);
