@@ -281,9 +281,7 @@ class HostDirDrive final : public Drive {
   // The attributes set during the access reach the files, where they
   // differ from the files' own.
   void closeAccess(bool opened) override {
-    if (!opened) {
-      held_.clear();
-    } else {
+    if (opened) {
       held_.release([&](const std::string& rel, uint16_t attr) {
         Fd fd;
         struct stat st {};
@@ -293,6 +291,7 @@ class HostDirDrive final : public Drive {
         attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
       });
     }
+    held_.clear();
     lock_.reset();
   }
 
