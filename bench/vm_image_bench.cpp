@@ -19,7 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
-#include "platform/dos/image/nbd_image_io.h"
+#include "platform/dos/vm/nbd_image_io.h"
 #include "platform/win/profile.h"
 #include "temp_folder.h"
 
@@ -92,11 +92,11 @@ void Save(const char* file, int64_t i) {
 // counters are the figures that matter.
 void BM_Qcow2AgainstRaw(benchmark::State& state) {
   TwoDisks disks;
-  dos::fat::ServedImage image;
+  dos::vm::ServedImage image;
   image.path = disks.qcow2();
   image.folder = image.path.substr(0, image.path.rfind('/'));
-  image.format = dos::fat::VmFormat::Qcow2;
-  dos::fat::NbdImageIo server(image, true);
+  image.format = dos::vm::VmFormat::Qcow2;
+  dos::vm::NbdImageIo server(image, true);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
   int64_t i = 0;
   for (auto _ : state) {
@@ -109,9 +109,7 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     const auto t3 = Clock::now();
     Save("D:\\MSDOS.SYS", i);
     const auto t4 = Clock::now();
-    std::string reason;
-    bool refused = false;
-    if (server.connect(reason, refused) != 0) throw std::runtime_error(reason);
+    if (const dos::Result r = server.connect(); !r.ok()) throw std::runtime_error(r.reason);
     server.disconnect();
     const auto t5 = Clock::now();
     rawLoad += Seconds(t0, t1);

@@ -11,10 +11,11 @@
 #include "fuzz_image.h"
 #include "platform/dos/image/disk_container.h"
 #include "platform/dos/image/pc98_table.h"
-#include "platform/dos/image/vm_format.h"
+#include "platform/dos/vm/vm_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
+  using namespace dos::vm;
   const Bytes bytes(data, size);
   // The input's end stands for the file's end.
   const size_t tail = size < kFormatTailBytes ? size : kFormatTailBytes;

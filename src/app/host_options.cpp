@@ -20,7 +20,7 @@
 #include "app/command_line.h"
 #include "platform/dos/ascii.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/reason.h"
 #include "platform/win/restart.h"
@@ -134,8 +134,14 @@ std::string PathOf(const app::DriveMapping& mapping) {
 std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
   std::string error;
-  auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error, mapping.letter);
-  if (!drive) reason = error.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : error;
+  auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error);
+  if (!drive) {
+    reason = error.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : error;
+  } else if (dos::WasInUseAtOpen(*drive)) {
+    // It opens all the same, and every access to it says why it fails.
+    std::fprintf(stderr, "tovaki: %c: %s: %s\n", mapping.letter, mapping.path.c_str(),
+                 dos::ReasonAsShown(dos::kImageInUseReason).c_str());
+  }
   return drive;
 }
 

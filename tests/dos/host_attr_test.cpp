@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "dos_fixture.h"
-#include "platform/dos/host_attr.h"
-#include "platform/dos/host_fd.h"
+#include "platform/dos/hostdir/host_attr.h"
+#include "platform/dos/hostdir/host_fd.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 // another program in the middle of its own access, temporary files of a
 // killed save.
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@
 #include <filesystem>
 
 #include "dos_fixture.h"
-#include "platform/dos/host_path.h"
+#include "platform/dos/hostdir/host_path.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ std::string Snapshot(const std::string& dir) {
 }
 
 // ---------------------------------------------------------------- links
+
+// Whether this kernel, in this sandbox, serves openat2 at all: where it
+// does not, the drive walks the names itself whatever it was asked.
+bool KernelServesOpenat2() {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH;
+  const int fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how));
+  if (fd >= 0) ::close(fd);
+  return fd >= 0 || (errno != ENOSYS && errno != EPERM);
+}
 
 enum class Resolver { Openat2, ComponentWalk };
 
@@ -100,7 +113,7 @@ TEST_P(Links, NothingOutsideTheDriveIsReadOrWritten) {
   ASSERT_EQ(::lstat((drive_ + "/" + c.name).c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link itself stays";
   EXPECT_EQ(Entries(drive_), (std::vector<std::string>{c.name, "real"}));
-  if (std::get<0>(GetParam()) == Resolver::Openat2 && !dos::LastOpenUsedOpenat2()) {
+  if (std::get<0>(GetParam()) == Resolver::Openat2 && !KernelServesOpenat2()) {
     GTEST_SKIP() << "this kernel refuses openat2; the component walk served";
   }
 }

@@ -26,7 +26,7 @@ namespace {
 using dos::fat::ContainerKind;
 using dos::fat::DiskGeometry;
 using imagetest::Image;
-using imagetest::ImageSpec;
+using imagetest::ImageLayout;
 using imagetest::Quote;
 using imagetest::Run;
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeaderTest, ::testing::ValuesIn(kHeaders),
 
 TEST(HeaderTest, RawDisksAreNoContainers) {
   testutil::TempDir dir;
-  for (const ImageSpec& layout : imagetest::StandardImages()) {
+  for (const ImageLayout& layout : imagetest::StandardImages()) {
     SCOPED_TRACE(layout.label);
     Image image(layout, dir.file(std::string(layout.label) + ".img"));
     const std::string bytes = testutil::ReadBytes(image.path());
@@ -251,7 +251,7 @@ class Pc98Test : public ::testing::Test {
  protected:
   void SetUp() override {
     // Two 8 MiB FAT16 volumes: 64 cylinders each.
-    const ImageSpec layout{"Pc98Part", 16, 8 * 1024, 512, 1};
+    const ImageLayout layout{"Pc98Part", 16, 8 * 1024, 512, 1};
     Image first(layout, dir_.file("first.img"));
     imagetest::PopulateWin95(first, imagetest::SampleMsdosSys());
     Image second(layout, dir_.file("second.img"));

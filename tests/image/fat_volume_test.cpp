@@ -31,6 +31,38 @@ std::unique_ptr<MemoryImageIo> InMemory(const std::string& bytes) {
   return io;
 }
 
+// What the volume asked of its image, seen from the image's side.
+struct IoCounts {
+  uint64_t reads = 0, readBytes = 0, writes = 0, writtenBytes = 0, syncs = 0;
+};
+
+class CountingIo final : public ImageIo {
+ public:
+  explicit CountingIo(ImageIo& inner) : inner_(inner) {}
+  int read(uint64_t offset, std::span<uint8_t> out) override {
+    ++counts_.reads;
+    counts_.readBytes += out.size();
+    return inner_.read(offset, out);
+  }
+  int write(uint64_t offset, std::span<const uint8_t> in) override {
+    ++counts_.writes;
+    counts_.writtenBytes += in.size();
+    return inner_.write(offset, in);
+  }
+  int reserve(uint64_t offset, uint64_t length) override { return inner_.reserve(offset, length); }
+  int sync() override {
+    ++counts_.syncs;
+    return inner_.sync();
+  }
+  uint64_t size() const override { return inner_.size(); }
+  bool writable() const override { return inner_.writable(); }
+  const IoCounts& counts() const { return counts_; }
+
+ private:
+  ImageIo& inner_;
+  IoCounts counts_;
+};
+
 std::string Contents(ImageIo& io) {
   std::string out(io.size(), '\0');
   io.read(0, std::span(reinterpret_cast<uint8_t*>(out.data()), out.size()));
@@ -79,7 +111,7 @@ TEST_P(FatVolumeTest, FailedWriteLeavesTheImageAsItWas) {
       auto failing = InMemory(bytes_);
       auto v = FatVolume::Open(*failing, image_->layout().partition, error);
       failing->failAfterWrites(n);
-      const Status s = v->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp);
+      const dos::Result s = v->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp);
       EXPECT_EQ(s.code, -dos::kDiskFull);
       EXPECT_TRUE(Contents(*failing) == bytes_) << "the image changed";
     }
@@ -93,22 +125,23 @@ TEST(FatVolume, LoadAndSaveReadOnlyWhatTheyNeed) {
   testutil::TempDir dir;
   Image image({"Big", 32, 256 * 1024, 512, 1}, dir.file("big.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  auto io = InMemory(testutil::ReadBytes(image.path()));
+  auto memory = InMemory(testutil::ReadBytes(image.path()));
+  CountingIo io(*memory);
   std::string error;
-  auto v = FatVolume::Open(*io, 0, error);
+  auto v = FatVolume::Open(io, 0, error);
   ASSERT_TRUE(v) << error;
   const uint64_t fatBytes = uint64_t{v->geometry().sectorsPerFat} * v->geometry().bytesPerSector;
   ASSERT_GT(fatBytes, 1u << 20);
 
-  const IoCounts atOpen = v->counts();
+  const IoCounts atOpen = io.counts();
   EXPECT_EQ(ReadFile(*v, "MSDOS.SYS"), imagetest::SampleMsdosSys());
-  EXPECT_LT(v->counts().readBytes - atOpen.readBytes, 16u * 1024);
+  EXPECT_LT(io.counts().readBytes - atOpen.readBytes, 16u * 1024);
 
-  const IoCounts beforeSave = v->counts();
+  const IoCounts beforeSave = io.counts();
   ASSERT_TRUE(v->replaceFile(kMsdos, imagetest::Pattern(5000, 's'), kStamp).ok());
-  EXPECT_LT(v->counts().readBytes - beforeSave.readBytes, 64u * 1024);
-  EXPECT_LT(v->counts().writtenBytes - beforeSave.writtenBytes, 32u * 1024);
-  EXPECT_EQ(v->counts().syncs - beforeSave.syncs, 3u) << "data and FAT, entry, freeing: each flushed";
+  EXPECT_LT(io.counts().readBytes - beforeSave.readBytes, 64u * 1024);
+  EXPECT_LT(io.counts().writtenBytes - beforeSave.writtenBytes, 32u * 1024);
+  EXPECT_EQ(io.counts().syncs - beforeSave.syncs, 3u) << "data and FAT, entry, freeing: each flushed";
 }
 
 // Boot sector fields (offsets): 40 FAT32 ext flags, 50 backup boot
@@ -211,7 +244,7 @@ TEST(FatVolume, FixedRootDirectoryFull) {
   std::string error;
   auto v = FatVolume::Open(*io, 0, error);
   ASSERT_TRUE(v) << error;
-  Status s;
+  dos::Result s;
   int made = 0;
   for (; made < 20 && (s = v->replaceFile(*ToStoredName("F" + std::to_string(made), false), "x", kStamp)).ok(); ++made) {
   }

@@ -18,20 +18,21 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/image/image_identity.h"
+#include "app/host_options.h"
 #include "support/testutil.h"
 
 namespace {
 
 using imagetest::Image;
-using imagetest::ImageSpec;
+using imagetest::ImageLayout;
 
 constexpr const char* kMsdos = "C:\\MSDOS.SYS";
 
 // The partition to ask for: the first slot is found without a number, a
 // later one is named.
-int OpenAs(const ImageSpec& layout) { return layout.partition == 1 ? 0 : layout.partition; }
+int OpenAs(const ImageLayout& layout) { return layout.partition == 1 ? 0 : layout.partition; }
 
-class ImageDriveTest : public ::testing::TestWithParam<ImageSpec> {
+class ImageDriveTest : public ::testing::TestWithParam<ImageLayout> {
  protected:
   void SetUp() override {
     image_ = std::make_unique<Image>(GetParam(), dir_.file("disk.img"));
@@ -248,13 +249,13 @@ TEST_P(LockedImageTest, NotReadyWhileLockedAndSaysSoOnce) {
   ForeignLock lock(image.path(), GetParam().type, GetParam().start, GetParam().len);
   ASSERT_TRUE(lock.locked());
 
+  // Mounted as --drive C=PATH mounts it, which says so on standard error.
   std::string error;
   ::testing::internal::CaptureStderr();
-  auto drive = dos::OpenImageDrive(image.path(), 0, error, 'C');
+  const bool mapped = host::MapDrive('C', image.path(), error);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(drive) << error;
+  ASSERT_TRUE(mapped) << error;
   EXPECT_EQ(said, "tovaki: C: " + image.path() + ": the disk image is in use by another program\n");
-  dos::MountDrive('C', std::move(drive));
 
   EXPECT_EQ(dos::GetFileAttr(kMsdos), -dos::kNotReady) << "outside an access too";
   EXPECT_EQ(dos::BeginDriveAccess(kMsdos), -dos::kNotReady);

@@ -17,8 +17,8 @@
 
 namespace imagetest {
 
-const std::vector<ImageSpec>& StandardImages() {
-  static const std::vector<ImageSpec> images = {
+const std::vector<ImageLayout>& StandardImages() {
+  static const std::vector<ImageLayout> images = {
       {"Fat12Floppy", 12, 1440},
       {"Fat16", 16, 16 * 1024, 512, 4},
       {"Fat16Sector4096", 16, 32 * 1024, 4096, 1},
@@ -93,7 +93,7 @@ static void MustRun(const std::string& command) {
   if (r.status != 0) throw std::runtime_error(command + " failed: " + r.output);
 }
 
-Image::Image(const ImageSpec& layout, const std::string& path) : spec_(layout), path_(path) {
+Image::Image(const ImageLayout& layout, const std::string& path) : layout_(layout), path_(path) {
   ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
   std::ostringstream mkfs;
   mkfs << "mkfs.fat -F " << layout.fatBits << " -S " << layout.sectorSize << " -n TOVAKI95 ";
@@ -173,10 +173,10 @@ static RunResult FsckVolume(const std::string& path, uint64_t offset, uint32_t v
   return r;
 }
 
-std::string Image::mend() { return FsckVolume(path_, offset_, spec_.volumeKiB, "-a").output; }
+std::string Image::mend() { return FsckVolume(path_, offset_, layout_.volumeKiB, "-a").output; }
 
 std::string Image::fsck() const {
-  const RunResult r = FsckVolume(path_, offset_, spec_.volumeKiB, "-n");
+  const RunResult r = FsckVolume(path_, offset_, layout_.volumeKiB, "-n");
   // A clean check prints its version and one summary line.
   size_t lines = 0;
   for (char c : r.output) lines += c == '\n';

@@ -16,7 +16,7 @@
 namespace imagetest {
 
 // What image to make. Sizes in KiB.
-struct ImageSpec {
+struct ImageLayout {
   const char* label;       // for test names
   int fatBits;             // 12, 16, 32
   uint32_t volumeKiB;
@@ -27,17 +27,17 @@ struct ImageSpec {
 };
 
 // Test names and messages show the label.
-inline void PrintTo(const ImageSpec& layout, std::ostream* os) { *os << layout.label; }
+inline void PrintTo(const ImageLayout& layout, std::ostream* os) { *os << layout.label; }
 
 // The image kinds that most tests run on.
-const std::vector<ImageSpec>& StandardImages();
+const std::vector<ImageLayout>& StandardImages();
 
 // One image file; `mtools()` names its volume for mtools' -i.
 class Image {
  public:
-  Image(const ImageSpec& layout, const std::string& path);
+  Image(const ImageLayout& layout, const std::string& path);
   const std::string& path() const { return path_; }
-  const ImageSpec& layout() const { return spec_; }
+  const ImageLayout& layout() const { return layout_; }
   uint64_t volumeOffset() const { return offset_; }
   uint32_t clusterBytes() const;
   std::string mtools() const;
@@ -56,7 +56,7 @@ class Image {
   void fill(uint64_t leaveBytes);
 
  private:
-  ImageSpec spec_;
+  ImageLayout layout_;
   std::string path_;
   uint64_t offset_ = 0;
 };

@@ -24,7 +24,7 @@
 namespace {
 
 using imagetest::Image;
-using imagetest::ImageSpec;
+using imagetest::ImageLayout;
 
 // The complaints of fsck.fat -n that a kill may leave, by the words of
 // its report; any other line of a report is a fault.
@@ -53,7 +53,7 @@ std::string CrashLeftover(const std::string& report, std::map<std::string, int>&
 // A layout, whether MSDOS.SYS carries the archive bit besides read-only,
 // hidden and system, and whether the disk sits behind an HDI header.
 struct KillCase {
-  ImageSpec layout;
+  ImageLayout layout;
   bool archive;
   bool hdi = false;
 };
@@ -75,7 +75,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
   testutil::TempDir dir, madeDir;
   const bool hdi = GetParam().hdi;
   const std::string path = dir.file(hdi ? "win95.hdi" : "win95.img");
-  const ImageSpec& layout = GetParam().layout;
+  const ImageLayout& layout = GetParam().layout;
   // Behind a header the image is judged as the raw disk it holds, copied
   // out after each run.
   Image image(layout, hdi ? madeDir.file("disk.img") : path);

@@ -3,7 +3,6 @@
 //
 // A load and a save of the boot options through the store and the profile
 // functions, with drive C: a disk image.
-#include <fcntl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,9 +20,9 @@
 namespace {
 
 using imagetest::Image;
-using imagetest::ImageSpec;
+using imagetest::ImageLayout;
 
-class ImageStoreTest : public ::testing::TestWithParam<ImageSpec> {
+class ImageStoreTest : public ::testing::TestWithParam<ImageLayout> {
  protected:
   void SetUp() override {
     image_ = std::make_unique<Image>(GetParam(), dir_.file("win95.img"));
@@ -75,32 +74,6 @@ TEST_P(ImageStoreTest, LoadsAndSavesInsideTheImage) {
   bootopts::BeginOptionsAccess();
   EXPECT_EQ(win::GetPrivateProfileInt("Options", "Network", 7, file()), network ? 0 : 1);
   bootopts::EndOptionsAccess();
-}
-
-TEST_P(ImageStoreTest, LockedImageLoadsDefaultsAndRefusesTheSave) {
-  const std::string before = testutil::ReadBytes(image_->path());
-  const int other = ::open(image_->path().c_str(), O_RDWR);
-  ASSERT_GE(other, 0);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
-
-  bootopts::BeginOptionsAccess();
-  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, file()), 7);
-  bootopts::EndOptionsAccess();
-
-  bootopts::BeginOptionsAccess();
-  win::WritePrivateProfileString("Options", "BootGUI", "0", file());
-  try {
-    bootopts::EndOptionsAccess();
-    ADD_FAILURE() << "the save was reported as done";
-  } catch (const bootopts::OptionsWriteError& e) {
-    EXPECT_NE(std::string(e.what()).find("the disk image is in use by another program"), std::string::npos)
-        << e.what();
-  }
-  ::close(other);
-  EXPECT_TRUE(testutil::ReadBytes(image_->path()) == before) << "the image changed";
 }
 
 // Another program renames a copy over the image while the dialog is open:

@@ -13,20 +13,26 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "app/host_options.h"
 #include "platform/win/profile.h"
 
 namespace imagetest {
 
 class StoreOnImage {
  public:
+  // asMapped: mounted as --drive C=PATH mounts it, with what that says on
+  // standard error.
   explicit StoreOnImage(const std::string& path, int partition = 0, std::string* error = nullptr,
-                        char letter = '\0') {
+                        bool asMapped = false) {
     std::string why;
-    auto drive = dos::OpenImageDrive(path, partition, why, letter);
-    if (error) *error = why;
-    opened_ = drive != nullptr;
     dos::UnmountAllDrives();
-    if (drive) dos::MountDrive('C', std::move(drive));
+    if (asMapped) {
+      opened_ = host::MapDrive('C', partition ? path + "@" + std::to_string(partition) : path, why);
+    } else if (auto drive = dos::OpenImageDrive(path, partition, why)) {
+      dos::MountDrive('C', std::move(drive));
+      opened_ = true;
+    }
+    if (error) *error = why;
     bootopts::ResetStoreState();
     std::strcpy(bootopts::OptionsFileName, "C:\\MSDOS.SYS");
   }

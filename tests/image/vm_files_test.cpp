@@ -25,7 +25,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
-#include "platform/dos/image/qemu_files.h"
+#include "platform/dos/vm/qemu_files.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 #include "vm_image_fixture.h"
@@ -244,7 +244,7 @@ TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    const dos::fat::ImageNames names = dos::fat::ParseImageInfo(c.json);
+    const dos::vm::ImageNames names = dos::vm::ParseImageInfo(c.json);
     EXPECT_EQ(names.ok, c.ok);
     EXPECT_EQ(names.dataFiles, c.files);
     EXPECT_EQ(names.backing, c.backing);
@@ -252,7 +252,7 @@ TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
   }
   // Nesting deeper than any description QEMU writes is not read at all.
   std::string deep(5000, '[');
-  EXPECT_FALSE(dos::fat::ParseImageInfo("{\"format-specific\":" + deep + std::string(5000, ']') + "}").ok);
+  EXPECT_FALSE(dos::vm::ParseImageInfo("{\"format-specific\":" + deep + std::string(5000, ']') + "}").ok);
 }
 
 // ---- A file the image's owner could not read ------------------------------

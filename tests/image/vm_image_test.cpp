@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include "bootopts/store.h"
@@ -371,14 +373,14 @@ bool SomeoneLocks(const std::string& path) {
 // qemu-system-x86_64 with no machine at all, only the drive open.
 class RunningMachine {
  public:
-  explicit RunningMachine(const std::string& image) {
+  RunningMachine(const std::string& image, const std::string& format) {
     pid_ = ::fork();
     if (pid_ == 0) {
       const int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      const std::string drive = "file=" + image + ",if=none,format=qcow2";
+      const std::string drive = "file=" + image + ",if=none,format=" + format;
       ::execlp("qemu-system-x86_64", "qemu-system-x86_64", "-machine", "none", "-nodefaults", "-display", "none",
                "-monitor", "none", "-serial", "none", "-drive", drive.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -400,27 +402,69 @@ class RunningMachine {
   bool holding_ = false;
 };
 
-TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
-  testutil::TempDir dir;
-  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+// A raw image locked by another program while the dialog is open, as a
+// running machine locks it; a qcow2 image held by a running machine from
+// before the start, whose drive then never writes, even once it is free.
+struct InUseCase {
+  std::string label;
+  imagetest::ImageLayout layout;
+  const char* format;       // as qemu-img names it
+  bool heldFromStart;       // by qemu-system-x86_64; else locked after the open
+};
+
+void PrintTo(const InUseCase& c, std::ostream* os) { *os << c.label; }
+
+std::vector<InUseCase> InUseCases() {
+  std::vector<InUseCase> cases;
+  for (const imagetest::ImageLayout& layout : imagetest::StandardImages()) {
+    cases.push_back({std::string("Raw") + layout.label, layout, "raw", false});
+  }
+  cases.push_back({"Qcow2HeldByARunningMachine", imagetest::StandardImages()[1], "qcow2", true});
+  return cases;
+}
+
+class ImageInUseTest : public ::testing::TestWithParam<InUseCase> {
+ protected:
+  testutil::TempDir dir_;
+};
+
+TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
+  const InUseCase& c = GetParam();
+  Image raw(c.layout, dir_.file("win95.img"));
   imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
-  const std::string image = dir.file("win95.qcow2");
-  ASSERT_EQ(Convert(raw.path(), "raw", image, "qcow2"), "");
-  RunningMachine machine(image);
-  ASSERT_TRUE(machine.holding()) << "qemu-system-x86_64 did not start on the image";
+  std::string image = raw.path();
+  if (std::string(c.format) != "raw") {
+    image = dir_.file(std::string("win95.") + c.format);
+    ASSERT_EQ(Convert(raw.path(), "raw", image, c.format), "");
+  }
+  std::optional<RunningMachine> machine;
+  if (c.heldFromStart) {
+    machine.emplace(image, c.format);
+    ASSERT_TRUE(machine->holding()) << "qemu-system-x86_64 did not start on the image";
+  }
   const std::string before = testutil::ReadBytes(image);
 
   std::string error;
   ::testing::internal::CaptureStderr();
-  StoreOnImage store(image, 0, &error, 'C');
+  StoreOnImage store(image, c.layout.partition == 1 ? 0 : c.layout.partition, &error, /*asMapped=*/true);
   const std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(store.opened()) << error;
-  EXPECT_EQ(said, "tovaki: C: " + image + ": the disk image is in use by another program\n");
+  int other = -1;
+  if (c.heldFromStart) {
+    EXPECT_EQ(said, "tovaki: C: " + image + ": the disk image is in use by another program\n");
+  } else {
+    other = ::open(image.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  }
 
   // The load sees the defaults, so the dialog offers no Save ("BootMulti"
-  // missing reads 0); a save tried anyway is refused.
+  // missing); a save tried anyway is refused.
   bootopts::BeginOptionsAccess();
-  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 0);
+  EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, store.file()), 7);
   bootopts::EndOptionsAccess();
   bootopts::BeginOptionsAccess();
   win::WritePrivateProfileString("Options", "BootGUI", "0", store.file());
@@ -432,8 +476,13 @@ TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
         << e.what();
   }
   EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed";
+  if (!c.heldFromStart) {
+    ::close(other);
+    EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed";
+    return;
+  }
 
-  machine.stop();
+  machine->stop();
   bootopts::BeginOptionsAccess();
   EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 0, store.file()), 1) << "free again";
   bootopts::EndOptionsAccess();
@@ -446,6 +495,9 @@ TEST(VmImageInUse, RunningMachineKeepsEveryAccessOutAndNothingIsWritten) {
   EXPECT_EQ(dos::SetFileAttr(store.file(), dos::faArchive), -dos::kNotReady);
   EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed once free";
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, ImageInUseTest, ::testing::ValuesIn(InUseCases()),
+                         [](const auto& param) { return param.param.label; });
 
 TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
   testutil::TempDir dir;

@@ -16,7 +16,7 @@
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
@@ -127,7 +127,7 @@ TEST_P(Untouched, ByALoadAndByTheSaveItRefuses) {
   ASSERT_EQ(std::system(("cd " + Quote(dir_.path()) + " && " + c.setup).c_str()), 0) << c.setup;
   std::string error;
   if (c.image) {
-    dos::MountDrive('C', dos::OpenImageDrive(dir_.file("d.img"), 0, error, 'C'));
+    dos::MountDrive('C', dos::OpenImageDrive(dir_.file("d.img"), 0, error));
     ASSERT_NE(dos::DriveAt('C'), nullptr) << error;
   }
   // Everything in the folder, and what an image holds.

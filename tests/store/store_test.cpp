@@ -20,7 +20,7 @@
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +30,19 @@ class Drive {
   virtual Result readFile(std::string_view path, std::string& bytes) = 0;
   virtual Result replaceFile(std::string_view path, std::string_view bytes) = 0;
 
-  virtual Result beginAccess() { return {}; }
-  virtual void endAccess() {}
+  // One access to the drive: what it needs held for a consistent view (a
+  // lock) is taken by the outermost begin and let go by its end; calls
+  // nest. Once the access could not start, every call in it fails as
+  // beginAccess did, until its end.
+  Result beginAccess() {
+    if (depth_++ > 0) return state_;
+    return state_ = openAccess();
+  }
+  void endAccess() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    closeAccess(state_.ok());
+    state_ = {};
+  }
 
   // For messages: what the drive is on the host ("/home/u/win95", "win95.img").
   virtual std::string describe() const = 0;
@@ -39,6 +52,54 @@ class Drive {
     (void)path;
     return describe();
   }
+
+ protected:
+  // The outermost begin and end of an access; opened: openAccess succeeded.
+  virtual Result openAccess() { return {}; }
+  virtual void closeAccess(bool opened) { (void)opened; }
+
+  bool inAccess() const { return depth_ > 0; }
+
+  // op inside an access: the caller's, or one of its own for a call made
+  // outside any.
+  template <typename Op>
+  Result withAccess(Op op) {
+    const bool own = depth_ == 0;
+    Result r = own ? beginAccess() : state_;
+    if (r.ok()) r = op();
+    if (own) endAccess();
+    return r;
+  }
+
+ private:
+  int depth_ = 0;
+  Result state_;  // how the current access started
+};
+
+// Attribute changes a drive holds until its access ends, keyed by how the
+// drive names a file: setting them and putting them back within one access
+// then writes nothing, and a program killed in between leaves every file
+// its own attributes.
+template <typename Key>
+class HeldAttributes {
+ public:
+  void hold(const Key& file, uint16_t attr) { held_[file] = attr; }
+  // What the access has set for file, if it has.
+  std::optional<uint16_t> find(const Key& file) const {
+    const auto it = held_.find(file);
+    if (it == held_.end()) return std::nullopt;
+    return it->second;
+  }
+  // Hands each held change to write(file, attr) and forgets them all.
+  template <typename Write>
+  void release(Write write) {
+    for (const auto& [file, attr] : held_) write(file, attr);
+    held_.clear();
+  }
+  void clear() { held_.clear(); }
+
+ private:
+  std::map<Key, uint16_t> held_;
 };
 
 // Drive table of the machine.

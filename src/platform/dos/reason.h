@@ -84,8 +84,9 @@ inline constexpr std::array kReasonFormats = {
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
     kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
 
-// How a reason reads in the user's language, for the few lines the drives
-// write to standard error themselves: the window layer sets the reader
+// How a reason reads in the user's language, for the lines about the
+// drives written to standard error as they are mounted, before any window
+// exists: the window layer sets the reader
 // (win::ShownReason, as UTF-8); until then the text reads as it is.
 using ReasonReader = std::string (*)(const std::string& reason);
 void SetReasonReader(ReasonReader reader);

@@ -15,14 +15,12 @@ namespace dos::fat {
 
 namespace {
 
-Status Fail(int16_t code, std::string reason) { return Status{static_cast<int16_t>(-code), std::move(reason)}; }
-
-Status Damaged(const std::string& what) {
-  return Fail(kGeneralFailure, ReasonWith(kReasonDamaged, {what}));
+Result Damaged(const std::string& what) {
+  return Failure(kGeneralFailure, ReasonWith(kReasonDamaged, {what}));
 }
 
-Status ChainDamaged(Bytes entry) {
-  return Fail(kGeneralFailure, ReasonWith(kReasonChainDamaged, {DisplayName(StoredName(entry))}));
+Result ChainDamaged(Bytes entry) {
+  return Failure(kGeneralFailure, ReasonWith(kReasonChainDamaged, {DisplayName(StoredName(entry))}));
 }
 
 // FSInfo sector fields (offset, size): 0 lead signature (4), 484 structure
@@ -167,7 +165,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::stri
   const auto loc = LocateVolume(io, partition, error, chs);
   if (!loc) return nullptr;
   std::unique_ptr<FatVolume> volume(new FatVolume(io, *loc, Geometry{}));
-  const Status s = volume->refresh();
+  const Result s = volume->refresh();
   if (!s.ok()) {
     error = loc->partition != 0 ? ReasonWith(kReasonInPartition, {std::to_string(loc->partition), s.reason}) : s.reason;
     return nullptr;
@@ -175,7 +173,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::stri
   return volume;
 }
 
-Status FatVolume::refresh() {
+Result FatVolume::refresh() {
   fatCache_.clear();
   dirtyFat_.clear();
   fatOriginal_.clear();
@@ -184,41 +182,39 @@ Status FatVolume::refresh() {
   freeCount_.reset();
   nextFree_ = 2;
   std::vector<uint8_t> boot(kBootSectorMin);
-  if (const int err = readAt(loc_.offset, boot); err != 0) return Fail(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
+  if (const int err = readAt(loc_.offset, boot); err != 0) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
   std::string error;
   const auto geo = ParseBootSector(boot, error);
-  if (!geo) return Fail(kGeneralFailure, error);
+  if (!geo) return Failure(kGeneralFailure, error);
   if (geo->volumeBytes() > loc_.length) {
-    return Fail(kGeneralFailure, loc_.partition != 0 ? QT_TRANSLATE_NOOP("reason", "the FAT volume is larger than its partition")
+    return Failure(kGeneralFailure, loc_.partition != 0 ? QT_TRANSLATE_NOOP("reason", "the FAT volume is larger than its partition")
                                                      : QT_TRANSLATE_NOOP("reason", "the image is shorter than its FAT volume (truncated?)"));
   }
   geo_ = *geo;
   return {};
 }
 
-Status FatVolume::ioError(int err, bool writing) const {
-  if (err == EBADF && !io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+Result FatVolume::ioError(int err, bool writing) const {
+  if (err == EBADF && !io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   const std::string text = std::strerror(err);
   switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return Fail(kDiskFull, text);
+    case EFBIG: return Failure(kDiskFull, text);
     case EACCES:
     case EPERM:
-    case EROFS: return Fail(kAccessDenied, text);
-    default: return Fail(writing ? kWriteFault : kGeneralFailure, text);
+    case EROFS: return Failure(kAccessDenied, text);
+    default: return Failure(writing ? kWriteFault : kGeneralFailure, text);
   }
 }
 
 int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) {
-  ++counts_.reads;
-  counts_.readBytes += out.size();
   return io_.read(offset, out);
 }
 
 // ---- FAT ---------------------------------------------------------------
 
-Status FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
+Result FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
   if (index >= geo_.sectorsPerFat) return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
   auto it = fatCache_.find(index);
   if (it == fatCache_.end()) {
@@ -231,16 +227,16 @@ Status FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
   return {};
 }
 
-Status FatVolume::getFat(uint32_t cluster, uint32_t& value) {
+Result FatVolume::getFat(uint32_t cluster, uint32_t& value) {
   const uint32_t bps = geo_.bytesPerSector;
   std::vector<uint8_t>* s = nullptr;
   switch (geo_.type) {
     case FatType::Fat12: {
       const uint32_t off = cluster + cluster / 2;
-      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      if (Result st = fatSector(off / bps, s); !st.ok()) return st;
       const uint32_t lo = (*s)[off % bps];
       // An entry may straddle two sectors.
-      if (Status st = fatSector((off + 1) / bps, s); !st.ok()) return st;
+      if (Result st = fatSector((off + 1) / bps, s); !st.ok()) return st;
       const uint32_t hi = (*s)[(off + 1) % bps];
       const uint32_t v = lo | (hi << 8);
       value = (cluster & 1) ? v >> 4 : v & 0x0FFF;
@@ -248,13 +244,13 @@ Status FatVolume::getFat(uint32_t cluster, uint32_t& value) {
     }
     case FatType::Fat16: {
       const uint32_t off = cluster * 2;
-      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      if (Result st = fatSector(off / bps, s); !st.ok()) return st;
       value = Le16(*s, off % bps);
       return {};
     }
     case FatType::Fat32: {
       const uint64_t off = uint64_t{cluster} * 4;
-      if (Status st = fatSector(static_cast<uint32_t>(off / bps), s); !st.ok()) return st;
+      if (Result st = fatSector(static_cast<uint32_t>(off / bps), s); !st.ok()) return st;
       value = Le32(*s, off % bps) & 0x0FFFFFFF;
       return {};
     }
@@ -262,15 +258,15 @@ Status FatVolume::getFat(uint32_t cluster, uint32_t& value) {
   return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
 }
 
-Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
+Result FatVolume::setFat(uint32_t cluster, uint32_t value) {
   const uint32_t bps = geo_.bytesPerSector;
   std::vector<uint8_t>* s = nullptr;
   switch (geo_.type) {
     case FatType::Fat12: {
       const uint32_t off = cluster + cluster / 2;
       std::vector<uint8_t>* s2 = nullptr;
-      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
-      if (Status st = fatSector((off + 1) / bps, s2); !st.ok()) return st;
+      if (Result st = fatSector(off / bps, s); !st.ok()) return st;
+      if (Result st = fatSector((off + 1) / bps, s2); !st.ok()) return st;
       keepOriginal(off / bps);
       keepOriginal((off + 1) / bps);
       uint8_t& lo = (*s)[off % bps];
@@ -288,7 +284,7 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
     }
     case FatType::Fat16: {
       const uint32_t off = cluster * 2;
-      if (Status st = fatSector(off / bps, s); !st.ok()) return st;
+      if (Result st = fatSector(off / bps, s); !st.ok()) return st;
       keepOriginal(off / bps);
       Put16(*s, off % bps, static_cast<uint16_t>(value));
       dirtyFat_.insert(off / bps);
@@ -297,7 +293,7 @@ Status FatVolume::setFat(uint32_t cluster, uint32_t value) {
     case FatType::Fat32: {
       const uint64_t off = uint64_t{cluster} * 4;
       const uint32_t index = static_cast<uint32_t>(off / bps);
-      if (Status st = fatSector(index, s); !st.ok()) return st;
+      if (Result st = fatSector(index, s); !st.ok()) return st;
       keepOriginal(index);
       // The top four bits are reserved and kept.
       const uint32_t old = Le32(*s, off % bps);
@@ -319,7 +315,7 @@ bool FatVolume::isEndOfChain(uint32_t v) const {
 
 void FatVolume::keepOriginal(uint32_t index) { fatOriginal_.try_emplace(index, fatCache_.at(index)); }
 
-Status FatVolume::takeFatWrites(Phase& phase) {
+Result FatVolume::takeFatWrites(Phase& phase) {
   // Mirrored copies that differ leave no way to tell which one is right:
   // the active copy may call free a cluster that the others give a file.
   // With mirroring off (FAT32) only the active copy is in use and the
@@ -334,7 +330,7 @@ Status FatVolume::takeFatWrites(Phase& phase) {
         if (const int err = readAt(sectorOffset(fatCopySector(copy, index)), other); err != 0)
           return ioError(err, false);
         if (other != fatOriginal_.at(index))
-          return Fail(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the FAT copies in the disk image differ (fsck.fat can mend them)"));
+          return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the FAT copies in the disk image differ (fsck.fat can mend them)"));
       }
     }
   }
@@ -346,7 +342,7 @@ Status FatVolume::takeFatWrites(Phase& phase) {
   return {};
 }
 
-Status FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound) {
+Result FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound) {
   chain.clear();
   sound = false;
   if (clusters == 0) {
@@ -359,7 +355,7 @@ Status FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint
     if (!isCluster(c) || !seen.insert(c).second) return {};
     chain.push_back(c);
     uint32_t next = 0;
-    if (Status s = getFat(c, next); !s.ok()) return s;
+    if (Result s = getFat(c, next); !s.ok()) return s;
     if (i + 1 == clusters) {
       sound = isEndOfChain(next);
       return {};
@@ -369,16 +365,16 @@ Status FatVolume::sizedChain(uint32_t first, uint64_t clusters, std::vector<uint
   return {};
 }
 
-Status FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
+Result FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
                            const std::vector<uint32_t>& rootClusters, std::vector<uint32_t>& chain) {
   const uint32_t cb = geo_.bytesPerCluster();
   const auto clustersFor = [cb](uint64_t bytes) { return (bytes + cb - 1) / cb; };
   const auto& raw = slots[index].raw;
   bool sound = false;
-  if (Status s = sizedChain(FirstCluster(raw, geo_.type), clustersFor(Le32(raw, dirent::kSize)), chain, sound);
+  if (Result s = sizedChain(FirstCluster(raw, geo_.type), clustersFor(Le32(raw, dirent::kSize)), chain, sound);
       !s.ok())
     return s;
-  const Status damaged = ChainDamaged(raw);
+  const Result damaged = ChainDamaged(raw);
   // Its length matches its size exactly: a chain that runs on into another
   // file, a subdirectory or the root directory is caught here.
   if (!sound) return chain.clear(), damaged;
@@ -396,7 +392,7 @@ Status FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t i
     while (isCluster(c) && seen.insert(c).second) {
       if (own.count(c)) return chain.clear(), damaged;
       uint32_t next = 0;
-      if (Status s = getFat(c, next); !s.ok()) return chain.clear(), s;
+      if (Result s = getFat(c, next); !s.ok()) return chain.clear(), s;
       if (isEndOfChain(next)) break;
       c = next;
     }
@@ -404,7 +400,7 @@ Status FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t i
   return {};
 }
 
-Status FatVolume::loadFsInfo() {
+Result FatVolume::loadFsInfo() {
   if (fsInfoLoaded_) return {};
   fsInfoLoaded_ = true;
   if (geo_.type != FatType::Fat32 || geo_.fsInfoSector == 0) return {};
@@ -420,25 +416,25 @@ Status FatVolume::loadFsInfo() {
   return {};
 }
 
-Status FatVolume::freeClusters(uint32_t count, std::vector<uint32_t>& out) {
+Result FatVolume::freeClusters(uint32_t count, std::vector<uint32_t>& out) {
   if (count == 0) return {};
-  if (Status s = loadFsInfo(); !s.ok()) return s;
+  if (Result s = loadFsInfo(); !s.ok()) return s;
   // From the hint to the end, then from the start: a volume with free
   // space near the hint is never scanned whole.
   uint32_t c = isCluster(nextFree_) ? nextFree_ : 2;
   for (uint32_t n = 0; n < geo_.clusterCount && out.size() < count; ++n) {
     uint32_t v = 0;
-    if (Status s = getFat(c, v); !s.ok()) return s;
+    if (Result s = getFat(c, v); !s.ok()) return s;
     if (v == 0) out.push_back(c);
     c = c == geo_.maxCluster() ? 2 : c + 1;
   }
-  if (out.size() < count) return Fail(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
+  if (out.size() < count) return Failure(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
   return {};
 }
 
 // ---- Root directory ----------------------------------------------------
 
-Status FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all) {
+Result FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all) {
   const uint32_t bps = geo_.bytesPerSector;
   std::vector<uint8_t> buf;
   auto scan = [&](uint64_t base, size_t entries) -> bool {  // false at the end marker
@@ -475,15 +471,15 @@ Status FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* roo
     if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
     if (!scan(at, buf.size() / kDirEntrySize)) return {};
     uint32_t next = 0;
-    if (Status s = getFat(c, next); !s.ok()) return s;
+    if (Result s = getFat(c, next); !s.ok()) return s;
     if (isEndOfChain(next)) return {};
     c = next;
   }
 }
 
-Status FatVolume::find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out) {
+Result FatVolume::find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out) {
   std::vector<Slot> slots;
-  if (Status s = rootSlots(slots, nullptr, false); !s.ok()) return s;
+  if (Result s = rootSlots(slots, nullptr, false); !s.ok()) return s;
   for (const Slot& slot : slots) {
     if (slot.kind != EntryKind::File) continue;
     if (!NameMatches(StoredName(slot.raw), pattern)) continue;
@@ -493,12 +489,12 @@ Status FatVolume::find(const std::array<char, 11>& pattern, uint16_t attrMask, R
     out.raw = slot.raw;
     return {};
   }
-  return Fail(kFileNotFound, QT_TRANSLATE_NOOP("reason", "file not found"));
+  return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "file not found"));
 }
 
-Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
+Result FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
   bytes.clear();
-  if (entry.attr() & faDirectory) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "it is a directory"));
+  if (entry.attr() & faDirectory) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "it is a directory"));
   const uint64_t size = entry.size();
   if (size == 0) return {};
   const uint32_t cb = geo_.bytesPerCluster();
@@ -517,14 +513,14 @@ Status FatVolume::readFile(const RootEntry& entry, std::string& bytes) {
     }
     if (i + 1 < need) {
       uint32_t next = 0;
-      if (Status s = getFat(c, next); !s.ok()) return bytes.clear(), s;
+      if (Result s = getFat(c, next); !s.ok()) return bytes.clear(), s;
       c = next;
     }
   }
   return {};
 }
 
-Status FatVolume::sectorWith(uint64_t offset, PlannedWrite& w) {
+Result FatVolume::sectorWith(uint64_t offset, PlannedWrite& w) {
   const uint64_t bps = geo_.bytesPerSector;
   w.offset = loc_.offset + (offset - loc_.offset) / bps * bps;
   w.bytes.resize(bps);
@@ -532,20 +528,20 @@ Status FatVolume::sectorWith(uint64_t offset, PlannedWrite& w) {
   return {};
 }
 
-Status FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
-  if (!io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+Result FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
+  if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   PlannedWrite w;
-  if (Status s = sectorWith(entry.offset, w); !s.ok()) return s;
+  if (Result s = sectorWith(entry.offset, w); !s.ok()) return s;
   w.bytes[entry.offset - w.offset + dirent::kAttr] = attr;
   std::vector<Phase> phases{{std::move(w)}};
   return run(phases);
 }
 
-Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now) {
-  if (!io_.writable()) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+Result FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now) {
+  if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   std::vector<Slot> slots;
   std::vector<uint32_t> rootClusters;
-  if (Status s = rootSlots(slots, &rootClusters, true); !s.ok()) return s;
+  if (Result s = rootSlots(slots, &rootClusters, true); !s.ok()) return s;
 
   // The live part of the directory ends at the first end marker.
   const size_t end = static_cast<size_t>(
@@ -558,7 +554,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     const uint8_t attr = slots[*existing].raw[dirent::kAttr];
     // A read-only file is replaced all the same, as on a host directory,
     // where the replacement is a rename.
-    if (attr & faDirectory) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "a directory has that name"));
+    if (attr & faDirectory) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "a directory has that name"));
   }
 
   // Where a new entry goes: a free slot not right behind live long-name
@@ -572,28 +568,28 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     }
     if (!target && end < slots.size()) target = end;
     if (!target) {
-      if (geo_.type != FatType::Fat32) return Fail(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
+      if (geo_.type != FatType::Fat32) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
       extendRoot = true;
     }
   }
 
   const uint32_t cb = geo_.bytesPerCluster();
   const uint64_t need64 = (uint64_t{bytes.size()} + cb - 1) / cb;
-  if (need64 > geo_.clusterCount) return Fail(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
+  if (need64 > geo_.clusterCount) return Failure(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
   const uint32_t need = static_cast<uint32_t>(need64);
 
   // The old chain is taken, and proved to be the file's alone, before
   // anything changes: freeing it must cost no other file.
   std::vector<uint32_t> oldChain;
   if (existing) {
-    if (Status s = ownChain(slots, end, *existing, rootClusters, oldChain); !s.ok()) return s;
+    if (Result s = ownChain(slots, end, *existing, rootClusters, oldChain); !s.ok()) return s;
   }
-  if (Status s = loadFsInfo(); !s.ok()) return s;
+  if (Result s = loadFsInfo(); !s.ok()) return s;
   std::vector<uint32_t> fresh;
-  if (Status s = freeClusters(need + (extendRoot ? 1 : 0), fresh); !s.ok()) return s;
+  if (Result s = freeClusters(need + (extendRoot ? 1 : 0), fresh); !s.ok()) return s;
 
   std::vector<Phase> phases(3);
-  auto failed = [&](Status s) {
+  auto failed = [&](Result s) {
     // The caches hold changes that never reached the image.
     refresh();
     return s;
@@ -605,33 +601,33 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     const size_t from = size_t{i} * cb;
     std::memcpy(chunk.data(), bytes.data() + from, std::min<size_t>(cb, bytes.size() - from));
     phases[0].push_back({sectorOffset(geo_.clusterSector(fresh[i])), std::move(chunk)});
-    if (Status s = setFat(fresh[i], i + 1 < need ? fresh[i + 1] : endOfChain()); !s.ok()) return failed(s);
+    if (Result s = setFat(fresh[i], i + 1 < need ? fresh[i + 1] : endOfChain()); !s.ok()) return failed(s);
   }
   uint64_t entryOffset = 0;
   if (extendRoot) {
     const uint32_t dirCluster = fresh[need];
     const uint64_t at = sectorOffset(geo_.clusterSector(dirCluster));
     phases[0].push_back({at, std::vector<uint8_t>(cb, 0)});
-    if (Status s = setFat(dirCluster, endOfChain()); !s.ok()) return failed(s);
-    if (Status s = setFat(rootClusters.back(), dirCluster); !s.ok()) return failed(s);
+    if (Result s = setFat(dirCluster, endOfChain()); !s.ok()) return failed(s);
+    if (Result s = setFat(rootClusters.back(), dirCluster); !s.ok()) return failed(s);
     entryOffset = at;
   } else {
     entryOffset = slots[*target].offset;
   }
-  if (Status s = takeFatWrites(phases[0]); !s.ok()) return failed(s);
+  if (Result s = takeFatWrites(phases[0]); !s.ok()) return failed(s);
   // A cluster that the FAT calls free but a root entry starts in belongs
   // to that file: taking it would overwrite the file.
   const std::set<uint32_t> taken(fresh.begin(), fresh.end());
   for (size_t i = 0; i < end; ++i) {
     if (slots[i].kind == EntryKind::File && taken.count(FirstCluster(slots[i].raw, geo_.type)))
-      return failed(Fail(kGeneralFailure, ReasonWith(kReasonFreeStart, {DisplayName(StoredName(slots[i].raw))})));
+      return failed(Failure(kGeneralFailure, ReasonWith(kReasonFreeStart, {DisplayName(StoredName(slots[i].raw))})));
   }
 
   // 2. The directory entry, in one sector write.
   PlannedWrite dir;
   if (extendRoot) {
     dir = {entryOffset, std::vector<uint8_t>(geo_.bytesPerSector, 0)};
-  } else if (Status s = sectorWith(entryOffset, dir); !s.ok()) {
+  } else if (Result s = sectorWith(entryOffset, dir); !s.ok()) {
     return failed(s);
   }
   std::span<uint8_t> e(dir.bytes.data() + (entryOffset - dir.offset), kDirEntrySize);
@@ -651,7 +647,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
         dir.bytes[next - dir.offset] = 0;
       } else {
         PlannedWrite w;
-        if (Status s = sectorWith(next, w); !s.ok()) return failed(s);
+        if (Result s = sectorWith(next, w); !s.ok()) return failed(s);
         w.bytes[next - w.offset] = 0;
         phases[0].push_back(std::move(w));
       }
@@ -668,9 +664,9 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
 
   // 3. The old clusters freed, and FSInfo's count and hint.
   for (uint32_t c : oldChain) {
-    if (Status s = setFat(c, 0); !s.ok()) return failed(s);
+    if (Result s = setFat(c, 0); !s.ok()) return failed(s);
   }
-  if (Status s = takeFatWrites(phases[2]); !s.ok()) return failed(s);
+  if (Result s = takeFatWrites(phases[2]); !s.ok()) return failed(s);
   std::optional<uint32_t> newFree = freeCount_;
   uint32_t newNext = nextFree_;
   if (!fsInfo_.empty()) {
@@ -687,7 +683,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     phases[2].push_back({sectorOffset(geo_.fsInfoSector), fsInfo_});
   }
 
-  if (Status s = run(phases); !s.ok()) return failed(s);
+  if (Result s = run(phases); !s.ok()) return failed(s);
   fatOriginal_.clear();  // the image now holds what the cache holds
   freeCount_ = newFree;
   nextFree_ = newNext;
@@ -698,7 +694,7 @@ Status FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
 // the first write every range is reserved on the host, so a full host disk
 // fails the save while nothing has changed; a write that fails anyway puts
 // back what was written before it.
-Status FatVolume::run(std::vector<Phase>& phases) {
+Result FatVolume::run(std::vector<Phase>& phases) {
   for (const Phase& phase : phases) {
     for (const PlannedWrite& w : phase) {
       if (const int err = io_.reserve(w.offset, w.bytes.size()); err != 0) return ioError(err, true);
@@ -716,11 +712,8 @@ Status FatVolume::run(std::vector<Phase>& phases) {
       PlannedWrite old{w.offset, std::vector<uint8_t>(w.bytes.size())};
       if (const int err = readAt(old.offset, old.bytes); err != 0) return rollBack(err);
       undo.push_back(std::move(old));
-      ++counts_.writes;
-      counts_.writtenBytes += w.bytes.size();
       if (const int err = io_.write(w.offset, w.bytes); err != 0) return rollBack(err);
     }
-    ++counts_.syncs;
     if (const int err = io_.sync(); err != 0) return rollBack(err);
   }
   return {};

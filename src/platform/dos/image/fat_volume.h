@@ -16,17 +16,11 @@
 #include <vector>
 
 #include "disk_container.h"
+#include "platform/dos/dos.h"
 #include "fat_layout.h"
 #include "image_io.h"
 
 namespace dos::fat {
-
-// 0, or a negated DOS error code with a sentence for the user.
-struct Status {
-  int16_t code = 0;
-  std::string reason;
-  bool ok() const { return code == 0; }
-};
 
 // A live entry of the root directory and where it lies in the image.
 struct RootEntry {
@@ -35,10 +29,6 @@ struct RootEntry {
   uint8_t attr() const { return raw[dirent::kAttr]; }
   uint32_t size() const { return Le32(raw, dirent::kSize); }
   std::array<char, 11> name() const { return StoredName(raw); }
-};
-
-struct IoCounts {
-  uint64_t reads = 0, readBytes = 0, writes = 0, writtenBytes = 0, syncs = 0;
 };
 
 // Where the volume lies in the image: a bare volume at offset 0, or the
@@ -68,22 +58,20 @@ class FatVolume {
   // Forgets what was cached and reads the boot sector again; done at the
   // start of every access, since another program may have changed the
   // image in between.
-  Status refresh();
+  Result refresh();
 
   // The first live root entry (volume labels and long names skipped) that
   // matches pattern and whose hidden/system/directory bits attrMask admits.
   // -kFileNotFound when none does.
-  Status find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out);
+  Result find(const std::array<char, 11>& pattern, uint16_t attrMask, RootEntry& out);
 
-  Status readFile(const RootEntry& entry, std::string& bytes);
-  Status setAttr(const RootEntry& entry, uint8_t attr);
+  Result readFile(const RootEntry& entry, std::string& bytes);
+  Result setAttr(const RootEntry& entry, uint8_t attr);
   // Replaces the file's content, creating it (archive only) when missing.
   // New content goes to free clusters first; one directory sector write
   // then switches to it; the old clusters are freed last. Any failure puts
   // back what was written, so the image is as before.
-  Status replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now);
-
-  const IoCounts& counts() const { return counts_; }
+  Result replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now);
 
  private:
   FatVolume(ImageIo& io, const VolumeLocation& loc, const Geometry& geo) : io_(io), loc_(loc), geo_(geo) {}
@@ -94,14 +82,14 @@ class FatVolume {
   };
   using Phase = std::vector<PlannedWrite>;
 
-  Status ioError(int err, bool writing) const;
+  Result ioError(int err, bool writing) const;
   int readAt(uint64_t offset, std::span<uint8_t> out);
   uint64_t sectorOffset(uint64_t sector) const { return loc_.offset + sector * geo_.bytesPerSector; }
 
   // The FAT, read through a sector cache of the active copy.
-  Status fatSector(uint32_t index, std::vector<uint8_t>*& sector);
-  Status getFat(uint32_t cluster, uint32_t& value);
-  Status setFat(uint32_t cluster, uint32_t value);
+  Result fatSector(uint32_t index, std::vector<uint8_t>*& sector);
+  Result getFat(uint32_t cluster, uint32_t& value);
+  Result setFat(uint32_t cluster, uint32_t value);
   uint32_t endOfChain() const;
   bool isEndOfChain(uint32_t value) const;
   bool isCluster(uint32_t value) const { return value >= 2 && value <= geo_.maxCluster(); }
@@ -110,7 +98,7 @@ class FatVolume {
   // The changed FAT sectors, into every copy. Where mirroring is on, every
   // copy must hold what the active one held before the change: copies
   // that differ there fail it, and nothing is planned.
-  Status takeFatWrites(Phase& phase);
+  Result takeFatWrites(Phase& phase);
   uint64_t fatCopySector(uint32_t copy, uint32_t index) const {
     return uint64_t{geo_.reservedSectors} + uint64_t{copy} * geo_.sectorsPerFat + index;
   }
@@ -122,23 +110,23 @@ class FatVolume {
     EntryKind kind;
     std::array<uint8_t, kDirEntrySize> raw;
   };
-  Status rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all);
-  Status sectorWith(uint64_t offset, PlannedWrite& write);
+  Result rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all);
+  Result sectorWith(uint64_t offset, PlannedWrite& write);
 
-  Status freeClusters(uint32_t count, std::vector<uint32_t>& out);
+  Result freeClusters(uint32_t count, std::vector<uint32_t>& out);
   // The first `clusters` clusters from first; sound when there are exactly
   // that many, each once, and the last ends the chain (0 clusters: first
   // is 0).
-  Status sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound);
+  Result sizedChain(uint32_t first, uint64_t clusters, std::vector<uint32_t>& chain, bool& sound);
   // The clusters of the root entry slots[index], proved to be its own: as
   // many as its size needs, ending there, and none of them in the root
   // directory's chain or reached by another live entry of the root
   // (slots before `live`). A chain that is not says so: damaged, and
   // nothing may be written.
-  Status ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
+  Result ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
                   const std::vector<uint32_t>& rootClusters, std::vector<uint32_t>& chain);
-  Status loadFsInfo();
-  Status run(std::vector<Phase>& phases);
+  Result loadFsInfo();
+  Result run(std::vector<Phase>& phases);
 
   ImageIo& io_;
   VolumeLocation loc_;
@@ -151,7 +139,6 @@ class FatVolume {
   std::vector<uint8_t> fsInfo_;
   std::optional<uint32_t> freeCount_;
   uint32_t nextFree_ = 2;
-  IoCounts counts_;
 };
 
 }  // namespace dos::fat

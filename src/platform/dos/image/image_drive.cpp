@@ -13,25 +13,22 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <iostream>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
-#include "nbd_image_io.h"
-#include "qemu_files.h"
-#include "qemu_tools.h"
-#include "vm_format.h"
+#include "platform/dos/vm/nbd_image_io.h"
+#include "platform/dos/vm/qemu_files.h"
+#include "platform/dos/vm/qemu_tools.h"
+#include "platform/dos/vm/vm_format.h"
 
 namespace dos {
 
 namespace {
 
 using fat::FatVolume;
-using fat::Status;
 
 // Open-file-description locks on the whole file: the kind QEMU takes on
 // its disk images, so a running machine and we keep out of each other's way.
@@ -65,20 +62,17 @@ fat::DosStamp Now() {
                          local.tm_sec);
 }
 
-Result Failed(int16_t code, const std::string& reason) { return Failure(code, reason); }
-
-Result Report(const Status& s) {
-  if (s.ok()) return {};
-  return Result{s.code, s.reason};
-}
-
 // QEMU's look at a served image before any server starts on it: which
 // files it opens, and unless only looking, its check. Both again at every
 // access: the files may have changed since the last one.
-int VetServed(const fat::ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
-  if (const int rc = fat::InspectImageFiles(image, lookOnly, reason, lockRefused); rc != 0 || lookOnly) return rc;
-  return fat::CheckImage(image, reason, lockRefused);
+// -kNotReady when QEMU's image lock was refused.
+Result VetServed(const vm::ServedImage& image, bool lookOnly) {
+  if (Result r = vm::InspectImageFiles(image, lookOnly); !r.ok() || lookOnly) return r;
+  return vm::CheckImage(image);
 }
+
+// The refusal of QEMU's image lock: another program has the image open.
+bool LockRefused(const Result& r) { return r.code == -kNotReady; }
 
 // A raw image, and the sectors behind an emulator's disk header
 // (container), are read and written in place; any other format through a
@@ -86,7 +80,7 @@ int VetServed(const fat::ServedImage& image, bool lookOnly, std::string& reason,
 class ImageDrive final : public Drive {
  public:
   ImageDrive(std::string name, const std::string& path, int fd, bool writable, int partition, std::string& error,
-             std::unique_ptr<fat::NbdImageIo> nbd = nullptr, std::string format = "",
+             std::unique_ptr<vm::NbdImageIo> nbd = nullptr, std::string format = "",
              const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
         fd_(fd),
@@ -109,15 +103,18 @@ class ImageDrive final : public Drive {
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
   void openedInUse() { openedInUse_ = true; }
+  bool wasInUseAtOpen() const { return openedInUse_; }
 
-  Result beginAccess() override {
-    if (depth_++ > 0) return state_;
+  // An access holds the image's lock (or its server) throughout; a call
+  // outside an access is an access of its own, so the image is never read
+  // or written without the lock.
+  Result openAccess() override {
     // A file put in the image's place, or none there, is not the drive we
     // opened: nothing is read from or written to the old one.
-    if (std::string gone; !identity_.stillThere(gone)) return state_ = Failed(kNotReady, gone);
+    if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
-      if (Result r = startServer(); !r.ok()) return state_ = r;
-      return state_ = Report(volume_->refresh());
+      if (Result r = startServer(); !r.ok()) return r;
+      return volume_->refresh();
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -131,21 +128,19 @@ class ImageDrive final : public Drive {
     if (!locked_) {
       // Without the lock nothing is safe, whatever kept us from it; only the
       // reason differs.
-      return state_ = Failed(kNotReady, (err == EAGAIN || err == EACCES)
-                                            ? std::string(kImageInUseReason)
-                                            : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+      return Failure(kNotReady, (err == EAGAIN || err == EACCES)
+                                   ? std::string(kImageInUseReason)
+                                   : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
     }
-    return state_ = Report(volume_->refresh());
+    return volume_->refresh();
   }
 
-  void endAccess() override {
-    if (depth_ == 0 || --depth_ > 0) return;
+  void closeAccess(bool) override {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
+    held_.clear();
     if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
-    state_ = {};
-    heldAttr_.clear();
   }
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -153,7 +148,7 @@ class ImageDrive final : public Drive {
       std::array<char, 11> pattern;
       if (Result r = rootName(path, true, pattern); !r.ok()) return r;
       fat::RootEntry e;
-      if (Result r = Report(volume_->find(pattern, attrMask, e)); !r.ok()) return r;
+      if (Result r = volume_->find(pattern, attrMask, e); !r.ok()) return r;
       rec.attr = attrOf(e);
       rec.size = e.size();
       rec.name = fat::DisplayName(e.name());
@@ -176,14 +171,14 @@ class ImageDrive final : public Drive {
       // As DOS: the directory and volume bits are not the caller's to
       // change; the reserved bits 6 and 7 are kept as they are.
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
-      if ((attr & kFixed) != (e.attr() & kFixed)) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
+      if ((attr & kFixed) != (e.attr() & kFixed)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io().writable()) return Failed(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
-      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
+      if (!io().writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+      if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
       // process killed in the middle leaves the file its own attributes.
-      heldAttr_[e.name()] = wanted;
+      held_.hold(e.name(), wanted);
       return {};
     });
   }
@@ -193,7 +188,7 @@ class ImageDrive final : public Drive {
       fat::RootEntry e;
       if (Result r = lookUp(path, e); !r.ok()) return r;
       if (e.size() > kMaxWholeFileSize) return RefuseTooLarge(e.size());
-      return Report(volume_->readFile(e, bytes));
+      return volume_->readFile(e, bytes);
     });
   }
 
@@ -201,10 +196,10 @@ class ImageDrive final : public Drive {
     return withAccess([&]() -> Result {
       std::array<char, 11> name;
       if (Result r = rootName(path, false, name); !r.ok()) return r;
-      if (openedInUse_) return Failed(kNotReady, kImageWasInUseReason);
+      if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
-      if (std::string gone; !identity_.stillThere(gone)) return Failed(kNotReady, gone);
-      return Report(volume_->replaceFile(name, bytes, Now()));
+      if (Result there = identity_.stillThere(); !there.ok()) return there;
+      return volume_->replaceFile(name, bytes, Now());
     });
   }
 
@@ -220,52 +215,38 @@ class ImageDrive final : public Drive {
   // QEMU takes its own locks as the server opens the image; a lock someone
   // else holds is seen first, so no server starts against a running machine.
   Result startServer() {
-    std::string reason;
-    bool lockRefused = false;
-    if (LockedByOther(fd_) || VetServed(nbd_->image(), false, reason, lockRefused) != 0 ||
-        nbd_->connect(reason, lockRefused) != 0) {
-      return Failed(kNotReady,
-                    reason.empty() || lockRefused ? std::string(kImageInUseReason) : ReasonWith(kReasonServedImage, {format_, reason}));
-    }
-    return {};
-  }
-
-  // A call outside an access is an access of its own, so the image is
-  // never read or written without the lock.
-  template <typename Op>
-  Result withAccess(Op op) {
-    const bool own = depth_ == 0;
-    Result r = own ? beginAccess() : state_;
-    if (r.ok()) r = op();
-    if (own) endAccess();
-    return r;
+    if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
+    Result r = VetServed(nbd_->image(), false);
+    if (r.ok()) r = nbd_->connect();
+    if (r.ok()) return {};
+    return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
+                                                                 : ReasonWith(kReasonServedImage, {format_, r.reason}));
   }
 
   // The attribute byte as this access sees it.
   uint8_t attrOf(const fat::RootEntry& e) const {
-    const auto held = heldAttr_.find(e.name());
-    return held == heldAttr_.end() ? e.attr() : held->second;
+    return static_cast<uint8_t>(held_.find(e.name()).value_or(e.attr()));
   }
 
   // The attributes set during the access reach the image at its end, one
   // directory sector write each where they differ from the entry's. A
   // failure leaves the entry as it is, with its own attributes.
   void writeHeldAttributes() {
-    if (std::string gone; !identity_.stillThere(gone)) return;
-    for (const auto& [name, attr] : heldAttr_) {
+    if (!identity_.stillThere().ok()) return;
+    held_.release([&](const std::array<char, 11>& name, uint16_t attr) {
       fat::RootEntry e;
-      if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) continue;
-      volume_->setAttr(e, attr);
-    }
+      if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) return;
+      volume_->setAttr(e, static_cast<uint8_t>(attr));
+    });
   }
 
   static Result rootName(std::string_view path, bool wildcards, std::array<char, 11>& out) {
-    if (path.empty() || path[0] != '\\') return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "path not found"));
+    if (path.empty() || path[0] != '\\') return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "path not found"));
     path.remove_prefix(1);
     if (path.find('\\') != std::string_view::npos)
-      return Failed(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
+      return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
     const auto name = fat::ToStoredName(path, wildcards);
-    if (!name) return Failed(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
+    if (!name) return Failure(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
     out = *name;
     return {};
   }
@@ -273,7 +254,7 @@ class ImageDrive final : public Drive {
   Result lookUp(std::string_view path, fat::RootEntry& e) {
     std::array<char, 11> name;
     if (Result r = rootName(path, false, name); !r.ok()) return r;
-    return Report(volume_->find(name, faAnyFile, e));
+    return volume_->find(name, faAnyFile, e);
   }
 
   std::string name_;
@@ -281,33 +262,31 @@ class ImageDrive final : public Drive {
   HostFileIdentity identity_;
   fat::FileImageIo io_;
   std::optional<fat::WindowImageIo> window_;  // the sectors behind a container's header
-  std::unique_ptr<fat::NbdImageIo> nbd_;
+  std::unique_ptr<vm::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
-  int depth_ = 0;
   bool locked_ = false;
   bool openedInUse_ = false;
-  Result state_;  // how the current access started
-  std::map<std::array<char, 11>, uint8_t> heldAttr_;  // set during this access, by stored name
+  HeldAttributes<std::array<char, 11>> held_;  // by stored name
 };
 
 // What the file's own bytes say it is: an emulator's disk behind a header,
 // or a format (raw among them). Its start and end are read once for both.
 struct FileKind {
   fat::ContainerProbe container;
-  fat::FormatProbe format;
+  vm::FormatProbe format;
 };
-static_assert(fat::kContainerHeadBytes <= fat::kFormatHeadBytes);
+static_assert(fat::kContainerHeadBytes <= vm::kFormatHeadBytes);
 
 FileKind ProbeKind(int fd, uint64_t size) {
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatHeadBytes)));
-  std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, fat::kFormatTailBytes)));
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, vm::kFormatHeadBytes)));
+  std::vector<uint8_t> tail(static_cast<size_t>(std::min<uint64_t>(size, vm::kFormatTailBytes)));
   fat::FileImageIo file(fd, false);
   if (file.read(0, head) != 0 || file.read(size - tail.size(), tail) != 0) return {};
   FileKind kind;
   kind.container =
       fat::ProbeDiskContainer(std::span(head).first(std::min(head.size(), fat::kContainerHeadBytes)), size);
-  if (!kind.container.container && kind.container.refusal.empty()) kind.format = fat::DetectVmFormat(head, tail);
+  if (!kind.container.container && kind.container.refusal.empty()) kind.format = vm::DetectVmFormat(head, tail);
   return kind;
 }
 
@@ -315,37 +294,35 @@ FileKind ProbeKind(int fd, uint64_t size) {
 // opened once to find its FAT volume. An image in use by another program
 // is only looked at (read-only, shared), as a raw one is read without its
 // lock.
-std::unique_ptr<fat::NbdImageIo> OpenServed(const fat::ServedImage& image, int fd, bool writable,
-                                            const fat::FormatProbe& probe, std::string& error, bool& inUse) {
-  const std::string format = fat::VmFormatName(probe.format);
+std::unique_ptr<vm::NbdImageIo> OpenServed(const vm::ServedImage& image, int fd, bool writable,
+                                            const vm::FormatProbe& probe, std::string& error, bool& inUse) {
+  const std::string format = vm::VmFormatName(probe.format);
   if (!probe.refusal.empty()) {
     error = probe.refusal;
     return nullptr;
   }
-  if (fat::FindProgram("qemu-nbd").empty()) {
-    error = ReasonWith(kReasonNeedsQemuNbd, {format, fat::kQemuToolsPackage});
+  if (vm::FindProgram("qemu-nbd").empty()) {
+    error = ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage});
     return nullptr;
   }
-  std::string reason;
-  bool lockRefused = false;
   inUse = LockedByOther(fd);
-  int err = VetServed(image, inUse, reason, lockRefused);
-  if (err != 0 && lockRefused && !inUse) {
+  Result r = VetServed(image, inUse);
+  if (LockRefused(r) && !inUse) {
     inUse = true;
-    err = VetServed(image, true, reason, lockRefused);
+    r = VetServed(image, true);
   }
-  if (err != 0) {
-    error = ReasonWith(kReasonServedImage, {format, reason});
+  if (!r.ok()) {
+    error = ReasonWith(kReasonServedImage, {format, r.reason});
     return nullptr;
   }
-  auto nbd = std::make_unique<fat::NbdImageIo>(image, writable);
-  err = nbd->connect(reason, lockRefused, inUse);
-  if (err != 0 && lockRefused && !inUse) {
+  auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
+  r = nbd->connect(inUse);
+  if (LockRefused(r) && !inUse) {
     inUse = true;
-    err = nbd->connect(reason, lockRefused, true);
+    r = nbd->connect(true);
   }
-  if (err != 0) {
-    error = ReasonWith(kReasonServedImage, {format, reason});
+  if (!r.ok()) {
+    error = ReasonWith(kReasonServedImage, {format, r.reason});
     return nullptr;
   }
   return nbd;
@@ -368,7 +345,12 @@ bool IsPc98Disk(const Drive& drive) {
   return image && image->pc98();
 }
 
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error, char letter) {
+bool WasInUseAtOpen(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  return image && image->wasInUseAtOpen();
+}
+
+std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error) {
   if (partition < 0 || partition > kMaxPartition) {
     error = ReasonWith(kReasonNoPartition, {std::to_string(partition)});
     return nullptr;
@@ -392,7 +374,7 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
-  const fat::FormatProbe& probe = kind.format;
+  const vm::FormatProbe& probe = kind.format;
   if (!container.refusal.empty()) {
     ::close(fd);
     error = container.refusal;
@@ -403,16 +385,16 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   if (container.container) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, nullptr, "",
                                          &*container.container);
-  } else if (probe.format == fat::VmFormat::Raw) {
+  } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
   } else {
-    fat::ServedImage image;
+    vm::ServedImage image;
     image.path = RealPathOf(fd);
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
-    std::unique_ptr<fat::NbdImageIo> nbd;
+    std::unique_ptr<vm::NbdImageIo> nbd;
     if (image.path.empty()) {
       error = QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is");
     } else {
@@ -423,15 +405,10 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
       return nullptr;
     }
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, std::move(nbd),
-                                         fat::VmFormatName(probe.format));
+                                         vm::VmFormatName(probe.format));
   }
   if (!drive->opened()) return nullptr;
-  if (inUse || drive->inUse()) {
-    drive->openedInUse();
-    std::cerr << "tovaki: ";
-    if (letter) std::cerr << letter << ": ";
-    std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';
-  }
+  if (inUse || drive->inUse()) drive->openedInUse();
   return drive;
 }
 

@@ -24,19 +24,19 @@ inline constexpr int kMaxPartition = 16;
 // the file holds no usable FAT volume.
 //
 // When another program (a running virtual machine) holds a lock on the
-// image, the drive still opens, every access to it fails as not ready, and
-// one line says so on standard error: "tovaki: C: win95.img: the disk image
-// is in use by another program" (the letter part only when letter is given).
-// Such a drive never writes, even once the image is free: what it read
-// while it was held were the defaults.
+// image, the drive still opens, every access to it fails as not ready
+// (WasInUseAtOpen), and it never writes, even once the image is free: what
+// it read while it was held were the defaults.
 //
 // A served image (any format but raw) is first asked of QEMU which files
 // it opens, and refused, naming the file, when one it writes lies outside
 // the image's folder, one it names is not a regular file, or a backing
 // file is one the image's owner could not read; its check (qemu-img
 // check) runs before every access. Each QEMU program has kQemuSeconds.
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error,
-                                      char letter = '\0');
+std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error);
+
+// True for a disk image drive that another program held when it opened.
+bool WasInUseAtOpen(const Drive& drive);
 
 // True for a disk image whose volume was found through a PC-98 partition
 // table: on such a machine the boot partition is drive A:.

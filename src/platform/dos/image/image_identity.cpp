@@ -18,22 +18,18 @@ HostFileIdentity::HostFileIdentity(std::string path, int fd) : path_(std::move(p
   }
 }
 
-bool HostFileIdentity::stillThere(std::string& reason) const {
+Result HostFileIdentity::stillThere() const {
   struct stat open {}, named {};
   if (::fstat(fd_, &open) != 0 || open.st_nlink == 0 || open.st_dev != dev_ || open.st_ino != ino_) {
-    reason = kImageReplacedReason;
-    return false;
+    return Failure(kNotReady, kImageReplacedReason);
   }
   if (::stat(path_.c_str(), &named) != 0) {
-    reason = errno == ENOENT || errno == ENOTDIR ? std::string(kImageReplacedReason)
-                                                 : ReasonWith(kReasonCannotReachImage, {std::strerror(errno)});
-    return false;
+    return Failure(kNotReady, errno == ENOENT || errno == ENOTDIR
+                                  ? std::string(kImageReplacedReason)
+                                  : ReasonWith(kReasonCannotReachImage, {std::strerror(errno)}));
   }
-  if (named.st_dev != dev_ || named.st_ino != ino_) {
-    reason = kImageReplacedReason;
-    return false;
-  }
-  return true;
+  if (named.st_dev != dev_ || named.st_ino != ino_) return Failure(kNotReady, kImageReplacedReason);
+  return {};
 }
 
 }  // namespace dos

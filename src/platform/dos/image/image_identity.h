@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <string>
+
+#include "platform/dos/dos.h"
 #include "platform/dos/reason.h"
 
 namespace dos {
@@ -18,9 +20,9 @@ class HostFileIdentity {
   // Records the file that fd (opened from path) is.
   HostFileIdentity(std::string path, int fd);
 
-  // True while path still names that file (same device and inode) and the
-  // file is still linked; else false with the reason for the user.
-  bool stillThere(std::string& reason) const;
+  // Success while path still names that file (same device and inode) and
+  // the file is still linked; else -kNotReady with the reason for the user.
+  Result stillThere() const;
 
  private:
   std::string path_;

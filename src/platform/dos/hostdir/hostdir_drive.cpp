@@ -17,10 +17,9 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <vector>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "host_attr.h"
 #include "host_fd.h"
 #include "host_path.h"
@@ -30,9 +29,6 @@ namespace dos {
 namespace {
 
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
-
-Result Fail(int err, int16_t notFound = kFileNotFound) { return HostFail(err, notFound); }
-Result FailWith(int16_t code, const char* reason) { return HostFailWith(code, reason); }
 
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -113,8 +109,8 @@ constexpr const char* kReplacedReason = QT_TRANSLATE_NOOP("reason", "the drive f
 // Errors of a name opened beneath the root: one that leads outside is as
 // missing as one that is not there.
 Result FailOpen(int err, int16_t notFound = kFileNotFound) {
-  if (err == EXDEV) return FailWith(notFound, kOutsideReason);
-  return Fail(err, notFound);
+  if (err == EXDEV) return Failure(notFound, kOutsideReason);
+  return HostFail(err, notFound);
 }
 
 class HostDirDrive final : public Drive {
@@ -131,34 +127,18 @@ class HostDirDrive final : public Drive {
     attrs_ = AttrStoreFor(rootFd_.get());
   }
 
-  // One access holds an advisory lock on the drive folder, so that two
-  // programs never interleave their steps; a call outside an access is an
-  // access of its own.
-  Result beginAccess() override {
-    if (depth_++ > 0) return state_;
-    return state_ = openAccess();
-  }
-
-  void endAccess() override {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (state_.ok()) commitPending();
-    pending_.clear();
-    lock_.reset();
-    state_ = {};
-  }
-
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     return withAccess([&]() -> Result {
       Entry e;
       if (Result r = openNamed(path, kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"), e); !r.ok()) return r;
       const auto& [l, fd, st] = e;
       // A host directory has no volume label.
-      if (attrMask == faVolumeID) return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+      if (attrMask == faVolumeID) return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       const Result attr = attrOf(l.rel, fd.get(), st);
       if (!attr.ok()) return attr;
       // Hidden, system and directory entries show only when the mask admits them.
       if (static_cast<uint16_t>(attr.code) & (faHidden | faSysFile | faDirectory) & ~attrMask) {
-        return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+        return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       }
       rec.attr = static_cast<uint8_t>(attr.code);
       rec.size = S_ISDIR(st.st_mode) ? 0
@@ -183,7 +163,7 @@ class HostDirDrive final : public Drive {
     // the access ends, and only if the attributes then differ from the
     // file's own: lifting them for the access and putting them back writes
     // nothing, so a program killed in between leaves them as they were.
-    const bool defer = depth_ > 0;
+    const bool defer = inAccess();
     return withAccess([&]() -> Result {
       Entry e;
       if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
@@ -191,9 +171,9 @@ class HostDirDrive final : public Drive {
       // a directory's word as read back, directory bit and all, puts back
       // what it had.
       const uint16_t own = S_ISDIR(e.st.st_mode) ? faDirectory : 0;
-      if (attr & ~(kSettable | own)) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
+      if (attr & ~(kSettable | own)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
       if (defer) {
-        pending_[e.l.rel] = static_cast<uint16_t>(attr | own);
+        held_.hold(e.l.rel, static_cast<uint16_t>(attr | own));
         return {};
       }
       return attrs_->set(e.fd.get(), e.st, attr & kSettable);
@@ -204,15 +184,15 @@ class HostDirDrive final : public Drive {
     return withAccess([&]() -> Result {
       Lookup l;
       if (Result r = lookup(path, l); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
+      if (l.isRoot) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
       NoteFileOpen();
       Fd fd(OpenBeneath(rootFd_.get(), l.rel, O_RDONLY | O_NOCTTY | O_NONBLOCK));
       if (!fd.ok()) return FailOpen(errno);
       struct stat st {};
-      if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+      if (::fstat(fd.get(), &st) != 0) return HostFail(errno);
       // A device or a pipe under the name would never end.
       if (!S_ISREG(st.st_mode)) {
-        return FailWith(kAccessDenied, S_ISDIR(st.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
+        return Failure(kAccessDenied, S_ISDIR(st.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
       if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileSize) return RefuseTooLarge(static_cast<uint64_t>(st.st_size));
       std::string out;
@@ -222,7 +202,7 @@ class HostDirDrive final : public Drive {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
           if (errno == EINTR) continue;
-          return Fail(errno);
+          return HostFail(errno);
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
@@ -238,7 +218,7 @@ class HostDirDrive final : public Drive {
     return withAccess([&]() -> Result {
       Lookup l;
       if (Result r = lookup(path, l, /*mayBeMissing=*/true); !r.ok()) return r;
-      if (l.isRoot) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
+      if (l.isRoot) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "Is a directory"));
       Target t;
       if (Result r = resolveTarget(l, t); !r.ok()) return r;
       return replaceIn(t, l.rel, bytes);
@@ -270,32 +250,22 @@ class HostDirDrive final : public Drive {
     bool exists = false;
   };
 
-  template <typename Op>
-  Result withAccess(Op op) {
-    const bool own = depth_ == 0;
-    Result r = own ? beginAccess() : state_;
-    if (r.ok()) r = op();
-    if (own) endAccess();
-    return r;
-  }
-
-  Result openAccess() {
-    if (!rootFd_.ok()) return FailWith(kNotReady, rootError_.c_str());
+  // One access holds an advisory lock on the drive folder, so that two
+  // programs never interleave their steps; a call outside an access is an
+  // access of its own.
+  Result openAccess() override {
+    if (!rootFd_.ok()) return Failure(kNotReady, rootError_);
     // The folder named at start must still be the one we hold.
     struct stat now {};
     if (::stat(root_.c_str(), &now) != 0 || now.st_dev != rootSt_.st_dev || now.st_ino != rootSt_.st_ino) {
-      return FailWith(kNotReady, kReplacedReason);
+      return Failure(kNotReady, kReplacedReason);
     }
     Fd lock(::openat(rootFd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!lock.ok()) {
-      const std::string reason = ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)});
-      return FailWith(kNotReady, reason.c_str());
-    }
+    if (!lock.ok()) return Failure(kNotReady, ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)}));
     while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
-      if (errno == EWOULDBLOCK) return FailWith(kNotReady, kFolderInUseReason);
-      const std::string reason = ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)});
-      return FailWith(kNotReady, reason.c_str());
+      if (errno == EWOULDBLOCK) return Failure(kNotReady, kFolderInUseReason);
+      return Failure(kNotReady, ReasonWith(kReasonCannotLockFolder, {std::strerror(errno)}));
     }
     lock_ = std::move(lock);
     RemoveStaleTemps(rootFd_.get());
@@ -304,25 +274,31 @@ class HostDirDrive final : public Drive {
 
   // What the access has set for rel, or what the file keeps.
   Result attrOf(const std::string& rel, int fd, const struct stat& st) const {
-    if (const auto it = pending_.find(rel); it != pending_.end()) return Result{static_cast<int16_t>(it->second), {}};
+    if (const auto held = held_.find(rel)) return Result{static_cast<int16_t>(*held), {}};
     return attrs_->get(fd, st);
   }
 
-  void commitPending() {
-    for (const auto& [rel, attr] : pending_) {
-      Fd fd;
-      struct stat st {};
-      if (!openEntry(rel, fd, st).ok()) continue;
-      const Result now = attrs_->get(fd.get(), st);
-      if (now.ok() && static_cast<uint16_t>(now.code) == attr) continue;
-      attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
+  // The attributes set during the access reach the files, where they
+  // differ from the files' own.
+  void closeAccess(bool opened) override {
+    if (opened) {
+      held_.release([&](const std::string& rel, uint16_t attr) {
+        Fd fd;
+        struct stat st {};
+        if (!openEntry(rel, fd, st).ok()) return;
+        const Result now = attrs_->get(fd.get(), st);
+        if (now.ok() && static_cast<uint16_t>(now.code) == attr) return;
+        attrs_->set(fd.get(), st, static_cast<uint16_t>(attr & kSettable));
+      });
     }
+    held_.clear();
+    lock_.reset();
   }
 
   Result openEntry(const std::string& rel, Fd& fd, struct stat& st) const {
     fd.reset(OpenBeneath(rootFd_.get(), rel, O_PATH));
     if (!fd.ok()) return FailOpen(errno);
-    if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+    if (::fstat(fd.get(), &st) != 0) return HostFail(errno);
     return {};
   }
 
@@ -336,7 +312,7 @@ class HostDirDrive final : public Drive {
   // The root itself is no such entry: it fails with rootCode.
   Result openNamed(std::string_view path, int16_t rootCode, const char* rootReason, Entry& e) {
     if (Result r = lookup(path, e.l); !r.ok()) return r;
-    if (e.l.isRoot) return FailWith(rootCode, rootReason);
+    if (e.l.isRoot) return Failure(rootCode, rootReason);
     return openEntry(e.l.rel, e.fd, e.st);
   }
 
@@ -359,7 +335,7 @@ class HostDirDrive final : public Drive {
           t.exists = false;
           return {};
         }
-        return Fail(errno);
+        return HostFail(errno);
       }
       if (!S_ISLNK(lst.st_mode)) {
         t.exists = true;
@@ -368,12 +344,12 @@ class HostDirDrive final : public Drive {
       // Replace the file the link points at and keep the link.
       std::vector<char> buf(PATH_MAX);
       const ssize_t n = ::readlinkat(t.dir.get(), t.name.c_str(), buf.data(), buf.size());
-      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return Fail(n < 0 ? errno : ENAMETOOLONG);
+      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return HostFail(n < 0 ? errno : ENAMETOOLONG);
       const std::string to(buf.data(), static_cast<size_t>(n));
-      if (to.front() == '/') return FailWith(kFileNotFound, kOutsideReason);
+      if (to.front() == '/') return Failure(kFileNotFound, kOutsideReason);
       rel = dirRel.empty() ? to : dirRel + "/" + to;
     }
-    return Fail(ELOOP);
+    return HostFail(ELOOP);
   }
 
   Result replaceIn(Target& t, const std::string& dosRel, std::string_view bytes) {
@@ -382,9 +358,9 @@ class HostDirDrive final : public Drive {
     struct stat old {};
     if (t.exists) {
       oldFd.reset(::openat(dir, t.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-      if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0) return Fail(errno);
+      if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0) return HostFail(errno);
       if (!S_ISREG(old.st_mode)) {
-        return FailWith(kAccessDenied, S_ISDIR(old.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
+        return Failure(kAccessDenied, S_ISDIR(old.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
       // Replacing goes round the old file's own permissions; ask them as
       // writing it in place would: DOS refuses to write a read-only file,
@@ -393,10 +369,10 @@ class HostDirDrive final : public Drive {
       // when this user could give it.
       const Result attr = attrOf(dosRel, oldFd.get(), old);
       if (!attr.ok()) return attr;
-      if (attr.code & faReadOnly) return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file is read-only"));
+      if (attr.code & faReadOnly) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file is read-only"));
       const bool lifted = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 && MayChangeMode(old);
       if (!lifted && ::faccessat(dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-        return Fail(errno);
+        return HostFail(errno);
       }
     }
     RemoveStaleTemps(dir);
@@ -425,7 +401,7 @@ class HostDirDrive final : public Drive {
     }
     if (!fd.ok()) {
       if (t.exists && (errno == EACCES || errno == EPERM)) return Result{kCannotReplace, {}};
-      return Fail(errno, kPathNotFound);
+      return HostFail(errno, kPathNotFound);
     }
     NoteFileOpen();
     // Held until the rename: a file of ours that nobody holds is stale.
@@ -448,7 +424,7 @@ class HostDirDrive final : public Drive {
         }
       }
     }
-    if (!WriteAll(fd.get(), bytes)) return abandon(Fail(errno));
+    if (!WriteAll(fd.get(), bytes)) return abandon(HostFail(errno));
     if (t.exists) {
       // The new file has the old one's attributes before it takes its
       // place, so no moment leaves the name with fewer.
@@ -456,10 +432,10 @@ class HostDirDrive final : public Drive {
     } else if (Result r = attrs_->initNew(fd.get()); !r.ok()) {
       return abandon(r);
     }
-    if (::fsync(fd.get()) != 0) return abandon(Fail(errno));
-    if (::renameat(dir, temp.c_str(), dir, t.name.c_str()) != 0) return abandon(Fail(errno));
+    if (::fsync(fd.get()) != 0) return abandon(HostFail(errno));
+    if (::renameat(dir, temp.c_str(), dir, t.name.c_str()) != 0) return abandon(HostFail(errno));
     ::fsync(dir);
-    if (fd.close() != 0) return Fail(errno);
+    if (fd.close() != 0) return HostFail(errno);
     return {};
   }
 
@@ -477,22 +453,22 @@ class HostDirDrive final : public Drive {
     Fd fd(::openat(t.dir.get(), t.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     const int openErr = errno;
     if (lifted) ::chmod(path.c_str(), old.st_mode & 07777);
-    if (!fd.ok()) return Fail(openErr);
+    if (!fd.ok()) return HostFail(openErr);
     NoteFileOpen();
     struct stat now {};
-    if (::fstat(fd.get(), &now) != 0) return Fail(errno);
+    if (::fstat(fd.get(), &now) != 0) return HostFail(errno);
     if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
-      return FailWith(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file was replaced by another program"));
+      return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the file was replaced by another program"));
     }
     const auto size = static_cast<off_t>(bytes.size());
     if (size > now.st_size && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
-      return Fail(errno);
+      return HostFail(errno);
     }
-    if (!WriteAll(fd.get(), bytes)) return Fail(errno);
-    if (::ftruncate(fd.get(), size) != 0) return Fail(errno);
-    if (::fsync(fd.get()) != 0) return Fail(errno);
-    if (fd.close() != 0) return Fail(errno);
+    if (!WriteAll(fd.get(), bytes)) return HostFail(errno);
+    if (::ftruncate(fd.get(), size) != 0) return HostFail(errno);
+    if (::fsync(fd.get()) != 0) return HostFail(errno);
+    if (fd.close() != 0) return HostFail(errno);
     return {};
   }
 
@@ -509,9 +485,9 @@ class HostDirDrive final : public Drive {
       return {};
     }
     Fd listing(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing.ok()) return Fail(errno, kPathNotFound);
+    if (!listing.ok()) return HostFail(errno, kPathNotFound);
     DIR* d = ::fdopendir(listing.get());
-    if (!d) return Fail(errno, kPathNotFound);
+    if (!d) return HostFail(errno, kPathNotFound);
     listing.release();
     Result result = Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
     while (const dirent* e = ::readdir(d)) {
@@ -546,12 +522,12 @@ class HostDirDrive final : public Drive {
       std::string real;
       Result r = findEntry(out.rel, comp, real);
       if (r.code == -kFileNotFound) {
-        if (!last) return FailWith(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+        if (!last) return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
         if (!out.rel.empty()) out.rel += '/';
         out.rel.append(comp);
         out.name = std::string(comp);
         if (mayBeMissing) return {};
-        return FailWith(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+        return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       }
       if (!r.ok()) return r;
       if (!out.rel.empty()) out.rel += '/';
@@ -563,7 +539,7 @@ class HostDirDrive final : public Drive {
       }
       pos = end + 1;
     }
-    return FailWith(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+    return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
   }
 
   std::string root_;
@@ -572,10 +548,8 @@ class HostDirDrive final : public Drive {
   std::string rootError_;
   std::unique_ptr<HostAttrStore> attrs_;
 
-  int depth_ = 0;
-  Result state_;  // how the current access started
   Fd lock_;
-  std::map<std::string, uint16_t> pending_;  // attributes set during the access
+  HeldAttributes<std::string> held_;  // by host path below the root
 };
 
 }  // namespace

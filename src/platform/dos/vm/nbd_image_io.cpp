@@ -21,7 +21,7 @@
 #include "platform/dos/reason.h"
 #include "qemu_tools.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 namespace {
 
@@ -153,15 +153,11 @@ bool GreetedInTime(int fd) {
 
 }  // namespace
 
-int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
-  lockRefused = false;
-  if (h_) return 0;
+Result NbdImageIo::connect(bool lookOnly) {
+  if (h_) return {};
   const std::string server = FindProgram("qemu-nbd");
-  if (server.empty()) {
-    reason = ReasonWith(kReasonNotInstalled, {"qemu-nbd", kQemuToolsPackage});
-    return ENOENT;
-  }
-  if (!nbdlib::Load(reason)) return ENOENT;
+  if (server.empty()) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"qemu-nbd", kQemuToolsPackage}));
+  if (Result loaded = nbdlib::Load(); !loaded.ok()) return loaded;
   std::vector<std::string> args = {server};
   if (!writable_ || lookOnly) args.push_back("--read-only");
   if (lookOnly) {
@@ -178,9 +174,8 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
 
   nbd_handle* h = nbdlib::nbd_create();
   if (!h) {
-    reason =
-        nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client");
-    return LastNbdErrno();
+    return Failure(kGeneralFailure, nbdlib::nbd_get_error() ? nbdlib::nbd_get_error()
+                                                            : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client"));
   }
   // QEMU's block layer pads a request that is not aligned to the format's
   // sectors itself; the client need not refuse it.
@@ -188,12 +183,10 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   int listener = -1, client = -1;
   int errPipe[2] = {-1, -1};
   if (!ListeningPair(listener, client) || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-    const int err = errno;
     if (client >= 0) ::close(client);
     if (listener >= 0) ::close(listener);
     nbdlib::nbd_close(h);
-    reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
-    return err ? err : EIO;
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd"));
   }
   std::vector<std::string> env = EnvironmentWithout({"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"});
   env.push_back("LISTEN_FDS=1");
@@ -204,8 +197,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     ::close(client);
     ::close(errPipe[0]);
     nbdlib::nbd_close(h);
-    reason = QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd");
-    return EIO;
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd"));
   }
   // QEMU opens the image before it greets: a hostile image may keep it
   // from ever doing so.
@@ -214,15 +206,13 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     WaitForChild(pid, 0);
     ::close(errPipe[0]);
     nbdlib::nbd_close(h);
-    reason = TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"));
-    return ETIMEDOUT;
+    return Failure(kGeneralFailure, TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image")));
   }
   watchdog_ = std::make_unique<Watchdog>(pid);
   watchdog_->begin();
   const int rc = nbdlib::nbd_connect_socket(h, client);  // the handle owns the socket from here
   watchdog_->end();
   if (rc != 0) {
-    const int connectErr = failed();
     const bool tooSlow = watchdog_->fired();
     watchdog_.reset();
     const std::string clientReason = nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : "";
@@ -230,10 +220,9 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
     WaitForChild(pid, kQemuSeconds);
     const std::string said = Drain(errPipe[0], true);
     ::close(errPipe[0]);
-    lockRefused = IsQemuLockRefusal(said);
-    reason = tooSlow ? TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"))
-                     : said.empty() ? clientReason : QemuReason(said);
-    return connectErr;
+    return QemuFailure(said, tooSlow ? TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"))
+                             : said.empty() ? clientReason
+                                            : QemuReason(said));
   }
   ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
   h_ = h;
@@ -242,7 +231,7 @@ int NbdImageIo::connect(std::string& reason, bool& lockRefused, bool lookOnly) {
   const int64_t size = nbdlib::nbd_get_size(h_);
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
   serverReadOnly_ = nbdlib::nbd_is_read_only(h_) == 1;
-  return 0;
+  return {};
 }
 
 void NbdImageIo::disconnect() {
@@ -288,4 +277,4 @@ int NbdImageIo::sync() {
   return watched([&] { return nbdlib::nbd_flush(h_, 0); }) == 0 ? 0 : failed();
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

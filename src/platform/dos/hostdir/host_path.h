@@ -22,7 +22,5 @@ int OpenBeneath(int rootFd, const std::string& rel, int flags);
 
 // For tests: use the component walk even where openat2 works.
 void UseComponentWalk(bool on);
-// Whether the kernel's openat2 served the latest OpenBeneath.
-bool LastOpenUsedOpenat2();
 
 }  // namespace dos

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace dos {
 
@@ -58,7 +58,5 @@ std::string FdPath(int fd);
 // The failure for err, with the host's own words as its reason; a missing
 // entry gives notFound.
 Result HostFail(int err, int16_t notFound = kFileNotFound);
-// The failure -code with reason.
-Result HostFailWith(int16_t code, const char* reason);
 
 }  // namespace dos

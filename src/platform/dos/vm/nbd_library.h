@@ -11,12 +11,14 @@
 
 #include <string>
 
-namespace dos::fat::nbdlib {
+#include "platform/dos/dos.h"
 
-// Loads libnbd if it is not loaded yet. false, with reason ("libnbd is not
-// installed (Debian package libnbd0)"), when it cannot be loaded or lacks a
-// function we use; nothing below may be called then.
-bool Load(std::string& reason);
+namespace dos::vm::nbdlib {
+
+// Loads libnbd if it is not loaded yet. A failure, saying why ("libnbd is
+// not installed (Debian package libnbd0)"), when it cannot be loaded or
+// lacks a function we use; nothing below may be called then.
+Result Load();
 
 nbd_handle* nbd_create();
 void nbd_close(nbd_handle* h);
@@ -32,4 +34,4 @@ int nbd_pread(nbd_handle* h, void* buf, size_t count, uint64_t offset, uint32_t 
 int nbd_pwrite(nbd_handle* h, const void* buf, size_t count, uint64_t offset, uint32_t flags);
 int nbd_flush(nbd_handle* h, uint32_t flags);
 
-}  // namespace dos::fat::nbdlib
+}  // namespace dos::vm::nbdlib

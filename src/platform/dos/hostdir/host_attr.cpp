@@ -206,7 +206,7 @@ class XattrStore final : public HostAttrStore {
         if (!keepsXattrs || errno == ENOTSUP) {
           // Such a file system reads as archive only; that much is no loss.
           if (attr & (faHidden | faSysFile)) {
-            result = HostFailWith(kAccessDenied,
+            result = Failure(kAccessDenied,
                                   QT_TRANSLATE_NOOP("reason", "the host file system cannot keep the hidden and system attributes"));
           }
         } else {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace dos {
 

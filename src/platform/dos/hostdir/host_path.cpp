@@ -20,7 +20,6 @@ namespace {
 
 bool g_forceWalk = false;
 bool g_openat2Refused = false;
-bool g_lastUsedOpenat2 = false;
 
 // As many links as the kernel follows in one lookup.
 constexpr int kMaxLinks = 40;
@@ -128,18 +127,13 @@ int Walk(int rootFd, const std::string& rel, int flags) {
 int OpenBeneath(int rootFd, const std::string& rel, int flags) {
   if (!g_forceWalk && !g_openat2Refused) {
     const int fd = Openat2(rootFd, rel, flags);
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) {
-      g_lastUsedOpenat2 = true;
-      return fd;
-    }
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
     // Older kernel or a sandbox's filter: the walk for the rest of the run.
     if (errno == ENOSYS) g_openat2Refused = true;
   }
-  g_lastUsedOpenat2 = false;
   return Walk(rootFd, rel, flags);
 }
 
 void UseComponentWalk(bool on) { g_forceWalk = on; }
-bool LastOpenUsedOpenat2() { return g_lastUsedOpenat2; }
 
 }  // namespace dos

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace dos::fat {
+namespace dos::vm {
 
 enum class VmFormat { Raw, Qcow2, Vdi, Vhd, Vhdx, Vmdk, Parallels, Qed };
 
@@ -34,4 +34,4 @@ const char* VmFormatName(VmFormat format);
 // The name qemu-nbd and qemu-img take after -f.
 const char* QemuDriverName(VmFormat format);
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -18,7 +18,7 @@
 
 #include "platform/dos/reason.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 namespace {
 
@@ -346,13 +346,9 @@ ImageNames ParseImageInfo(std::string_view json) {
   return names;
 }
 
-int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused) {
-  lockRefused = false;
+Result InspectImageFiles(const ServedImage& image, bool lookOnly) {
   const std::string tool = FindProgram("qemu-img");
-  if (tool.empty()) {
-    reason = ReasonWith(kReasonNotInstalled, {"qemu-img", kQemuToolsPackage});
-    return 1;
-  }
+  if (tool.empty()) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"qemu-img", kQemuToolsPackage}));
   const Owner owner(image.owner, image.group);
   // One image at a time, each without its backing file: a backing file is
   // judged before QEMU is let near it (a FIFO would hang it).
@@ -360,10 +356,7 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
   std::string format = QemuDriverName(image.format);
   std::set<std::string> seen = {image.path};
   for (int depth = 0;; ++depth) {
-    if (depth >= kMaxChain) {
-      reason = ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)});
-      return 1;
-    }
+    if (depth >= kMaxChain) return Failure(kGeneralFailure, ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)}));
     std::vector<std::string> args = {tool, "info", "--output=json"};
     if (lookOnly) args.push_back("-U");
     if (!format.empty()) args.insert(args.end(), {"-f", format});
@@ -371,31 +364,26 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
     std::string output;
     const int status = RunQemuProgram(args, image.folder, output);
     if (status == kTooSlow) {
-      reason = TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "describe the image"));
-      return 1;
+      return Failure(kGeneralFailure, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "describe the image")));
     }
     if (status != 0) {
-      lockRefused = IsQemuLockRefusal(output);
-      reason = status == kNotRun ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output);
-      return 1;
+      return QemuFailure(output, status == kNotRun ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run"))
+                                                   : QemuReason(output));
     }
     const ImageNames names = ParseImageInfo(output);
-    if (!names.ok) {
-      reason = QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image");
-      return 1;
-    }
+    if (!names.ok) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image"));
     std::vector<std::string> found;
+    std::string refusal;
     for (const std::string& file : names.dataFiles) {
-      if (!Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found, reason)) return 1;
-    }
-    if (names.backing.empty()) return 0;
-    if (!Judge(names.backing, current, image, owner, Use::Read, found, reason)) return 1;
-    if (found.empty()) return 0;  // not there: QEMU's open says so in its words
-    for (const std::string& real : found) {
-      if (!seen.insert(real).second) {
-        reason = ReasonWith(kReasonLoop, {real});
-        return 1;
+      if (!Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found, refusal)) {
+        return Failure(kGeneralFailure, refusal);
       }
+    }
+    if (names.backing.empty()) return {};
+    if (!Judge(names.backing, current, image, owner, Use::Read, found, refusal)) return Failure(kGeneralFailure, refusal);
+    if (found.empty()) return {};  // not there: QEMU's open says so in its words
+    for (const std::string& real : found) {
+      if (!seen.insert(real).second) return Failure(kGeneralFailure, ReasonWith(kReasonLoop, {real}));
     }
     // Named as QEMU will open it; its format as the image says, else found
     // by QEMU, as qemu-nbd will.
@@ -404,4 +392,4 @@ int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reas
   }
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -14,9 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "vm_format.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
 // The program's path on PATH, or "" when it is not installed.
 std::string FindProgram(const char* name);
@@ -32,6 +33,10 @@ std::string QemuReason(std::string_view output);
 // True when the output says that QEMU's image lock was refused: another
 // program (a running machine) has the image open.
 bool IsQemuLockRefusal(std::string_view output);
+
+// The failure of a QEMU program whose output was output, saying reason:
+// -kNotReady when QEMU's image lock was refused, else -kGeneralFailure.
+Result QemuFailure(std::string_view output, std::string reason);
 
 // How long one qemu-img run, or a qemu-nbd's start, answer or end, may
 // take before it is killed: a hostile image (a FIFO somewhere in it) would
@@ -74,9 +79,8 @@ inline constexpr int kNotRun = -1;
 inline constexpr int kTooSlow = -2;
 int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output);
 
-// Runs `qemu-img check` on the image where the format has a check: 0 when
-// it is sound (leaked clusters are harmless), else nonzero with reason
-// set. lockRefused as above.
-int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused);
+// Runs `qemu-img check` on the image where the format has a check: success
+// when it is sound (leaked clusters are harmless), else a QemuFailure.
+Result CheckImage(const ServedImage& image);
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -21,12 +21,13 @@
 
 #include "qemu_tools.h"
 
-namespace dos::fat {
+namespace dos::vm {
 
-// 0 when every file passes; else nonzero with reason (one line, naming the
-// file) set. lookOnly: the image is held by another program, QEMU's
-// locking is left off. lockRefused as for CheckImage.
-int InspectImageFiles(const ServedImage& image, bool lookOnly, std::string& reason, bool& lockRefused);
+// Success when every file passes; else a failure whose reason (one line)
+// names the file, -kNotReady when QEMU's image lock was refused
+// (QemuFailure). lookOnly: the image is held by another program, QEMU's
+// locking is left off.
+Result InspectImageFiles(const ServedImage& image, bool lookOnly);
 
 // What one `qemu-img info --output=json` says about the names in an image:
 // its extents' and data file's names as written, and its backing file's.
@@ -39,4 +40,4 @@ struct ImageNames {
 };
 ImageNames ParseImageInfo(std::string_view json);
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -21,25 +21,25 @@
 
 #include <sys/types.h>
 
-#include "image_io.h"
+#include "platform/dos/image/image_io.h"
 #include "qemu_tools.h"
 
 struct nbd_handle;
 
-namespace dos::fat {
+namespace dos::vm {
 
-class NbdImageIo final : public ImageIo {
+class NbdImageIo final : public fat::ImageIo {
  public:
   NbdImageIo(ServedImage image, bool writable);
   ~NbdImageIo() override;
   NbdImageIo(const NbdImageIo&) = delete;
   NbdImageIo& operator=(const NbdImageIo&) = delete;
 
-  // 0, or an errno value with reason (the server's own words, one line).
-  // lockRefused: QEMU's image lock was refused, someone else has it open.
-  // lookOnly opens the image read-only even while another program holds
-  // it (QEMU's locking off): to look, never to write.
-  int connect(std::string& reason, bool& lockRefused, bool lookOnly = false);
+  // Success, or a failure whose reason is the server's own words (one
+  // line); -kNotReady when QEMU's image lock was refused, someone else has
+  // it open (QemuFailure). lookOnly opens the image read-only even while
+  // another program holds it (QEMU's locking off): to look, never to write.
+  Result connect(bool lookOnly = false);
   // Asks the server to finish (it flushes as it closes) and waits for it,
   // a bounded time.
   void disconnect();
@@ -94,4 +94,4 @@ class NbdImageIo final : public ImageIo {
   bool serverReadOnly_ = false;
 };
 
-}  // namespace dos::fat
+}  // namespace dos::vm

@@ -37,6 +37,4 @@ Result HostFail(int err, int16_t notFound) {
   return Failure(code, std::strerror(err));
 }
 
-Result HostFailWith(int16_t code, const char* reason) { return Failure(code, reason); }
-
 }  // namespace dos

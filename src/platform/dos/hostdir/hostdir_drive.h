@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "drive.h"
+#include "platform/dos/drive.h"
 #include "platform/dos/reason.h"
 
 namespace dos {

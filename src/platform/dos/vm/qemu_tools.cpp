@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace dos::fat {
+namespace dos::vm {
 
 std::string FindProgram(const char* name) {
   const char* path = std::getenv("PATH");
@@ -188,25 +188,22 @@ int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd,
   return status == 127 ? kNotRun : status;
 }
 
-int CheckImage(const ServedImage& image, std::string& reason, bool& lockRefused) {
-  lockRefused = false;
-  if (image.format == VmFormat::Vhd || image.format == VmFormat::Raw) return 0;  // qemu-img has no check for these
+Result QemuFailure(std::string_view output, std::string reason) {
+  return Failure(IsQemuLockRefusal(output) ? kNotReady : kGeneralFailure, std::move(reason));
+}
+
+Result CheckImage(const ServedImage& image) {
+  if (image.format == VmFormat::Vhd || image.format == VmFormat::Raw) return {};  // qemu-img has no check for these
   const std::string tool = FindProgram("qemu-img");
-  if (tool.empty()) return 0;  // qemu-nbd's own open then speaks
+  if (tool.empty()) return {};  // qemu-nbd's own open then speaks
   std::string output;
   const int status =
       RunQemuProgram({tool, "check", "-q", "-f", QemuDriverName(image.format), "--", image.path}, image.folder, output);
   // 0 sound, 3 only leaked clusters, 63 no check for this format.
-  if (status == 0 || status == 3 || status == 63) return 0;
-  lockRefused = IsQemuLockRefusal(output);
-  if (status == kTooSlow) {
-    reason = TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check"));
-  } else if (status == 2) {
-    reason = ReasonWith(kReasonQemuCheck, {QemuReason(output)});
-  } else {
-    reason = status < 0 ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output);
-  }
-  return status < 0 ? 1 : status;
+  if (status == 0 || status == 3 || status == 63) return {};
+  if (status == kTooSlow) return QemuFailure(output, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check")));
+  if (status == 2) return QemuFailure(output, ReasonWith(kReasonQemuCheck, {QemuReason(output)}));
+  return QemuFailure(output, status < 0 ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output));
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm

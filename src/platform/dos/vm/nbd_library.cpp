@@ -7,7 +7,7 @@
 
 #include "platform/dos/reason.h"
 
-namespace dos::fat::nbdlib {
+namespace dos::vm::nbdlib {
 
 namespace {
 
@@ -27,27 +27,23 @@ bool g_loaded = false;
 
 }  // namespace
 
-bool Load(std::string& reason) {
-  if (g_loaded) return true;
+Result Load() {
+  if (g_loaded) return {};
   // Kept loaded for the rest of the run: a handle may outlive any drive.
   void* lib = ::dlopen("libnbd.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    reason = ReasonWith(kReasonNotInstalled, {"libnbd", "libnbd0"});
-    return false;
-  }
+  if (!lib) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"libnbd", "libnbd0"}));
   Functions fn;
-#define TOVAKI_NBD_RESOLVE(name)                                      \
-  fn.name = reinterpret_cast<decltype(fn.name)>(::dlsym(lib, #name)); \
-  if (!fn.name) {                                                     \
-    reason = ReasonWith(kReasonLibnbdLacks, {#name});                 \
-    ::dlclose(lib);                                                   \
-    return false;                                                     \
+#define TOVAKI_NBD_RESOLVE(name)                                              \
+  fn.name = reinterpret_cast<decltype(fn.name)>(::dlsym(lib, #name));         \
+  if (!fn.name) {                                                             \
+    ::dlclose(lib);                                                           \
+    return Failure(kGeneralFailure, ReasonWith(kReasonLibnbdLacks, {#name})); \
   }
   TOVAKI_NBD_FUNCTIONS(TOVAKI_NBD_RESOLVE)
 #undef TOVAKI_NBD_RESOLVE
   g_fn = fn;
   g_loaded = true;
-  return true;
+  return {};
 }
 
 nbd_handle* nbd_create() { return g_fn.nbd_create(); }
@@ -68,4 +64,4 @@ int nbd_pwrite(nbd_handle* h, const void* buf, size_t count, uint64_t offset, ui
 }
 int nbd_flush(nbd_handle* h, uint32_t flags) { return g_fn.nbd_flush(h, flags); }
 
-}  // namespace dos::fat::nbdlib
+}  // namespace dos::vm::nbdlib

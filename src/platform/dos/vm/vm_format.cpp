@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include "fat_layout.h"
+#include "platform/dos/image/fat_layout.h"
 #include "platform/dos/reason.h"
 
-namespace dos::fat {
+namespace dos::vm {
+
+using fat::Le32;
+using fat::Le64;
 
 namespace {
 
@@ -224,4 +227,4 @@ const char* QemuDriverName(VmFormat format) {
   return "raw";
 }
 
-}  // namespace dos::fat
+}  // namespace dos::vm
