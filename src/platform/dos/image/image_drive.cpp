@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <vector>
@@ -428,9 +428,10 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   if (!drive->opened()) return nullptr;
   if (inUse || drive->inUse()) {
     drive->openedInUse();
-    std::cerr << "tovaki: ";
-    if (letter) std::cerr << letter << ": ";
-    std::cerr << path << ": " << ReasonAsShown(kImageInUseReason) << '\n';
+    // stdio, not iostreams: their static set-up touched a third of a megabyte
+    // of the C++ library at every start.
+    const std::string prefix = letter ? std::string(1, letter) + ": " : std::string();
+    std::fprintf(stderr, "tovaki: %s%s: %s\n", prefix.c_str(), path.c_str(), ReasonAsShown(kImageInUseReason).c_str());
   }
   return drive;
 }
