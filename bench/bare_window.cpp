@@ -4,12 +4,14 @@
 // The yardstick of bench/startup_bench.sh: the program's dialog built again
 // of plain Qt widgets from what bench/dialog_widgets printed (the file named
 // by the first argument): the same widgets of the same Qt classes, shown or
-// hidden alike, at the same places, in the same style and fonts,
+// hidden alike, at the same places, in the same style and fonts (the
+// font files the program adds to Qt's, added alike),
 // with the same texts; nothing else. What the program takes beyond this is
 // its own.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
   }
   const QList<QByteArray> head = file.readLine().trimmed().split('\t');
   QApplication::setStyle(QString::fromLatin1(head.value(0)));
+  for (const QByteArray& fontFile : head.value(3).split(':'))
+    if (!fontFile.isEmpty()) QFontDatabase::addApplicationFont(QString::fromLocal8Bit(fontFile));
   const QList<QByteArray> size = head.value(1).split(' ');
   QWidget top(nullptr, Qt::Dialog);
   top.setWindowTitle(QStringLiteral("Bare"));

@@ -2,12 +2,14 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // The program's dialog once created, as bench/bare_window builds it again in
-// plain Qt: a first line with the style, the window's size and the widget
-// count, then one line per widget (parents before children) with the index
+// plain Qt: a first line with the style, the window's size, the widget
+// count and the font files the program added to Qt's (colon-separated), then one line per widget (parents before children) with the index
 // of its parent (0 the window, 1 the first widget listed), the Qt class it
 // is made of, whether it is shown, its geometry, font, hinting and
 // texts. Widgets Qt makes for a widget of its own (the scroll buttons of a
 // tab bar) are left to Qt. Usage: dialog_widgets --drive C=DIR
+#include <fontconfig/fontconfig.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
@@ -40,6 +42,19 @@ QString FontOf(const QWidget* w) {
   return font.toString();
 }
 
+// The files Qt's font database took on for the program itself
+// (QFontDatabase::addApplicationFont): fontconfig's application set.
+QByteArray AddedFontFiles() {
+  QByteArrayList files;
+  if (FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch) files << reinterpret_cast<char*>(file);
+    }
+  }
+  return files.join(':');
+}
+
 QStringList TextsOf(const QWidget* w) {
   if (auto* label = qobject_cast<const QLabel*>(w)) return {label->text()};
   if (auto* button = qobject_cast<const QAbstractButton*>(w)) return {button->text()};
@@ -60,8 +75,8 @@ int main(int argc, char** argv) {
   vcl::TApplication application(true);
   vcl::Application->CreateForm(MultPageDlg);
   const QWidget* form = MultPageDlg;
-  std::printf("%s\t%d %d\t%lld\n", qPrintable(QApplication::style()->name()), form->width(), form->height(),
-              static_cast<long long>(QApplication::allWidgets().size()));
+  std::printf("%s\t%d %d\t%lld\t%s\n", qPrintable(QApplication::style()->name()), form->width(), form->height(),
+              static_cast<long long>(QApplication::allWidgets().size()), AddedFontFiles().constData());
   QHash<const QWidget*, int> index{{form, 0}};
   for (const QWidget* w : form->findChildren<QWidget*>()) {
     if (!index.contains(w->parentWidget()) || qobject_cast<const QTabBar*>(w->parentWidget())) continue;
