@@ -14,8 +14,10 @@
 # costs (the program loading, the drive and its file, the translations, the
 # controls and the layout's set-up, the scaling). Each run starts a fresh
 # process, the two alternately (one of each first, not counted, to warm the
-# caches), timed to the map of its first window; the load of the machine is
-# printed before and after.
+# caches), timed to the map of its first window; each stops itself where it
+# asks for the map (bench/stop_at_map, preloaded into both), so its memory
+# and CPU time are read at that point and not at whenever the timer sees
+# the map. The load of the machine is printed before and after.
 # Usage: bench/startup_bench.sh BUILD_DIR [RUNS]   (default RUNS: 15 per language)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -44,7 +46,7 @@ for LANG in ja_JP.UTF-8 en_US.UTF-8; do
   export LANG
   echo "$LANG:"
   "$build/bench/dialog_widgets" --drive "C=$work/c" >"$work/widgets" 2>"$work/dialog_widgets.log"
-  "$build/bench/startup_timer" "$runs" "$(head -n1 "$work/widgets" | cut -f3)" \
+  LD_PRELOAD="$build/bench/stop_at_map.so" "$build/bench/startup_timer" "$runs" "$(head -n1 "$work/widgets" | cut -f3)" \
     "$build/src/app/tovaki" --drive "C=$work/c" -- "$build/bench/bare_window" "$work/widgets"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,7 +5,8 @@
 // dialog built again of plain Qt widgets): each started RUNS times,
 // alternately, on the display in DISPLAY, timed from the start to the map
 // of its first top-level window and killed there; its peak resident memory
-// and the CPU time it took are read at that moment. Prints the medians and
+// and the CPU time it took are read at that moment (bench/stop_at_map, when
+// preloaded, has stopped it where it asked for the map). Prints the medians and
 // their ratios.
 // Usage: startup_timer RUNS WIDGETS TOVAKI_COMMAND... -- BARE_COMMAND...
 // (bench/startup_bench.sh starts Xvfb, counts the widgets and runs this.)
