@@ -7,7 +7,7 @@
 // of its first top-level window and killed there; its peak resident memory
 // and the CPU time it took are read at that moment (bench/stop_at_map, when
 // preloaded, has stopped it where it asked for the map). Prints the medians and
-// their ratios.
+// their ratios, and the fastest run of each.
 // Usage: startup_timer RUNS WIDGETS TOVAKI_COMMAND... -- BARE_COMMAND...
 // (bench/startup_bench.sh starts Xvfb, counts the widgets and runs this.)
 #include <poll.h>
@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
   const double c = Median(ourCpu), d = Median(bareCpu);
   std::printf("start to a mapped window (%s widgets, medians of %d): tovaki %.1f ms, bare Qt window %.1f ms: "
               "ratio %.2fx\n", argv[2], runs, a, b, a / b);
+  // On a busy machine the median waits for the scheduler as much as it
+  // works; the fastest run of each is the nearer to the work alone.
+  const double fa = *std::min_element(ourMs.begin(), ourMs.end()), fb = *std::min_element(bareMs.begin(), bareMs.end());
+  std::printf("fastest run of each: tovaki %.1f ms, bare Qt window %.1f ms: ratio %.2fx\n", fa, fb, fa / fb);
   std::printf("CPU time to the map: tovaki %.1f ms, bare Qt window %.1f ms: ratio %.2fx\n", c, d, c / d);
   std::printf("peak memory at the map: tovaki %.1f MiB, bare Qt window %.1f MiB: ratio %.2fx\n", m, n, m / n);
   xcb_disconnect(x);
