@@ -51,8 +51,8 @@ void LoadProgramIcon() {
 // Loads the icon at the pass of the event loop after the first window is
 // exposed, so after it is mapped and drawn: the SVG engine and the
 // renderings of every size the window system takes were a tenth of the time
-// to the first window, and a load at the first pass of the loop still ran
-// before the request to map the window went out.
+// to the first window, and loaded at the first pass of the loop they still
+// came before the map.
 class IconAfterFirstExposure : public QObject {
  public:
   using QObject::QObject;
