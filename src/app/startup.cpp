@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,14 +48,27 @@ void LoadProgramIcon() {
   }
 }
 
+// Loads the icon at the pass of the event loop after the first window is
+// exposed, so after it is mapped and drawn: the SVG engine and the
+// renderings of every size the window system takes were a tenth of the time
+// to the first window, and loaded at the first pass of the loop they still
+// came before the map.
+class IconAfterFirstExposure : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+      qApp->removeEventFilter(this);
+      QTimer::singleShot(0, qApp, &LoadProgramIcon);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
-void SetProgramIcon() {
-  // At the first pass of the event loop, when the first window is up: the
-  // SVG engine and the renderings of every size the window system takes
-  // were a tenth of the time to the first window.
-  QTimer::singleShot(0, qApp, &LoadProgramIcon);
-}
+void SetProgramIcon() { qApp->installEventFilter(new IconAfterFirstExposure(qApp)); }
 
 namespace {
 

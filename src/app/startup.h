@@ -11,8 +11,8 @@ namespace app {
 // window) the program's icon: tovaki.svg, looked for as the help file is,
 // next to the program, then in the icon folder of the installation beside
 // it, then in the one the build was configured for. Drawing it needs Qt's
-// SVG image plugin at run time. It is loaded at the first pass of the
-// event loop, once the first window is shown.
+// SVG image plugin at run time. It is loaded once the first window is
+// mapped and drawn.
 void SetProgramIcon();
 
 // Before the application object: true when the window system Qt is to use

@@ -250,6 +250,10 @@ case "$case" in
     # Client area 603 x 359 at 120 ppi; one screenshot per page for review.
     geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" = 603x359 ] || fail "client area is $geo, not 603x359"
+    # The program's icon reaches the window once it is up: drawn from the SVG
+    # at 16 pixels among others (openbox gives an icon-less window one of 48).
+    has_icon() { xprop -id "$win" _NET_WM_ICON | grep -c 'Icon (16 x 16)' >/dev/null; }  # -c reads to the end: no SIGPIPE
+    retry 10 has_icon || fail "the window has not the program's icon: $(xprop -id "$win" _NET_WM_ICON | head -1)"
     # The tab strip runs along the bottom edge: click each tab in turn.
     pages page
     xdotool key Escape
