@@ -5,6 +5,7 @@
 // its own branches are no news about the code under test, and tracing them
 // cost the targets a quarter of their speed.
 #include "fuzz_image.h"
+#include "platform/dos/dos.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -195,13 +196,16 @@ class Tree {
   mutable std::unordered_map<uint64_t, std::string> fatSectors_;
 };
 
-bool Shares(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  if (a.empty() || b.empty()) return false;
-  const std::unordered_set<uint32_t> s(a.begin(), a.end());
+bool Shares(const std::unordered_set<uint32_t>& a, const std::vector<uint32_t>& b) {
   for (uint32_t c : b) {
-    if (s.count(c)) return true;
+    if (a.count(c)) return true;
   }
   return false;
+}
+
+bool Shares(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.empty() || b.empty()) return false;
+  return Shares(std::unordered_set<uint32_t>(a.begin(), a.end()), b);
 }
 
 }  // namespace
@@ -216,7 +220,8 @@ void LoadAndSave(dos::fat::ImageIo& io, int partition) {
   RootEntry entry;
   std::string bytes;
   if (volume->find(msdos, 0x3F, entry).ok()) {
-    volume->readFile(entry, bytes);
+    // The drive refuses a file above the whole-file bound unread.
+    if (entry.size() <= dos::kMaxWholeFileSize) volume->readFile(entry, bytes);
     volume->setAttr(entry, 0x20);
   }
   volume->find(*ToStoredName("*.*", true), 0x3F, entry);
@@ -237,7 +242,9 @@ void LoadAndSave(dos::fat::ImageIo& io, int partition) {
     // files of up to 64 clusters.)
     if (self0 && self0->judged && !self0->sound) std::abort();
     const std::vector<uint32_t> old = self0 ? self0->chain : std::vector<uint32_t>{};
-    if (Shares(old, before.rootChain())) std::abort();  // freed part of the root directory
+    // Built once: every node is held against the root's chain.
+    const std::unordered_set<uint32_t> rootChain(before.rootChain().begin(), before.rootChain().end());
+    if (Shares(rootChain, old)) std::abort();  // freed part of the root directory
     std::string back;
     if (!volume->refresh().ok() || !volume->find(stored, 0x3F, entry).ok() || !volume->readFile(entry, back).ok() ||
         back != next) {
@@ -256,7 +263,7 @@ void LoadAndSave(dos::fat::ImageIo& io, int partition) {
     for (const Tree::Node& n : before.nodes()) {
       if (n.path == self || !n.sound) continue;
       // Cross-linked with the root directory: its bytes are the root's.
-      if (Shares(n.chain, before.rootChain()) || Shares(n.via, before.rootChain())) continue;
+      if (Shares(rootChain, n.chain) || Shares(rootChain, n.via)) continue;
       const bool inRoot = n.via.empty();
       if (Shares(n.chain, old)) {
         if (inRoot) std::abort();  // saved over a chain another root entry shares

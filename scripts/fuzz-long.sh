@@ -6,9 +6,10 @@
 # each target for a bounded number of inputs): builds the targets with
 # clang, then runs each on a copy of its seeds until it has tried INPUTS
 # inputs, split over JOBS worker processes, each worker stopping after
-# SECONDS at the latest. Prints the inputs each target ran; exits non-zero
-# when a target found a fault, leaving the input as crash-* (and the
-# workers' logs) in build/fuzz-long/TARGET/.
+# SECONDS at the latest. Prints the inputs each target ran, in how long
+# and how many a second each worker ran; exits non-zero when a target
+# found a fault, leaving the input as crash-* (and the workers' logs) in
+# build/fuzz-long/TARGET/.
 # Usage: scripts/fuzz-long.sh [TARGET|all] [INPUTS] [JOBS] [SECONDS]
 #        (default: all 10000000 4 3600)
 set -euo pipefail
@@ -28,6 +29,7 @@ for target in "${targets[@]}"; do
   dir=build/fuzz-long/$target
   rm -rf "$dir" && mkdir -p "$dir"
   cp -r "fuzz/corpus/$target" "$dir/corpus"
+  start=$(date +%s)
   # Independent workers on one shared corpus, each with its share of the
   # inputs; each writes fuzz-N.log in the folder it runs in.
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
@@ -42,7 +44,9 @@ for target in "${targets[@]}"; do
   done
   crashes=$(find "$dir" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'timeout-*' | wc -l)
   finished=$(grep -l 'stat::number_of_executed_units' "$dir"/fuzz-*.log | wc -l)
-  echo "$target: $ran inputs by $finished of $jobs workers, $crashes failing inputs"
+  took=$(($(date +%s) - start))
+  echo "$target: $ran inputs by $finished of $jobs workers in $took s ($((ran / (took > 0 ? took : 1) / jobs)) a second each)," \
+    "$crashes failing inputs"
   if [ "$crashes" -gt 0 ] || [ "$finished" -lt "$jobs" ]; then
     grep -h -A3 -E '^==[0-9]+==ERROR|deadly signal|SUMMARY' "$dir"/fuzz-*.log | head -20 || true
     status=1

@@ -6,6 +6,7 @@
 // make.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "image_fixture.h"
@@ -256,3 +257,113 @@ TEST(FatVolume, FixedRootDirectoryFull) {
 }
 
 }  // namespace
+
+// A FAT32 root directory whose chain goes on past its end marker, into a
+// cluster linked behind it: a save still follows that chain to its end
+// (a chain that loops or breaks there is damage, and so is a file that
+// runs into it), and a new entry taking the end marker's slot at the end
+// of a cluster ends the directory in the next one.
+TEST(FatVolume, Fat32RootChainPastItsEndMarker) {
+  testutil::TempDir dir;
+  Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));  // 512-byte clusters
+  imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
+  const std::string original = testutil::ReadBytes(image.path());
+  std::string error;
+  auto io = InMemory(original);
+  const Geometry g = FatVolume::Open(*io, 0, error)->geometry();
+  ASSERT_EQ(g.type, FatType::Fat32);
+  const auto fatAt = [&](uint32_t copy, uint32_t c) {
+    return (uint64_t{g.reservedSectors} + uint64_t{copy} * g.sectorsPerFat) * g.bytesPerSector + uint64_t{c} * 4;
+  };
+  const auto fat = [&](const std::string& b, uint32_t c) {
+    return Le32(std::span(reinterpret_cast<const uint8_t*>(b.data()) + fatAt(0, c), 4), 0) & 0x0FFFFFFF;
+  };
+  const auto setFat = [&](std::string& b, uint32_t c, uint32_t v) {
+    for (uint32_t copy = 0; copy < g.fatCount; ++copy)
+      Put32(std::span(reinterpret_cast<uint8_t*>(b.data()) + fatAt(copy, c), 4), 0, v);
+  };
+  const auto clusterAt = [&](uint32_t c) { return g.clusterSector(c) * g.bytesPerSector; };
+  uint32_t rootLast = g.rootCluster;
+  while (fat(original, rootLast) < 0x0FFFFFF8) rootLast = fat(original, rootLast);
+  const uint32_t extra = g.maxCluster();  // free on a volume this empty
+  ASSERT_EQ(fat(original, extra), 0u);
+  // The root entry with this stored name.
+  const auto entryAt = [&](const std::string& b, const char* stored) -> uint64_t {
+    for (uint32_t c = g.rootCluster;; c = fat(original, c)) {
+      for (uint64_t e = clusterAt(c); e < clusterAt(c) + g.bytesPerCluster(); e += kDirEntrySize) {
+        if (b.compare(e, 11, stored) == 0) return e;
+      }
+      if (c == rootLast) return 0;
+    }
+  };
+
+  struct Row {
+    const char* name;
+    std::function<void(std::string&)> change;  // after `extra` is linked behind the root
+    const char* file;                          // the file saved
+    const char* refusal;                       // what the refusal names, or nullptr when saved
+  } rows[] = {
+      {"LoopsBackToTheRoot", [&](std::string& b) { setFat(b, extra, g.rootCluster); }, "MSDOS.SYS", "root directory"},
+      {"BreaksOff", [&](std::string& b) { setFat(b, extra, 0); }, "MSDOS.SYS", "root directory"},
+      {"MsdosSysRunsIntoIt",
+       [&](std::string& b) {
+         // Sized to take the root's cluster as its own last one.
+         const uint64_t e = entryAt(b, "MSDOS   SYS");
+         ASSERT_NE(e, 0u);
+         const auto entry = std::span(reinterpret_cast<uint8_t*>(b.data()) + e, kDirEntrySize);
+         uint32_t last = FirstCluster(entry, g.type);
+         while (fat(b, last) < 0x0FFFFFF8) last = fat(b, last);
+         setFat(b, last, extra);
+         const uint32_t size = Le32(entry, dirent::kSize);
+         Put32(entry, dirent::kSize, (size + g.bytesPerCluster() - 1) / g.bytesPerCluster() * g.bytesPerCluster() + 1);
+       },
+       "MSDOS.SYS", "MSDOS.SYS"},
+      {"EndMarkerInTheLastSlot",
+       [&](std::string& b) {
+         // Empty files in every free slot up to the last one of the root's
+         // last cluster, so that a new entry takes the end marker's slot,
+         // and an old entry left at the start of the cluster behind it.
+         int made = 0;
+         for (uint32_t c = g.rootCluster;; c = fat(original, c)) {
+           for (uint64_t e = clusterAt(c); e < clusterAt(c) + g.bytesPerCluster(); e += kDirEntrySize) {
+             const bool last = c == rootLast && e + kDirEntrySize == clusterAt(c) + g.bytesPerCluster();
+             if (last || (b[e] != '\0' && b[e] != '\xE5')) continue;
+             const std::string name = "FILL" + std::to_string(made++);
+             b.replace(e, kDirEntrySize, name + std::string(11 - name.size(), ' ') + '\x20' + std::string(20, '\0'));
+           }
+           if (c == rootLast) break;
+         }
+         b.replace(clusterAt(extra), 11, "OLD     TXT");
+         b[clusterAt(extra) + dirent::kAttr] = 0x20;
+       },
+       "NEW.INI", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string bytes = original;
+    setFat(bytes, rootLast, extra);
+    setFat(bytes, extra, 0x0FFFFFFF);
+    // FSInfo's free count (488) one lower, as the cluster is in use.
+    const uint64_t fsInfo = uint64_t{g.fsInfoSector} * g.bytesPerSector;
+    const auto free = std::span(reinterpret_cast<uint8_t*>(bytes.data()) + fsInfo + 488, 4);
+    Put32(free, 0, Le32(free, 0) - 1);
+    row.change(bytes);
+    io = InMemory(bytes);
+    auto v = FatVolume::Open(*io, 0, error);
+    ASSERT_TRUE(v) << error;
+    const std::string content = imagetest::Pattern(3 * g.bytesPerCluster(), 'r');
+    const Status s = v->replaceFile(*ToStoredName(row.file, false), content, kStamp);
+    if (row.refusal) {
+      EXPECT_FALSE(s.ok());
+      EXPECT_NE(s.reason.find(row.refusal), std::string::npos) << s.reason;
+      EXPECT_TRUE(Contents(*io) == bytes) << "the refused save wrote";
+      continue;
+    }
+    ASSERT_TRUE(s.ok()) << s.reason;
+    ASSERT_TRUE(v->refresh().ok());
+    EXPECT_EQ(ReadFile(*v, row.file), content);
+    EXPECT_EQ(ReadFile(*v, "OLD.TXT"), "<missing>") << "the old entry came back";
+    testutil::WriteBytes(image.path(), Contents(*io));
+    EXPECT_EQ(image.fsck(), "");
+  }
+}

@@ -175,6 +175,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::stri
 
 Result FatVolume::refresh() {
   fatCache_.clear();
+  lastFat_ = nullptr;
   dirtyFat_.clear();
   fatOriginal_.clear();
   fsInfoLoaded_ = false;
@@ -216,6 +217,11 @@ int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) {
 
 Result FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
   if (index >= geo_.sectorsPerFat) return Damaged(QT_TRANSLATE_NOOP("reason", "file allocation table"));
+  // Walks and scans take entry after entry from one sector.
+  if (lastFat_ && lastFatIndex_ == index) {
+    sector = lastFat_;
+    return {};
+  }
   auto it = fatCache_.find(index);
   if (it == fatCache_.end()) {
     std::vector<uint8_t> bytes(geo_.bytesPerSector);
@@ -223,7 +229,8 @@ Result FatVolume::fatSector(uint32_t index, std::vector<uint8_t>*& sector) {
     if (const int err = readAt(at, bytes); err != 0) return ioError(err, false);
     it = fatCache_.emplace(index, std::move(bytes)).first;
   }
-  sector = &it->second;
+  sector = lastFat_ = &it->second;
+  lastFatIndex_ = index;
   return {};
 }
 
@@ -384,10 +391,11 @@ Result FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t i
   }
   // No other entry of the root directory starts in it or reaches it, down
   // that entry's whole chain (even past its size, where fsck.fat sees the
-  // two as cross-linked).
+  // two as cross-linked). A cluster an earlier walk passed had all that
+  // follows it checked then: entries that share a chain cost it once.
+  std::set<uint32_t> seen;
   for (size_t i = 0; i < live; ++i) {
     if (i == index || slots[i].kind != EntryKind::File) continue;
-    std::set<uint32_t> seen;
     uint32_t c = FirstCluster(slots[i].raw, geo_.type);
     while (isCluster(c) && seen.insert(c).second) {
       if (own.count(c)) return chain.clear(), damaged;
@@ -437,20 +445,22 @@ Result FatVolume::freeClusters(uint32_t count, std::vector<uint32_t>& out) {
 Result FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* rootClusters, bool all) {
   const uint32_t bps = geo_.bytesPerSector;
   std::vector<uint8_t> buf;
-  auto scan = [&](uint64_t base, size_t entries) -> bool {  // false at the end marker
+  bool endSeen = false;
+  auto scan = [&](uint64_t base, size_t entries) -> bool {  // false once the slots wanted are in
     for (size_t i = 0; i < entries; ++i) {
       Bytes e(buf.data() + i * kDirEntrySize, kDirEntrySize);
       Slot slot{base + i * kDirEntrySize, ClassifyEntry(e), {}};
       std::copy(e.begin(), e.end(), slot.raw.begin());
       slots.push_back(slot);
-      if (slot.kind == EntryKind::End && !all) return false;
+      if (endSeen) return false;
+      if (slot.kind == EntryKind::End) {
+        if (!all) return false;
+        endSeen = true;
+      }
     }
     return true;
   };
   if (geo_.type != FatType::Fat32) {
-    // Room for the whole fixed root at once: a root of thousands of
-    // entries would otherwise be copied at every growth.
-    if (all) slots.reserve(slots.size() + geo_.rootEntries);
     buf.resize(bps);
     const uint32_t perSector = bps / kDirEntrySize;
     for (uint32_t i = 0; i < geo_.rootDirSectors; ++i) {
@@ -464,12 +474,18 @@ Result FatVolume::rootSlots(std::vector<Slot>& slots, std::vector<uint32_t>* roo
   buf.resize(geo_.bytesPerCluster());
   std::set<uint32_t> seen;
   uint32_t c = geo_.rootCluster;
+  // Past the slots wanted only the chain is followed: a damaged or looping
+  // root is refused all the same, and its clusters are no file's to take.
+  bool reading = true;
   for (;;) {
     if (!isCluster(c) || !seen.insert(c).second) return Damaged(QT_TRANSLATE_NOOP("reason", "root directory"));
     if (rootClusters) rootClusters->push_back(c);
-    const uint64_t at = sectorOffset(geo_.clusterSector(c));
-    if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
-    if (!scan(at, buf.size() / kDirEntrySize)) return {};
+    if (reading) {
+      const uint64_t at = sectorOffset(geo_.clusterSector(c));
+      if (const int err = readAt(at, buf); err != 0) return ioError(err, false);
+      reading = scan(at, buf.size() / kDirEntrySize);
+      if (!reading && !all) return {};
+    }
     uint32_t next = 0;
     if (Result s = getFat(c, next); !s.ok()) return s;
     if (isEndOfChain(next)) return {};

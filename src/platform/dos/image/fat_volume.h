@@ -104,7 +104,8 @@ class FatVolume {
   }
 
   // Slots of the root directory, in order, up to and including the end
-  // marker (all slots with `all`).
+  // marker; with `all` the slot after it too (what taking the end marker's
+  // slot must look at), and on FAT32 the root's chain followed to its end.
   struct Slot {
     uint64_t offset;
     EntryKind kind;
@@ -132,6 +133,8 @@ class FatVolume {
   VolumeLocation loc_;
   Geometry geo_;
   std::map<uint32_t, std::vector<uint8_t>> fatCache_;
+  std::vector<uint8_t>* lastFat_ = nullptr;  // the sector of fatCache_ used last
+  uint32_t lastFatIndex_ = 0;
   std::set<uint32_t> dirtyFat_;
   std::map<uint32_t, std::vector<uint8_t>> fatOriginal_;  // dirty sectors as read
   // FSInfo (FAT32): free count and next-free hint, checked before use.
