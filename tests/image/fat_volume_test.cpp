@@ -352,7 +352,7 @@ TEST(FatVolume, Fat32RootChainPastItsEndMarker) {
     auto v = FatVolume::Open(*io, 0, error);
     ASSERT_TRUE(v) << error;
     const std::string content = imagetest::Pattern(3 * g.bytesPerCluster(), 'r');
-    const Status s = v->replaceFile(*ToStoredName(row.file, false), content, kStamp);
+    const dos::Result s = v->replaceFile(*ToStoredName(row.file, false), content, kStamp);
     if (row.refusal) {
       EXPECT_FALSE(s.ok());
       EXPECT_NE(s.reason.find(row.refusal), std::string::npos) << s.reason;
