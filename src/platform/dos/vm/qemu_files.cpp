@@ -28,11 +28,14 @@ struct Json {
   enum Kind { Null, Scalar, String, Array, Object } kind = Null;
   std::string text;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  // An object's members, keys[i] naming values[i]: a pair would need Json
+  // complete here, which a vector of it does not.
+  std::vector<std::string> keys;
+  std::vector<Json> values;
 
   const Json* member(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-      if (key == name) return &value;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == name) return &values[i];
     }
     return nullptr;
   }
@@ -91,7 +94,8 @@ class JsonReader {
       if (!string(key) || !eat(':')) return false;
       Json v;
       if (!value(v, depth + 1)) return false;
-      out.members.emplace_back(std::move(key), std::move(v));
+      out.keys.push_back(std::move(key));
+      out.values.push_back(std::move(v));
     } while (eat(','));
     return eat('}');
   }
@@ -187,8 +191,9 @@ class JsonReader {
 // Every file name under the format's own description: VMDK extents, a
 // qcow2's data file, and whatever a later QEMU lists the same way.
 void CollectFiles(const Json& v, std::vector<std::string>& out) {
-  for (const auto& [key, value] : v.members) {
-    if (value.kind == Json::String && (key == "filename" || key == "data-file")) out.push_back(value.text);
+  for (size_t i = 0; i < v.keys.size(); ++i) {
+    const Json& value = v.values[i];
+    if (value.kind == Json::String && (v.keys[i] == "filename" || v.keys[i] == "data-file")) out.push_back(value.text);
     CollectFiles(value, out);
   }
   for (const Json& item : v.items) CollectFiles(item, out);
