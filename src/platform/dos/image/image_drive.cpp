@@ -32,15 +32,19 @@ using fat::FatVolume;
 
 // Open-file-description locks on the whole file: the kind QEMU takes on
 // its disk images, so a running machine and we keep out of each other's way.
-// 0, or the errno of the refusal: EAGAIN or EACCES when someone else holds
-// a lock, anything else when the host cannot lock this file at all.
-int LockWhole(int fd, short type) {
+// A refusal is -kNotReady: without the lock nothing is safe, whatever kept
+// us from it; only the reason differs, someone else holding a lock or the
+// host unable to lock this file at all.
+Result LockWhole(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return {};
+  const int err = errno;
+  return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
+                                                             : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
 }
 
 // True when some other open file description holds any lock on the file.
@@ -122,20 +126,11 @@ class ImageDrive final : public Drive {
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    int err = 0;
-    if (io_.writable()) {
-      err = LockWhole(fd_, F_WRLCK);
-    } else {
-      err = LockedByOther(fd_) ? EAGAIN : LockWhole(fd_, F_RDLCK);
-    }
-    locked_ = err == 0;
-    if (!locked_) {
-      // Without the lock nothing is safe, whatever kept us from it; only the
-      // reason differs.
-      return Failure(kNotReady, (err == EAGAIN || err == EACCES)
-                                   ? std::string(kImageInUseReason)
-                                   : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
-    }
+    const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
+                        : LockedByOther(fd_) ? Failure(kNotReady, kImageInUseReason)
+                                             : LockWhole(fd_, F_RDLCK);
+    locked_ = lock.ok();
+    if (!locked_) return lock;
     return volume_->refresh();
   }
 
