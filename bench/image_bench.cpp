@@ -63,8 +63,8 @@ class ImageMachine {
     Shell("head -c 300000 /dev/zero > '" + dir_ + "/IO.SYS' && mcopy " + i + "'" + dir_ + "/IO.SYS' ::IO.SYS");
     Shell("mcopy " + i + "'" TOVAKI_SAMPLE_MSDOS_SYS "' ::MSDOS.SYS");
     Shell("mattrib " + i + "+r +s +h ::IO.SYS ::MSDOS.SYS");
-    std::string error;
-    auto drive = dos::OpenImageDrive(image_, 0, error);
+    auto [drive, opened] = dos::OpenImageDrive(image_, 0);
+    const std::string& error = opened.reason;
     if (!drive) throw std::runtime_error(error);
     dos::UnmountAllDrives();
     dos::MountDrive('C', std::move(drive));

@@ -49,8 +49,8 @@ class TwoDisks {
     Shell("qemu-img convert -f raw -O qcow2 '" + raw_ + "' '" + qcow2_ + "'");
     dos::UnmountAllDrives();
     for (const auto& [letter, path] : {std::pair{'C', raw_}, std::pair{'D', qcow2_}}) {
-      std::string error;
-      auto drive = dos::OpenImageDrive(path, 0, error);
+      auto [drive, opened] = dos::OpenImageDrive(path, 0);
+      const std::string& error = opened.reason;
       if (!drive) throw std::runtime_error(error);
       dos::MountDrive(letter, std::move(drive));
     }

@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io.write(0, bytes);
   const int partition = size > 0 ? data[size - 1] % 5 : 0;
   fuzzimage::LoadAndSave(io, partition);
-  LocateVolume(io, size > 0 ? data[size - 1] % 17 : 0, error, &chs);
+  LocateVolume(io, size > 0 ? data[size - 1] % 17 : 0, &chs);
   return 0;
 }

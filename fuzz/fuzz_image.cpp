@@ -212,8 +212,7 @@ bool Shares(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 
 void LoadAndSave(dos::fat::ImageIo& io, int partition) {
   using namespace dos::fat;
-  std::string error;
-  auto volume = FatVolume::Open(io, partition, error);
+  auto volume = FatVolume::Open(io, partition).value;
   if (!volume) return;
   const DosStamp stamp = ToDosStamp(1995, 8, 24, 12, 0, 0);
   const auto msdos = *ToStoredName("MSDOS.SYS", false);

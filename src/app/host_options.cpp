@@ -133,10 +133,11 @@ std::string PathOf(const app::DriveMapping& mapping) {
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
 std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
-  std::string error;
-  auto drive = dos::OpenImageDrive(mapping.path, mapping.partition, error);
+  auto opened = dos::OpenImageDrive(mapping.path, mapping.partition);
+  std::unique_ptr<dos::Drive> drive = std::move(opened.value);
   if (!drive) {
-    reason = error.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : error;
+    const std::string& why = opened.result.reason;
+    reason = why.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : why;
   } else if (dos::WasInUseAtOpen(*drive)) {
     // It opens all the same, and every access to it says why it fails.
     std::fprintf(stderr, "tovaki: %c: %s: %s\n", mapping.letter, mapping.path.c_str(),

@@ -133,8 +133,8 @@ TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
 

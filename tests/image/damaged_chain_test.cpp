@@ -113,8 +113,9 @@ const DamageCase kDamages[] = {
 // A save through the store that grows MSDOS.SYS by three clusters: what
 // its failure said, or nullopt when it was done.
 std::optional<std::string> SaveGrown(const Image& image) {
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), image.layout().partition == 1 ? 0 : image.layout().partition, error);
+  auto [drive, opened] =
+      dos::OpenImageDrive(image.path(), image.layout().partition == 1 ? 0 : image.layout().partition);
+  const std::string& error = opened.reason;
   if (!drive) return "not opened: " + error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));

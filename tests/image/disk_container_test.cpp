@@ -201,8 +201,9 @@ TEST(ContainerDiskTest, LyingHeaderIsRefusedWithItsReasonAndNothingWritten) {
   const std::string disk = dir.file("disk.hdi");
   testutil::WriteBytes(disk, Header(ContainerKind::Hdx, g, 2 * sectors.size()) + sectors);
   const std::string before = testutil::ReadBytes(disk);
-  std::string error;
-  EXPECT_EQ(dos::OpenImageDrive(disk, 0, error), nullptr);
+  const auto opened = dos::OpenImageDrive(disk, 0);
+  const std::string& error = opened.result.reason;
+  EXPECT_EQ(opened.value, nullptr);
   EXPECT_NE(error.find("HDX header"), std::string::npos) << error;
   EXPECT_NE(error.find("past the end of the file"), std::string::npos) << error;
   EXPECT_EQ(testutil::ReadBytes(disk), before);
@@ -308,8 +309,8 @@ TEST_F(Pc98Test, PartitionsAreChosenByNumberAndRefusedWhenUnsound) {
     SCOPED_TRACE(c.name);
     const std::string path = disk(c.entries, c.cylinders);
     const std::string before = testutil::ReadBytes(path);
-    std::string error;
-    auto drive = dos::OpenImageDrive(path, c.partition, error);
+    auto [drive, opened] = dos::OpenImageDrive(path, c.partition);
+    const std::string& error = opened.reason;
     if (!c.error) {
       EXPECT_TRUE(drive) << error;
       EXPECT_TRUE(drive && dos::IsPc98Disk(*drive));

@@ -101,16 +101,15 @@ TEST_P(FatVolumeTest, FailedWriteLeavesTheImageAsItWas) {
     SCOPED_TRACE(save.name);
     auto io = InMemory(bytes_);
     const long before = io->writeCount();
-    std::string error;
-    auto volume = FatVolume::Open(*io, image_->layout().partition, error);
-    ASSERT_TRUE(volume) << error;
+    auto [volume, opened] = FatVolume::Open(*io, image_->layout().partition);
+    ASSERT_TRUE(volume) << opened.reason;
     ASSERT_TRUE(volume->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp).ok());
     const long writes = io->writeCount() - before;
     ASSERT_GT(writes, 1);
     for (long n = 0; n < writes; ++n) {
       SCOPED_TRACE(n);
       auto failing = InMemory(bytes_);
-      auto v = FatVolume::Open(*failing, image_->layout().partition, error);
+      auto v = FatVolume::Open(*failing, image_->layout().partition).value;
       failing->failAfterWrites(n);
       const dos::Result s = v->replaceFile(*ToStoredName(save.name, false), save.bytes, kStamp);
       EXPECT_EQ(s.code, -dos::kDiskFull);
@@ -128,9 +127,8 @@ TEST(FatVolume, LoadAndSaveReadOnlyWhatTheyNeed) {
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto memory = InMemory(testutil::ReadBytes(image.path()));
   CountingIo io(*memory);
-  std::string error;
-  auto v = FatVolume::Open(io, 0, error);
-  ASSERT_TRUE(v) << error;
+  auto [v, opened] = FatVolume::Open(io, 0);
+  ASSERT_TRUE(v) << opened.reason;
   const uint64_t fatBytes = uint64_t{v->geometry().sectorsPerFat} * v->geometry().bytesPerSector;
   ASSERT_GT(fatBytes, 1u << 20);
 
@@ -165,9 +163,8 @@ TEST(FatVolume, Fat32WithMirroringOffKeepsEveryCopyInStep) {
     const uint64_t backup = uint64_t{Le16(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), 512), 50)} * 512;
     for (uint64_t boot : {uint64_t{0}, backup}) bytes[boot + 40] = static_cast<char>(0x81);  // FAT 1 active
     auto io = InMemory(bytes);
-    std::string error;
-    auto v = FatVolume::Open(*io, 0, error);
-    ASSERT_TRUE(v) << error;
+    auto [v, opened] = FatVolume::Open(*io, 0);
+    ASSERT_TRUE(v) << opened.reason;
     const Geometry g = v->geometry();
     const uint64_t fat0 = uint64_t{g.reservedSectors} * g.bytesPerSector;
     const uint64_t fatLen = uint64_t{g.sectorsPerFat} * g.bytesPerSector;
@@ -176,8 +173,9 @@ TEST(FatVolume, Fat32WithMirroringOffKeepsEveryCopyInStep) {
     if (row.staleFirstCopy) {
       bytes.replace(fat0 + 4 * FirstCluster(ioSys.raw, g.type), 4, 4, '\0');
       io = InMemory(bytes);
-      v = FatVolume::Open(*io, 0, error);
-      ASSERT_TRUE(v) << error;
+      auto reopened = FatVolume::Open(*io, 0);
+      ASSERT_TRUE(reopened.value) << reopened.result.reason;
+      v = std::move(reopened.value);
     }
     const std::string grown = imagetest::Pattern(6 * g.bytesPerCluster(), 'x');
     ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
@@ -205,9 +203,8 @@ TEST(FatVolume, Fat32FsInfoIsOnlyAHint) {
   for (int i = 0; i < 4; ++i) bytes[fsInfo + 488 + i] = static_cast<char>(0x7F);
   bytes[fsInfo + 492] = 2, bytes[fsInfo + 493] = 0, bytes[fsInfo + 494] = 0, bytes[fsInfo + 495] = 0;
   auto io = InMemory(bytes);
-  std::string error;
-  auto v = FatVolume::Open(*io, 0, error);
-  ASSERT_TRUE(v) << error;
+  auto [v, opened] = FatVolume::Open(*io, 0);
+  ASSERT_TRUE(v) << opened.reason;
   const std::string grown = imagetest::Pattern(4 * v->geometry().bytesPerCluster(), 'h');
   ASSERT_TRUE(v->replaceFile(kMsdos, grown, kStamp).ok());
   ASSERT_TRUE(v->refresh().ok());
@@ -224,9 +221,8 @@ TEST(FatVolume, Fat32RootDirectoryGrowsWhenFull) {
   Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));  // 512-byte clusters: 16 entries
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto io = InMemory(testutil::ReadBytes(image.path()));
-  std::string error;
-  auto v = FatVolume::Open(*io, 0, error);
-  ASSERT_TRUE(v) << error;
+  auto [v, opened] = FatVolume::Open(*io, 0);
+  ASSERT_TRUE(v) << opened.reason;
   for (int i = 0; i < 40; ++i) {
     const std::string name = "NEW" + std::to_string(i) + ".TXT";
     ASSERT_TRUE(v->replaceFile(*ToStoredName(name, false), name, kStamp).ok()) << name;
@@ -242,9 +238,8 @@ TEST(FatVolume, FixedRootDirectoryFull) {
   Image image({"SmallRoot", 12, 1440, 512, 0, 0, "-r 16"}, dir.file("floppy.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto io = InMemory(testutil::ReadBytes(image.path()));
-  std::string error;
-  auto v = FatVolume::Open(*io, 0, error);
-  ASSERT_TRUE(v) << error;
+  auto [v, opened] = FatVolume::Open(*io, 0);
+  ASSERT_TRUE(v) << opened.reason;
   dos::Result s;
   int made = 0;
   for (; made < 20 && (s = v->replaceFile(*ToStoredName("F" + std::to_string(made), false), "x", kStamp)).ok(); ++made) {
@@ -268,9 +263,8 @@ TEST(FatVolume, Fat32RootChainPastItsEndMarker) {
   Image image(imagetest::StandardImages()[3], dir.file("fat32.img"));  // 512-byte clusters
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   const std::string original = testutil::ReadBytes(image.path());
-  std::string error;
   auto io = InMemory(original);
-  const Geometry g = FatVolume::Open(*io, 0, error)->geometry();
+  const Geometry g = FatVolume::Open(*io, 0).value->geometry();
   ASSERT_EQ(g.type, FatType::Fat32);
   const auto fatAt = [&](uint32_t copy, uint32_t c) {
     return (uint64_t{g.reservedSectors} + uint64_t{copy} * g.sectorsPerFat) * g.bytesPerSector + uint64_t{c} * 4;
@@ -349,8 +343,8 @@ TEST(FatVolume, Fat32RootChainPastItsEndMarker) {
     Put32(free, 0, Le32(free, 0) - 1);
     row.change(bytes);
     io = InMemory(bytes);
-    auto v = FatVolume::Open(*io, 0, error);
-    ASSERT_TRUE(v) << error;
+    auto [v, opened] = FatVolume::Open(*io, 0);
+    ASSERT_TRUE(v) << opened.reason;
     const std::string content = imagetest::Pattern(3 * g.bytesPerCluster(), 'r');
     const dos::Result s = v->replaceFile(*ToStoredName(row.file, false), content, kStamp);
     if (row.refusal) {

@@ -44,8 +44,8 @@ class ImageDriveTest : public ::testing::TestWithParam<ImageLayout> {
 
   void mount() {
     dos::UnmountAllDrives();
-    std::string error;
-    auto drive = dos::OpenImageDrive(image_->path(), OpenAs(GetParam()), error);
+    auto [drive, opened] = dos::OpenImageDrive(image_->path(), OpenAs(GetParam()));
+    const std::string& error = opened.reason;
     ASSERT_TRUE(drive) << error;
     dos::MountDrive('C', std::move(drive));
   }
@@ -161,8 +161,7 @@ TEST_P(ImageDriveTest, ReadOnlyImageFileReadsAndRefusesWrites) {
   const std::string content = content_;
   const int result = testutil::RunUnprivileged([&]() {
     dos::UnmountAllDrives();
-    std::string error;
-    auto drive = dos::OpenImageDrive(path, partition, error);
+    auto [drive, opened] = dos::OpenImageDrive(path, partition);
     if (!drive) return 1;
     dos::MountDrive('C', std::move(drive));
     std::string read;
@@ -284,8 +283,8 @@ TEST(ImageLock, HeldForTheWholeAccessOnly) {
   testutil::TempDir dir;
   Image image(imagetest::StandardImages()[0], dir.file("floppy.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   auto othersCanLock = [&]() {
@@ -370,8 +369,9 @@ TEST_P(ImageRefusalTest, RefusedWithOneClearLine) {
   std::string bytes = testutil::ReadBytes(image.path());
   c.damage(bytes, image.volumeOffset());
   testutil::WriteBytes(image.path(), bytes);
-  std::string error;
-  EXPECT_FALSE(dos::OpenImageDrive(image.path(), c.partition, error));
+  const auto opened = dos::OpenImageDrive(image.path(), c.partition);
+  const std::string& error = opened.result.reason;
+  EXPECT_FALSE(opened.value);
   EXPECT_NE(error.find(c.says), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }
@@ -381,15 +381,16 @@ INSTANTIATE_TEST_SUITE_P(Damage, ImageRefusalTest, ::testing::ValuesIn(kRefusals
 
 TEST(ImageRefusal, MissingFileAndNoise) {
   testutil::TempDir dir;
-  std::string error;
-  EXPECT_FALSE(dos::OpenImageDrive(dir.file("none.img"), 0, error));
-  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  const auto missing = dos::OpenImageDrive(dir.file("none.img"), 0);
+  EXPECT_FALSE(missing.value);
+  EXPECT_NE(missing.result.reason.find("No such file"), std::string::npos) << missing.result.reason;
   std::string noise = imagetest::Pattern(1 << 20, 'n');
   noise[510] = 0x55;
   noise[511] = static_cast<char>(0xAA);
   testutil::WriteBytes(dir.file("noise.img"), noise);
-  EXPECT_FALSE(dos::OpenImageDrive(dir.file("noise.img"), 0, error));
-  EXPECT_FALSE(error.empty());
+  const auto noisy = dos::OpenImageDrive(dir.file("noise.img"), 0);
+  EXPECT_FALSE(noisy.value);
+  EXPECT_FALSE(noisy.result.reason.empty());
 }
 
 }  // namespace
@@ -419,8 +420,8 @@ TEST(ImageHostDisk, FullHostDiskFailsTheSaveAndChangesNothing) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   Image image(imagetest::StandardImages()[1], dir.file("mnt/win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
@@ -475,8 +476,8 @@ class SwappedImageTest : public ::testing::TestWithParam<SwapCase> {
 TEST_P(SwappedImageTest, NotReadyAndTheSaveSaysWhy) {
   Image image(imagetest::StandardImages()[1], dir_.file("win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   ASSERT_EQ(dos::GetFileAttr(kMsdos), 0x27);
@@ -510,8 +511,8 @@ TEST(SwappedImage, RewrittenInPlaceIsStillTheDrive) {
   testutil::TempDir dir;
   Image image(imagetest::StandardImages()[1], dir.file("win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
-  std::string error;
-  auto drive = dos::OpenImageDrive(image.path(), 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   image.put("MSDOS.SYS", "[Options]\r\nLogo=0\r\n");

@@ -27,8 +27,8 @@ class ImageStoreTest : public ::testing::TestWithParam<ImageLayout> {
   void SetUp() override {
     image_ = std::make_unique<Image>(GetParam(), dir_.file("win95.img"));
     imagetest::PopulateWin95(*image_, imagetest::SampleMsdosSys());
-    std::string error;
-    auto drive = dos::OpenImageDrive(image_->path(), GetParam().partition == 1 ? 0 : GetParam().partition, error);
+    auto [drive, opened] = dos::OpenImageDrive(image_->path(), GetParam().partition == 1 ? 0 : GetParam().partition);
+    const std::string& error = opened.reason;
     ASSERT_TRUE(drive) << error;
     dos::UnmountAllDrives();
     dos::MountDrive('C', std::move(drive));

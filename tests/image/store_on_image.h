@@ -28,9 +28,11 @@ class StoreOnImage {
     dos::UnmountAllDrives();
     if (asMapped) {
       opened_ = host::MapDrive('C', partition ? path + "@" + std::to_string(partition) : path, why);
-    } else if (auto drive = dos::OpenImageDrive(path, partition, why)) {
-      dos::MountDrive('C', std::move(drive));
+    } else if (auto opened = dos::OpenImageDrive(path, partition); opened.value) {
+      dos::MountDrive('C', std::move(opened.value));
       opened_ = true;
+    } else {
+      why = opened.result.reason;
     }
     if (error) *error = why;
     bootopts::ResetStoreState();

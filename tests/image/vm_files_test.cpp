@@ -52,8 +52,8 @@ void Replace(const std::string& path, const std::string& from, const std::string
 // A drive on the image, mounted as C:, and one save through the store:
 // the error of the open, or of the save ("" when it was saved).
 std::string OpenAndSave(const std::string& image) {
-  std::string error;
-  auto drive = dos::OpenImageDrive(image, 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image, 0);
+  const std::string& error = opened.reason;
   if (!drive) return error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
@@ -319,8 +319,8 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
 // A qcow2 copy of the outside disk at image, opened and mounted as C:.
 void MountQcow2(const Folders& f, const std::string& image) {
   ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
-  std::string error;
-  auto drive = dos::OpenImageDrive(image, 0, error);
+  auto [drive, opened] = dos::OpenImageDrive(image, 0);
+  const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));

@@ -245,8 +245,9 @@ TEST_P(VmRefusalTest, RefusedWithOneLineNamingTheFormatAndNothingWritten) {
   if (HasFatalFailure()) return;
   const std::string before = testutil::ReadBytes(path);
 
-  std::string error;
-  EXPECT_FALSE(dos::OpenImageDrive(path, 0, error));
+  const auto opened = dos::OpenImageDrive(path, 0);
+  const std::string& error = opened.result.reason;
+  EXPECT_FALSE(opened.value);
   EXPECT_EQ(error.rfind(GetParam().says, 0), 0u) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   EXPECT_TRUE(testutil::ReadBytes(path) == before) << "the image changed";
@@ -536,10 +537,11 @@ TEST(VmImageTools, MissingQemuNbdNamesItsPackageForServedImagesOnly) {
   ASSERT_EQ(Convert(raw.path(), "raw", image, "vdi"), "");
   ::mkdir(dir.file("nothing").c_str(), 0755);
   PathWithout path(dir.file("nothing"));
-  std::string error;
-  EXPECT_FALSE(dos::OpenImageDrive(image, 0, error));
-  EXPECT_EQ(error, "a VDI image is opened with qemu-nbd: install the package qemu-utils");
-  EXPECT_TRUE(dos::OpenImageDrive(raw.path(), 0, error)) << error;
+  const auto served = dos::OpenImageDrive(image, 0);
+  EXPECT_FALSE(served.value);
+  EXPECT_EQ(served.result.reason, "a VDI image is opened with qemu-nbd: install the package qemu-utils");
+  const auto inPlace = dos::OpenImageDrive(raw.path(), 0);
+  EXPECT_TRUE(inPlace.value) << inPlace.result.reason;
 }
 
 }  // namespace

@@ -125,10 +125,10 @@ class Untouched : public OnFolder, public ::testing::WithParamInterface<Untouche
 TEST_P(Untouched, ByALoadAndByTheSaveItRefuses) {
   const UntouchedCase& c = GetParam();
   ASSERT_EQ(std::system(("cd " + Quote(dir_.path()) + " && " + c.setup).c_str()), 0) << c.setup;
-  std::string error;
   if (c.image) {
-    dos::MountDrive('C', dos::OpenImageDrive(dir_.file("d.img"), 0, error));
-    ASSERT_NE(dos::DriveAt('C'), nullptr) << error;
+    auto opened = dos::OpenImageDrive(dir_.file("d.img"), 0);
+    dos::MountDrive('C', std::move(opened.value));
+    ASSERT_NE(dos::DriveAt('C'), nullptr) << opened.result.reason;
   }
   // Everything in the folder, and what an image holds.
   const auto state = [&] {

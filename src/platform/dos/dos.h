@@ -48,6 +48,18 @@ inline Result Failure(int16_t dosError, std::string reason) {
   return Result{static_cast<int16_t>(-dosError), std::move(reason)};
 }
 
+// What opening a drive, a volume or a place in an image gives back: the
+// thing opened, or on failure an empty value and the result saying why.
+// A failed open reads as kGeneralFailure unless the cause has its own code.
+template <class T>
+struct Opened {
+  Opened(T opened) : value(std::move(opened)) {}
+  Opened(Result failed) : result(std::move(failed)) {}
+  T value{};
+  Result result;
+  bool ok() const { return result.ok(); }
+};
+
 // What a successful find-first leaves in the caller's search record.
 struct SearchRec {
   uint8_t attr = 0;

@@ -32,8 +32,8 @@ constexpr uint32_t kFsiUnknown = 0xFFFFFFFF;
 // The partition of a PC-98 table to open: `partition`, or with 0 the first
 // whose first sector is a FAT boot sector. It must lie on the disk and share
 // no sector with another entry, or a save into it would write into that one.
-std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Partition>& table, int partition,
-                                         const DiskGeometry& chs, std::string& error) {
+Opened<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Partition>& table, int partition,
+                                  const DiskGeometry& chs) {
   const uint64_t sector = chs.sectorBytes;
   const Pc98Partition* chosen = nullptr;
   if (partition == 0) {
@@ -47,27 +47,23 @@ std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Part
       }
     }
     if (!chosen) {
-      error = QT_TRANSLATE_NOOP("reason", "the PC-98 partition table holds no FAT partition");
-      return std::nullopt;
+      return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the PC-98 partition table holds no FAT partition"));
     }
   } else {
     for (const Pc98Partition& p : table) {
       if (p.number == partition) chosen = &p;
     }
     if (!chosen) {
-      error = ReasonWith(kReasonPartitionMissing, {std::to_string(partition)});
-      return std::nullopt;
+      return Failure(kGeneralFailure, ReasonWith(kReasonPartitionMissing, {std::to_string(partition)}));
     }
   }
   const std::string number = std::to_string(chosen->number);
   if (chosen->endSector() > io.size() / sector) {
-    error = ReasonWith(kReasonPartitionPastDisk, {number});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonPartitionPastDisk, {number}));
   }
   for (const Pc98Partition& other : table) {
     if (&other != chosen && other.firstSector < chosen->endSector() && chosen->firstSector < other.endSector()) {
-      error = ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(other.number)});
-      return std::nullopt;
+      return Failure(kGeneralFailure, ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(other.number)}));
     }
   }
   return VolumeLocation{chosen->firstSector * sector, chosen->sectorCount * sector, chosen->number, true};
@@ -75,30 +71,27 @@ std::optional<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Part
 
 }  // namespace
 
-std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error, const DiskGeometry* chs) {
+Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeometry* chs) {
   const uint64_t size = io.size();
   if (size < kBootSectorMin) {
-    error = QT_TRANSLATE_NOOP("reason", "the image is too short to hold a boot sector");
-    return std::nullopt;
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image is too short to hold a boot sector"));
   }
   std::vector<uint8_t> first(kBootSectorMin);
   if (const int err = io.read(0, first); err != 0) {
-    error = ReasonWith(kReasonCannotReadImage, {std::strerror(err)});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonCannotReadImage, {std::strerror(err)}));
   }
   std::string bootError;
   if (ParseBootSector(first, bootError)) {
     // Its boot code could pass for a partition table: a sound boot sector
     // decides.
     if (partition == 0) return VolumeLocation{0, size, 0};
-    error = QT_TRANSLATE_NOOP("reason", "the image is a bare FAT volume, with no partition table");
-    return std::nullopt;
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image is a bare FAT volume, with no partition table"));
   }
 
   if (chs && size >= uint64_t{chs->sectorBytes} + kPc98TableBytes) {
     std::vector<uint8_t> pc98(kPc98TableBytes);
     if (io.read(chs->sectorBytes, pc98) == 0) {
-      if (const auto entries = ParsePc98Table(pc98, *chs)) return LocatePc98(io, *entries, partition, *chs, error);
+      if (const auto entries = ParsePc98Table(pc98, *chs)) return LocatePc98(io, *entries, partition, *chs);
     }
   }
 
@@ -108,11 +101,10 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
   const bool damagedBoot = bootError.rfind("damaged", 0) == 0;
   if (!table) {
     if (partition != 0) {
-      error = QT_TRANSLATE_NOOP("reason", "the image has no partition table");
-    } else {
-      error = damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
+      return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image has no partition table"));
     }
-    return std::nullopt;
+    return Failure(kGeneralFailure,
+                   damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image"));
   }
 
   int chosen = partition;
@@ -125,27 +117,23 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
       }
     }
     if (chosen == 0) {
-      error = damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "the partition table holds no FAT partition");
-      return std::nullopt;
+      return Failure(kGeneralFailure,
+                     damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "the partition table holds no FAT partition"));
     }
   } else if (partition < 1 || partition > 4) {
-    error = ReasonWith(kReasonMbrPartitionMissing, {std::to_string(partition)});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonMbrPartitionMissing, {std::to_string(partition)}));
   }
   const PartitionEntry& e = (*table)[static_cast<size_t>(chosen - 1)];
   const std::string number = std::to_string(chosen);
   if (e.type == 0 || e.sectorCount == 0) {
-    error = ReasonWith(kReasonPartitionMissing, {number});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonPartitionMissing, {number}));
   }
   if (IsExtendedPartitionType(e.type)) {
-    error = ReasonWith(kReasonPartitionExtended, {number});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonPartitionExtended, {number}));
   }
   VolumeLocation loc{uint64_t{e.firstLba} * kMbrSectorBytes, uint64_t{e.sectorCount} * kMbrSectorBytes, chosen};
   if (e.firstLba == 0 || loc.offset + loc.length > size) {
-    error = ReasonWith(kReasonPartitionPastImage, {number});
-    return std::nullopt;
+    return Failure(kGeneralFailure, ReasonWith(kReasonPartitionPastImage, {number}));
   }
   // A save into a partition that runs over another would write that
   // one's boot sector, FATs or files.
@@ -154,21 +142,21 @@ std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::stri
     const PartitionEntry& other = (*table)[static_cast<size_t>(i)];
     if (i == chosen - 1 || other.type == 0 || other.sectorCount == 0) continue;
     if (other.firstLba < end && e.firstLba < uint64_t{other.firstLba} + other.sectorCount) {
-      error = ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(i + 1)});
-      return std::nullopt;
+      return Failure(kGeneralFailure, ReasonWith(kReasonPartitionOverlaps, {number, std::to_string(i + 1)}));
     }
   }
   return loc;
 }
 
-std::unique_ptr<FatVolume> FatVolume::Open(ImageIo& io, int partition, std::string& error, const DiskGeometry* chs) {
-  const auto loc = LocateVolume(io, partition, error, chs);
-  if (!loc) return nullptr;
-  std::unique_ptr<FatVolume> volume(new FatVolume(io, *loc, Geometry{}));
-  const Result s = volume->refresh();
+Opened<std::unique_ptr<FatVolume>> FatVolume::Open(ImageIo& io, int partition, const DiskGeometry* chs) {
+  const auto located = LocateVolume(io, partition, chs);
+  if (!located.ok()) return located.result;
+  const VolumeLocation& loc = located.value;
+  std::unique_ptr<FatVolume> volume(new FatVolume(io, loc, Geometry{}));
+  Result s = volume->refresh();
   if (!s.ok()) {
-    error = loc->partition != 0 ? ReasonWith(kReasonInPartition, {std::to_string(loc->partition), s.reason}) : s.reason;
-    return nullptr;
+    if (loc.partition != 0) s.reason = ReasonWith(kReasonInPartition, {std::to_string(loc.partition), s.reason});
+    return s;
   }
   return volume;
 }

@@ -41,16 +41,14 @@ struct VolumeLocation {
   int partition = 0;    // 0 for a bare volume
   bool pc98 = false;    // found through a PC-98 partition table
 };
-std::optional<VolumeLocation> LocateVolume(ImageIo& io, int partition, std::string& error,
-                                           const DiskGeometry* chs = nullptr);
+Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeometry* chs = nullptr);
 
 class FatVolume {
  public:
-  // nullptr with error (one line for the user) when there is no usable
-  // volume: no FAT, a damaged parameter block, a missing partition, a
-  // volume that runs past the end of the image.
-  static std::unique_ptr<FatVolume> Open(ImageIo& io, int partition, std::string& error,
-                                         const DiskGeometry* chs = nullptr);
+  // No volume, and why (one line for the user), when there is no usable
+  // one: no FAT, a damaged parameter block, a missing partition, a volume
+  // that runs past the end of the image.
+  static Opened<std::unique_ptr<FatVolume>> Open(ImageIo& io, int partition, const DiskGeometry* chs = nullptr);
 
   const Geometry& geometry() const { return geo_; }
   const VolumeLocation& location() const { return loc_; }

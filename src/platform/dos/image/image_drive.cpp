@@ -32,15 +32,19 @@ using fat::FatVolume;
 
 // Open-file-description locks on the whole file: the kind QEMU takes on
 // its disk images, so a running machine and we keep out of each other's way.
-// 0, or the errno of the refusal: EAGAIN or EACCES when someone else holds
-// a lock, anything else when the host cannot lock this file at all.
-int LockWhole(int fd, short type) {
+// A refusal is -kNotReady: without the lock nothing is safe, whatever kept
+// us from it; only the reason differs, someone else holding a lock or the
+// host unable to lock this file at all.
+Result LockWhole(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return {};
+  const int err = errno;
+  return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
+                                                             : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
 }
 
 // True when some other open file description holds any lock on the file.
@@ -79,7 +83,7 @@ bool LockRefused(const Result& r) { return r.code == -kNotReady; }
 // server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
-  ImageDrive(std::string name, const std::string& path, int fd, bool writable, int partition, std::string& error,
+  ImageDrive(std::string name, const std::string& path, int fd, bool writable,
              std::unique_ptr<vm::NbdImageIo> nbd = nullptr, std::string format = "",
              const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
@@ -89,14 +93,18 @@ class ImageDrive final : public Drive {
         nbd_(std::move(nbd)),
         format_(std::move(format)) {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
-    volume_ = FatVolume::Open(io(), partition, error, container ? &container->geometry : nullptr);
-    if (nbd_) nbd_->disconnect();
   }
   ~ImageDrive() override { ::close(fd_); }
   ImageDrive(const ImageDrive&) = delete;
   ImageDrive& operator=(const ImageDrive&) = delete;
 
-  bool opened() const { return volume_ != nullptr; }
+  // Finds the FAT volume; a served image's server is stopped after.
+  Result openVolume(int partition, const fat::DiskGeometry* chs) {
+    auto opened = FatVolume::Open(io(), partition, chs);
+    volume_ = std::move(opened.value);
+    if (nbd_) nbd_->disconnect();
+    return opened.result;
+  }
   bool pc98() const { return volume_ && volume_->location().pc98; }
   bool inUse() const { return LockedByOther(fd_); }
   // What was read while another program held the image is not what the
@@ -118,20 +126,11 @@ class ImageDrive final : public Drive {
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    int err = 0;
-    if (io_.writable()) {
-      err = LockWhole(fd_, F_WRLCK);
-    } else {
-      err = LockedByOther(fd_) ? EAGAIN : LockWhole(fd_, F_RDLCK);
-    }
-    locked_ = err == 0;
-    if (!locked_) {
-      // Without the lock nothing is safe, whatever kept us from it; only the
-      // reason differs.
-      return Failure(kNotReady, (err == EAGAIN || err == EACCES)
-                                   ? std::string(kImageInUseReason)
-                                   : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
-    }
+    const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
+                        : LockedByOther(fd_) ? Failure(kNotReady, kImageInUseReason)
+                                             : LockWhole(fd_, F_RDLCK);
+    locked_ = lock.ok();
+    if (!locked_) return lock;
     return volume_->refresh();
   }
 
@@ -294,16 +293,12 @@ FileKind ProbeKind(int fd, uint64_t size) {
 // opened once to find its FAT volume. An image in use by another program
 // is only looked at (read-only, shared), as a raw one is read without its
 // lock.
-std::unique_ptr<vm::NbdImageIo> OpenServed(const vm::ServedImage& image, int fd, bool writable,
-                                            const vm::FormatProbe& probe, std::string& error, bool& inUse) {
+Opened<std::unique_ptr<vm::NbdImageIo>> OpenServed(const vm::ServedImage& image, int fd, bool writable,
+                                                   const vm::FormatProbe& probe, bool& inUse) {
   const std::string format = vm::VmFormatName(probe.format);
-  if (!probe.refusal.empty()) {
-    error = probe.refusal;
-    return nullptr;
-  }
+  if (!probe.refusal.empty()) return Failure(kGeneralFailure, probe.refusal);
   if (vm::FindProgram("qemu-nbd").empty()) {
-    error = ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage});
-    return nullptr;
+    return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
   }
   inUse = LockedByOther(fd);
   Result r = VetServed(image, inUse);
@@ -311,20 +306,14 @@ std::unique_ptr<vm::NbdImageIo> OpenServed(const vm::ServedImage& image, int fd,
     inUse = true;
     r = VetServed(image, true);
   }
-  if (!r.ok()) {
-    error = ReasonWith(kReasonServedImage, {format, r.reason});
-    return nullptr;
-  }
+  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
   auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
   r = nbd->connect(inUse);
   if (LockRefused(r) && !inUse) {
     inUse = true;
     r = nbd->connect(true);
   }
-  if (!r.ok()) {
-    error = ReasonWith(kReasonServedImage, {format, r.reason});
-    return nullptr;
-  }
+  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
   return nbd;
 }
 
@@ -350,10 +339,9 @@ bool WasInUseAtOpen(const Drive& drive) {
   return image && image->wasInUseAtOpen();
 }
 
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error) {
+Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int partition) {
   if (partition < 0 || partition > kMaxPartition) {
-    error = ReasonWith(kReasonNoPartition, {std::to_string(partition)});
-    return nullptr;
+    return Failure(kGeneralFailure, ReasonWith(kReasonNoPartition, {std::to_string(partition)}));
   }
   bool writable = true;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -361,15 +349,11 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     writable = false;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (fd < 0) {
-    error = ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)});
-    return nullptr;
-  }
+  if (fd < 0) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = QT_TRANSLATE_NOOP("reason", "not a regular file");
-    return nullptr;
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file"));
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
@@ -377,16 +361,16 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
   const vm::FormatProbe& probe = kind.format;
   if (!container.refusal.empty()) {
     ::close(fd);
-    error = container.refusal;
-    return nullptr;
+    return Failure(kGeneralFailure, container.refusal);
   }
   std::unique_ptr<ImageDrive> drive;
+  const fat::DiskGeometry* chs = nullptr;
   bool inUse = false;
   if (container.container) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, nullptr, "",
-                                         &*container.container);
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, nullptr, "", &*container.container);
+    chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error);
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable);
   } else {
     vm::ServedImage image;
     image.path = RealPathOf(fd);
@@ -394,22 +378,21 @@ std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, st
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
-    std::unique_ptr<vm::NbdImageIo> nbd;
     if (image.path.empty()) {
-      error = QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is");
-    } else {
-      nbd = OpenServed(image, fd, writable, probe, error, inUse);
-    }
-    if (!nbd) {
       ::close(fd);
-      return nullptr;
+      return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, partition, error, std::move(nbd),
+    auto served = OpenServed(image, fd, writable, probe, inUse);
+    if (!served.ok()) {
+      ::close(fd);
+      return served.result;
+    }
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::move(served.value),
                                          vm::VmFormatName(probe.format));
   }
-  if (!drive->opened()) return nullptr;
+  if (Result r = drive->openVolume(partition, chs); !r.ok()) return r;
   if (inUse || drive->inUse()) drive->openedInUse();
-  return drive;
+  return {std::move(drive)};
 }
 
 }  // namespace dos

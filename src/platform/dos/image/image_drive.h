@@ -20,8 +20,8 @@ inline constexpr int kMaxPartition = 16;
 // partition `partition` (1 to 4 of an MBR, 1 to 16 of a PC-98 table) of a
 // whole disk, or with partition 0 its first FAT partition. The file may be
 // a raw image, an emulator's disk with a header (HDI, HDX, NHD), or a
-// format that qemu-nbd serves. nullptr with error set (one line, for the user) when
-// the file holds no usable FAT volume.
+// format that qemu-nbd serves. No drive, and why (one line, for the user),
+// when the file holds no usable FAT volume.
 //
 // When another program (a running virtual machine) holds a lock on the
 // image, the drive still opens, every access to it fails as not ready
@@ -33,7 +33,7 @@ inline constexpr int kMaxPartition = 16;
 // the image's folder, one it names is not a regular file, or a backing
 // file is one the image's owner could not read; its check (qemu-img
 // check) runs before every access. Each QEMU program has kQemuSeconds.
-std::unique_ptr<Drive> OpenImageDrive(const std::string& path, int partition, std::string& error);
+Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int partition);
 
 // True for a disk image drive that another program held when it opened.
 bool WasInUseAtOpen(const Drive& drive);

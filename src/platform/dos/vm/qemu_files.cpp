@@ -266,21 +266,19 @@ enum class Use { Written, Read };
 // folder of the image that names it (VMDK extents, backing files) or its
 // own working folder (a qcow2's data file); both are looked at. found: the
 // real paths of the files that are there (none: QEMU's own open fails).
-bool Judge(const std::string& name, const std::string& namedBy, const ServedImage& image, const Owner& owner,
-           Use use, std::vector<std::string>& found, std::string& reason) {
+Result Judge(const std::string& name, const std::string& namedBy, const ServedImage& image, const Owner& owner,
+             Use use, std::vector<std::string>& found) {
   found.clear();
   // "json:{...}", "nbd://..." and the like: QEMU takes what comes before
   // the first ':' (with no '/' before it) as a protocol, not a file.
   const size_t stop = name.find_first_of(":/");
   if (name.empty() || (stop != std::string::npos && name[stop] == ':')) {
-    reason = ReasonWith(kReasonNotAFile, {name});
-    return false;
+    return Failure(kGeneralFailure, ReasonWith(kReasonNotAFile, {name}));
   }
   // QEMU writes a name that is not UTF-8 with U+FFFD in its place: the file
   // it opens cannot be told from what it says.
   if (name.find("\xEF\xBF\xBD") != std::string::npos) {
-    reason = ReasonWith(kReasonUnreadableName, {name});
-    return false;
+    return Failure(kGeneralFailure, ReasonWith(kReasonUnreadableName, {name}));
   }
   std::vector<std::string> candidates;
   if (name[0] == '/') {
@@ -293,29 +291,24 @@ bool Judge(const std::string& name, const std::string& namedBy, const ServedImag
     struct stat st {};
     if (::stat(candidate.c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
-      reason = ReasonWith(kReasonCannotLookAt, {name + ": " + std::strerror(errno)});
-      return false;
+      return Failure(kGeneralFailure, ReasonWith(kReasonCannotLookAt, {name + ": " + std::strerror(errno)}));
     }
     const std::string real = Real(candidate);
     if (real.empty()) {
-      reason = ReasonWith(kReasonCannotLookAt, {name});
-      return false;
+      return Failure(kGeneralFailure, ReasonWith(kReasonCannotLookAt, {name}));
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = ReasonWith(kReasonNotRegular, {real});
-      return false;
+      return Failure(kGeneralFailure, ReasonWith(kReasonNotRegular, {real}));
     }
     if (use == Use::Written && !Inside(real, image.folder)) {
-      reason = ReasonWith(kReasonOutside, {real});
-      return false;
+      return Failure(kGeneralFailure, ReasonWith(kReasonOutside, {real}));
     }
     if (!owner.canRead(real)) {
-      reason = ReasonWith(kReasonOwnerCannotRead, {real});
-      return false;
+      return Failure(kGeneralFailure, ReasonWith(kReasonOwnerCannotRead, {real}));
     }
     if (std::find(found.begin(), found.end(), real) == found.end()) found.push_back(real);
   }
-  return true;
+  return {};
 }
 
 // A format name as qemu-img takes it after -f, and nothing else.
@@ -378,14 +371,11 @@ Result InspectImageFiles(const ServedImage& image, bool lookOnly) {
     const ImageNames names = ParseImageInfo(output);
     if (!names.ok) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image"));
     std::vector<std::string> found;
-    std::string refusal;
     for (const std::string& file : names.dataFiles) {
-      if (!Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found, refusal)) {
-        return Failure(kGeneralFailure, refusal);
-      }
+      if (Result r = Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found); !r.ok()) return r;
     }
     if (names.backing.empty()) return {};
-    if (!Judge(names.backing, current, image, owner, Use::Read, found, refusal)) return Failure(kGeneralFailure, refusal);
+    if (Result r = Judge(names.backing, current, image, owner, Use::Read, found); !r.ok()) return r;
     if (found.empty()) return {};  // not there: QEMU's open says so in its words
     for (const std::string& real : found) {
       if (!seen.insert(real).second) return Failure(kGeneralFailure, ReasonWith(kReasonLoop, {real}));
