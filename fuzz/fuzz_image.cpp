@@ -120,10 +120,10 @@ class Tree {
   }
 
   // Up to `limit` clusters, to the end marker; empty when the chain breaks.
+  // A loop runs into the limit, so needs no set of the clusters seen.
   std::vector<uint32_t> chainToEnd(uint32_t c, size_t limit) const {
     std::vector<uint32_t> chain;
-    std::unordered_set<uint32_t> seen;
-    while (isCluster(c) && seen.insert(c).second && chain.size() < limit) {
+    while (isCluster(c) && chain.size() < limit) {
       chain.push_back(c);
       const uint32_t next = fat(c);
       if (isEnd(next)) return chain;
@@ -132,11 +132,18 @@ class Tree {
     return {};
   }
 
+  // Read in place: a piece read apart is an allocation per cluster. A
+  // piece that cannot be read adds nothing.
   std::string clusters(const std::vector<uint32_t>& chain, uint64_t bytes) const {
     std::string out;
+    out.reserve(std::min<uint64_t>(bytes, uint64_t{chain.size()} * geo_.bytesPerCluster()));
     for (uint32_t c : chain) {
-      const uint64_t n = std::min<uint64_t>(geo_.bytesPerCluster(), bytes - out.size());
-      out += read(sector(geo_.clusterSector(c)), n);
+      const size_t at = out.size();
+      const size_t n = std::min<uint64_t>(geo_.bytesPerCluster(), bytes - at);
+      out.resize(at + n);
+      if (io_.read(sector(geo_.clusterSector(c)), std::span(reinterpret_cast<uint8_t*>(out.data()) + at, n)) != 0) {
+        out.resize(at);
+      }
     }
     return out;
   }
@@ -203,9 +210,13 @@ bool Shares(const std::unordered_set<uint32_t>& a, const std::vector<uint32_t>& 
   return false;
 }
 
+// The chains held against each other are of at most a few hundred
+// clusters: a scan costs less than building a set.
 bool Shares(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  if (a.empty() || b.empty()) return false;
-  return Shares(std::unordered_set<uint32_t>(a.begin(), a.end()), b);
+  for (uint32_t c : b) {
+    if (std::find(a.begin(), a.end(), c) != a.end()) return true;
+  }
+  return false;
 }
 
 }  // namespace
