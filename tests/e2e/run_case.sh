@@ -9,9 +9,9 @@ set -euo pipefail
 tovaki=$1 sample=$2 out=$3 case=$4
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-e2e-XXXXXX")
-pids=()
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  end_owned
   wait 2>/dev/null || true
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
@@ -105,7 +105,7 @@ ppi=120
 [[ "$case" == look-* || "$case" == japanese-* ]] && ppi=${case##*-}
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${screen[0]}x${screen[1]}x24" -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+own $!
 retry 30 test -s "$work/displayfd" || fail "no X server: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 # Toolkits take the screen's text resolution from Xft.dpi.
@@ -113,7 +113,7 @@ echo "Xft.dpi: $ppi" | xrdb -merge
 # A window mapped while Openbox is still starting may never be managed, so
 # the program starts once Openbox runs its start-up command, when it is up.
 openbox --startup "touch '$work/wm-up'" >"$work/openbox.log" 2>&1 &
-pids+=($!)
+own $!
 retry 30 test -e "$work/wm-up" || fail "no window manager: $(cat "$work/openbox.log")"
 
 drive="$work/c"
@@ -146,7 +146,7 @@ case "$case" in
     # for the drive, and the one given first has a file too large to read.
     prefix=(env -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 LANGUAGE=)
     eval "$(dbus-launch --sh-syntax)"
-    pids+=("$DBUS_SESSION_BUS_PID")
+    own "$DBUS_SESSION_BUS_PID"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     big="$work/big"
     mkdir -p "$big" && cp "$sample/MSDOS.SYS" "$big/MSDOS.SYS" && truncate -s 1048577 "$big/MSDOS.SYS"
@@ -158,7 +158,7 @@ case "$case" in
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
-    pids+=("$DBUS_SESSION_BUS_PID")
+    own "$DBUS_SESSION_BUS_PID"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ;;
   unreadable)
     # As an ordinary user meets it: root's power over permissions dropped.
@@ -171,7 +171,7 @@ case "$case" in
     MTOOLS_SKIP_CHECK=1 mcopy -i "$img" "$work/before.sys" ::MSDOS.SYS
     cp "$img" "$work/before.img"
     qemu-system-i386 -nodefaults -display none -S -drive "file=$img,format=raw,if=ide" >"$work/qemu.log" 2>&1 &
-    pids+=($!)
+    own $!
     held() {  # some process holds a lock on the image, as QEMU does once it runs
       python3 - "$img" <<'PY'
 import fcntl, struct, sys
@@ -185,7 +185,7 @@ PY
 esac
 QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" "${args[@]}" >"$work/stdout" 2>"$work/stderr" &
 app=$!
-pids+=($app)
+own "$app"
 
 win=$(window '^Tovaki$') || fail "no window named Tovaki; stderr: $(cat "$work/stderr")"
 # Where a box opens over the chooser at once, the box has the keyboard.
@@ -308,7 +308,7 @@ case "$case" in
     # click, must not edit it either (Paste, then Cut, then Delete).
     holds() { [ "$(timeout 10 xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
     xclip -quiet -selection clipboard <<<"abc" >/dev/null 2>&1 &
-    pids+=($!)
+    own $!
     retry 30 holds clipboard abc || fail "xclip holds no clipboard"
     turn 3 "$start" "$work/page3.png" >/dev/null
     field=(83 284)   # inside BootDelay: group at 29,235 on the page, field at 29,29 in it
@@ -331,7 +331,7 @@ case "$case" in
     # Nor the middle button, which pastes X's selection; the click on Save
     # comes after it in the program's queue of events.
     xclip -quiet -selection primary <<<"7" >/dev/null 2>&1 &
-    pids+=($!)
+    own $!
     retry 30 holds primary 7 || fail "xclip holds no selection"
     xdotool mousemove --window "$win" "${field[@]}" click 2
     xdotool mousemove --window "$win" 547 32 click 1   # Save
@@ -476,7 +476,7 @@ case "$case" in
     # Again on a readable drive, taken away before Save: the save error.
     QT_QPA_PLATFORM=xcb "${prefix[@]}" "$tovaki" --drive "C=$drive" >"$work/stdout" 2>"$work/stderr" &
     app=$!
-    pids+=($app)
+    own "$app"
     dlg=$(window '^Tovaki$') || fail "the dialog did not open again"
     activate "$dlg"
     shot "$dlg" "$work/again.png" >/dev/null || fail "the dialog never held still"

@@ -11,9 +11,9 @@
 set -euo pipefail
 build=$1 src=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-install-XXXXXX")
-pids=()
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  end_owned
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -86,18 +86,18 @@ sed -i '0,/^@help /s/^@help .*/@help Tovaki Help (installed copy)/' "$prefix/sha
 
 exec 3<>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+own $!
 for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+own $!
 sleep 0.5
 
 mkdir -p "$work/c"
 cp "$src/sample/c/MSDOS.SYS" "$work/c/MSDOS.SYS"
 (cd "$elsewhere" && exec env QT_QPA_PLATFORM=xcb "$prefix/bin/tovaki" --drive "C=$work/c") >"$work/app.out" 2>&1 &
 app=$!
-pids+=($app)
+own "$app"
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tovaki$' | head -n1) ||
   fail "the dialog did not appear: $(cat "$work/app.out")"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
@@ -124,7 +124,7 @@ launch() {  # launch [FILE]: the entry's words, %f expanded, in the background
   run[0]="$prefix/bin/${run[0]}"
   (cd "$elsewhere" && exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" "${run[@]}") >"$work/app.out" 2>&1 &
   app=$!
-  pids+=($app)
+  own "$app"
 }
 dialog_shown() {  # a window of the program's other than the chooser is up: the dialog
   local w

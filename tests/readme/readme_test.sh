@@ -17,9 +17,9 @@ for tool in Xvfb openbox xdotool python3; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-readme-XXXXXX")
-pids=()
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  end_owned
   wait 2>/dev/null || true
   chmod -R u+w "$scratch" 2>/dev/null || true
   rm -rf "$scratch"
@@ -59,11 +59,11 @@ grep -q 'run-sample.sh' "$scratch/blocks.sh" || fail "the README's run command i
 
 exec 3<>"$scratch/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
+own $!
 for _ in $(seq 100); do [ -s "$scratch/displayfd" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$scratch/displayfd")"
 openbox >/dev/null 2>&1 &
-pids+=($!)
+own $!
 sleep 0.5
 
 # The user: every window of Tovaki's that stays up a moment is closed.
@@ -78,7 +78,7 @@ sleep 0.5
     sleep 0.3
   done
 ) &
-pids+=($!)
+own $!
 
 (cd "$checkout" && "${asuser[@]}" env -u XDG_CONFIG_HOME PATH="$user_path" HOME="$scratch/home" \
   TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb bash "$scratch/blocks.sh") \
