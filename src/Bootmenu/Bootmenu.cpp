@@ -39,9 +39,22 @@ void TMultPageDlg::FormShow(QObject*) {
   const QString text =
       version.BeforeWindows95() ? QStringLiteral("%1.%2").arg(version.major).arg(version.minor) : QStringLiteral("95");
   Label1->SetCaption(tr("Win %1").arg(text));
+  DescribeForReaders(true);
 }
 
-void TMultPageDlg::TabSetClick(QObject*) { Notebook->SetPageIndex(TabSet->TabIndex()); }
+// A reader says it after the caption, which stays the program's name, as
+// the window comes up, and again with each page turned; the page is said
+// by the turn itself then, and once is enough.
+void TMultPageDlg::DescribeForReaders(bool withPage) {
+  const QString file = tr("%1 を編集しています。").arg(QString::fromStdString(bootopts::DescribeOptionsFile()));
+  const vcl::TPage* page = withPage ? Notebook->Page(Notebook->PageIndex()) : nullptr;
+  setAccessibleDescription(page ? tr("%1 ページ。").arg(page->Caption()) + file : file);
+}
+
+void TMultPageDlg::TabSetClick(QObject*) {
+  Notebook->SetPageIndex(TabSet->TabIndex());
+  DescribeForReaders(false);
+}
 
 // Previous DOS: the Windows start-up choices do not apply.
 void TMultPageDlg::BootWin0Click(QObject*) {

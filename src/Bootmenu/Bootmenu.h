@@ -38,6 +38,10 @@ class TMultPageDlg : public vcl::TForm, public Ui::TMultPageDlg {
   void HelpBtnClick(QObject* Sender);
   void BitBtn1Click(QObject* Sender);
   void WriteIni();
+
+ private:
+  // The accessible description: the file edited, and at first the page.
+  void DescribeForReaders(bool withPage);
 };
 
 extern TMultPageDlg* MultPageDlg;

@@ -225,6 +225,23 @@ class SpinAccessible : public QAccessibleWidget,
   }
 };
 
+// Shown with its text, it is read at once as a notification.
+class Announcer : public QWidget {
+ public:
+  explicit Announcer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+  }
+};
+
+class AnnouncerAccessible : public QAccessibleWidget {
+ public:
+  explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
 // A panel, not a frame: Qt takes a QFrame for a window's border.
 class PanelAccessible : public QAccessibleWidget {
  public:
@@ -331,6 +348,7 @@ class SpinFieldAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (auto* announcer = dynamic_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   if (auto* radio = qobject_cast<TRadioButton*>(object)) return new RadioAccessible(radio);
   if (auto* spin = qobject_cast<TSpinEdit*>(object)) return new SpinAccessible(spin);
   if (auto* tabs = qobject_cast<TTabSet*>(object)) return new TabSetAccessible(tabs);
@@ -388,6 +406,25 @@ QString SpinEditUnit(const TSpinEdit* spin) {
         return g.top() > at.center().y() && g.top() <= at.bottom() + at.height() / 2;
       },
       [](const QRect& g, const QRect& best) { return g.top() < best.top(); });
+}
+
+void Announce(QWidget* window, const QString& text) {
+  if (!QAccessible::isActive()) return;
+  // (Not findChild: without a meta-object of its own, any widget would do.)
+  Announcer* announcer = nullptr;
+  for (QObject* child : window->children())
+    if (auto* a = dynamic_cast<Announcer*>(child)) announcer = a;
+  if (!announcer) {
+    announcer = new Announcer(window);
+    // An interface made while the object was still being built is Qt's
+    // own, not the notification: dropped, so that the next one is ours.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(announcer)));
+  }
+  // Readers take a notification as it comes to show; the name changes first.
+  if (announcer->isVisible()) announcer->hide();
+  announcer->setAccessibleName(text);
+  announcer->show();
 }
 
 void InstallAccessibility() {

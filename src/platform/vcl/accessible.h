@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace vcl {
 
 class TSpinEdit;
@@ -13,6 +15,11 @@ class TSpinEdit;
 // Puts our interfaces in place of Qt's for forms, radio buttons and spin
 // edits; once, whenever the first control is made.
 void InstallAccessibility();
+
+// Tells a screen reader text at once, wherever the focus is, through a
+// notification of window's that takes no room and draws nothing: for a
+// change the focus does not follow (a page turned while a button keeps it).
+void Announce(QWidget* window, const QString& text);
 
 // The name a spin edit is known by: its own accessible name if set, else
 // the caption of the group box it sits in, else the text of the label that

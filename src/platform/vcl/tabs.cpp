@@ -3,11 +3,13 @@
 
 #include "tabs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "accessible.h"
 #include "controls.h"
 #include "focus.h"
 
@@ -177,6 +179,10 @@ void TNotebook::SetPageIndex(int index) {
     if (QWidget* target = FirstControl(page, window())) target->setFocus(Qt::OtherFocusReason);
   }
   setCurrentIndex(index);
+  // The focus stays where it was, so the reader hears no page but this.
+  if (!wasInside && QAccessible::isActive())
+    if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(page))
+      Announce(window(), QCoreApplication::translate("vcl", "%1 ページ").arg(shown->text(QAccessible::Name)));
 }
 
 }  // namespace vcl
