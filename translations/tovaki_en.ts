@@ -567,6 +567,14 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
         <source>Win %1</source>
         <translation>Win %1</translation>
     </message>
+    <message>
+        <source>%1 を編集しています。</source>
+        <translation>Editing %1.</translation>
+    </message>
+    <message>
+        <source>%1 ページ。</source>
+        <translation>%1 page. </translation>
+    </message>
 </context>
 <context>
     <name>Tovaki</name>
@@ -1178,6 +1186,10 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>%1 ページ</source>
+        <translation>%1 page</translation>
     </message>
 </context>
 <context>

@@ -574,6 +574,14 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>%1 を編集しています。</source>
+        <translation>%1 を編集しています。</translation>
+    </message>
+    <message>
+        <source>%1 ページ。</source>
+        <translation>%1 ページ。</translation>
+    </message>
 </context>
 <context>
     <name>Tovaki</name>
@@ -1185,6 +1193,10 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>Unknown error</source>
         <translation>不明なエラーです。</translation>
+    </message>
+    <message>
+        <source>%1 ページ</source>
+        <translation>%1 ページ</translation>
     </message>
 </context>
 <context>

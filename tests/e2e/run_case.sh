@@ -155,6 +155,21 @@ case "$case" in
     mkdir -p "$work/empty" && cd "$work/empty"
     args=(--ask-drive --restart-command false) ;;
   look-en-*) prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en) ;;
+  screen-reader*)
+    # Orca, with its speech off, writes what it would say into its debug
+    # log, its settings in the test's own folders. Written to a terminal,
+    # the log goes out line by line (to a file, only when a buffer fills),
+    # so Orca runs in one of script's.
+    eval "$(dbus-launch --sh-syntax)"
+    own "$DBUS_SESSION_BUS_PID"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    [ "$case" = screen-reader-en ] && prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
+    mkdir -p "$work/orca" "$work/home"
+    HOME="$work/home" timeout 110 script -qfec "orca --disable speech --disable braille --user-prefs '$work/orca' \
+      --debug-file=/dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
+    own $!
+    orca_up() { grep -q 'ORCA: Startup complete' "$work/orca.log" 2>/dev/null; }
+    retry 60 orca_up || fail "Orca did not start: $(cat "$work/orca.out")" ;;
   accessibility)
     # Screen readers talk to the program over the AT-SPI bus of a session bus.
     eval "$(dbus-launch --sh-syntax)"
@@ -384,6 +399,39 @@ case "$case" in
       chmod 444 "$drive/MSDOS.SYS"
       unchanged
     fi ;;
+  screen-reader*)
+    # What Orca says, read from its log: at the start the page and the
+    # file; after each page turn the new page, wherever the focus is
+    # outside the pages, the focus staying there.
+    page=ページ file="を編集しています"
+    [ "$case" = screen-reader-en ] && page=page file=Editing
+    spoken() { sed -n "$1,\$p" "$work/orca.log" | grep -a "SPEECH OUTPUT: '"; }
+    heard() {  # heard LINE TEXT: once Orca has said TEXT after line LINE of its log
+      spoken "$1" | grep -qaF -- "$2"
+    }
+    mark() { wc -l <"$work/orca.log"; }
+    expect() {  # expect LINE TEXT WHAT
+      retry 30 heard "$1" "$2" || fail "Orca did not say \"$2\" $3; it said: $(spoken "$1" | cut -d"'" -f2 | tr '\n' '|')"
+    }
+    expect 1 "Windows 95 Startup Menu $page" "at the start"
+    expect 1 "C:\\MSDOS.SYS ($drive/MSDOS.SYS)" "at the start"
+    expect 1 "Save push button" "at the start"
+    for step in "ctrl+Tab Menu Save" "ctrl+Tab Drive Save" "Tab Cancel" "Tab Help" "Tab spin" "Tab Reboot" \
+      "ctrl+Tab Others Reboot" "shift+Tab spin" "ctrl+Tab Windows 95 Startup Menu spin" "ctrl+Prior Others spin"; do
+      read -r key what <<<"$step"
+      at=$(mark)
+      xdotool key "$key"
+      if [ "$key" = Tab ] || [ "$key" = shift+Tab ]; then
+        expect "$at" "$what" "on $key"
+        continue
+      fi
+      where=${what##* } what=${what% *}
+      expect "$at" "notification $what $page" "after $key with the focus on $where"
+      spoken "$at" | grep -qaE "radio button|push button|spin button" && fail "the focus moved on $key from $where: $(spoken "$at")"
+    done
+    xdotool key Tab          # out of the field, where Esc is the field's
+    xdotool key Escape
+    finish Escape; unchanged ;;
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
     xdotool key Escape
