@@ -1191,6 +1191,10 @@ The dialog shows the default settings, and Save is off.</translation>
         <source>%1 ページ</source>
         <translation>%1 page</translation>
     </message>
+    <message>
+        <source>%2 個中 %1 番目</source>
+        <translation>%1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>win::helpviewer::HelpWindow</name>

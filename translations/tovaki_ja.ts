@@ -1198,6 +1198,10 @@ The dialog shows the default settings, and Save is off.</source>
         <source>%1 ページ</source>
         <translation>%1 ページ</translation>
     </message>
+    <message>
+        <source>%2 個中 %1 番目</source>
+        <translation>%2 個中 %1 番目</translation>
+    </message>
 </context>
 <context>
     <name>win::helpviewer::HelpWindow</name>

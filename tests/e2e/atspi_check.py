@@ -114,6 +114,11 @@ for radio in radios:
     labels = [r.getTarget(0).name for r in radio.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     check(labels == ["Microsoft Windows 95 Startup menu "], "%s labelled by %s" % (radio.name, labels))
+    # Their place among the eight, with no member-of relation to count by.
+    check(radio.description.endswith(" 8 個中 %s 番目" % radio.name[0]), "%s described %r" % (radio.name, radio.description))
+others = [r for r in radios if not r.name.startswith(tuple("12345678"))]
+check(not [r for r in others if "番目" in r.description], "a place told in a group of two: %s" %
+      [(r.name, r.description) for r in others if "番目" in r.description])
 
 # Where things really are, in screen pixels: the dialog as large as its
 # client area, Save where the layout puts it in that area.

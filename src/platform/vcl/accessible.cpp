@@ -12,6 +12,7 @@
 // tabs, the current one selected, none ever focused (it takes no focus).
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <limits>
@@ -78,6 +79,22 @@ class RadioAccessible : public QAccessibleWidget {
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && radio()->accessibleName().isEmpty()) return WithoutMnemonic(radio()->text());
+    if (t == QAccessible::Description) {
+      // Qt's bridge knows no member-of relation, by which a reader would
+      // count a group: where there are more than two to choose from, the
+      // place in the group is told with the hint.
+      const QString hint = QAccessibleWidget::text(t);
+      int at = 0, count = 0;
+      const QWidget* group = radio()->parentWidget();
+      for (const QObject* o : group ? group->children() : QObjectList())
+        if (qobject_cast<const TRadioButton*>(o)) {
+          ++count;
+          if (o == radio()) at = count;
+        }
+      if (count <= 2) return hint;
+      const QString place = QCoreApplication::translate("vcl", "%2 個中 %1 番目").arg(at).arg(count);
+      return hint.isEmpty() ? place : hint + u' ' + place;
+    }
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
