@@ -1204,6 +1204,13 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
 </context>
 <context>
+    <name>win</name>
+    <message>
+        <source>%1。%2</source>
+        <translation>%1。%2</translation>
+    </message>
+</context>
+<context>
     <name>win::helpviewer::HelpWindow</name>
     <message>
         <source>目次 / Contents</source>

@@ -41,13 +41,17 @@ def showing_windows():
     return []
 
 
+def titled(window):  # a box is named by its caption and its text
+    return window.name == title or window.name.startswith(title + "。")
+
+
 windows = []
 for _ in range(100):
     windows = showing_windows()
-    if any(w.name == title for w in windows):
+    if any(titled(w) for w in windows):
         break
     time.sleep(0.1)
-if not any(w.name == title for w in windows):
+if not any(titled(w) for w in windows):
     sys.exit("FAIL: no window named %r among %r" % (title, [w.name for w in windows]))
 
 english = []

@@ -164,7 +164,11 @@ case "$case" in
     own "$DBUS_SESSION_BUS_PID"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     [ "$case" = screen-reader-en ] && prefix=(env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 LANGUAGE=en)
+    args+=(--restart-command false)
     mkdir -p "$work/orca" "$work/home"
+    # Orca runs once per user: while another test's runs, this one waits.
+    orca_alone() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+    retry 100 orca_alone || fail "another Orca kept running"
     HOME="$work/home" timeout 110 script -qfec "orca --disable speech --disable braille --user-prefs '$work/orca' \
       --debug-file=/dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
     own $!
@@ -403,8 +407,9 @@ case "$case" in
     # What Orca says, read from its log: at the start the page and the
     # file; after each page turn the new page, wherever the focus is
     # outside the pages, the focus staying there.
-    page=ページ file="を編集しています"
-    [ "$case" = screen-reader-en ] && page=page file=Editing
+    page=ページ confirm="alert 確認。再起動しますか？" stop="alert Warning。再起動できません"
+    [ "$case" = screen-reader-en ] && page=page confirm="alert Confirm. Restart the computer?" \
+      stop="alert Warning. Cannot restart the computer."
     spoken() { sed -n "$1,\$p" "$work/orca.log" | grep -a "SPEECH OUTPUT: '"; }
     heard() {  # heard LINE TEXT: once Orca has said TEXT after line LINE of its log
       spoken "$1" | grep -qaF -- "$2"
@@ -429,9 +434,17 @@ case "$case" in
       expect "$at" "notification $what $page" "after $key with the focus on $where"
       spoken "$at" | grep -qaE "radio button|push button|spin button" && fail "the focus moved on $key from $where: $(spoken "$at")"
     done
-    xdotool key Tab          # out of the field, where Esc is the field's
+    # Each box read as it comes, caption and text in one.
+    at=$(mark)
+    xdotool key Tab Return   # Reboot
+    expect "$at" "$confirm" "for the confirmation"
+    at=$(mark)
+    xdotool key Return       # OK: the restart command fails
+    expect "$at" "$stop" "for the stop box"
+    xdotool key Return
+    dialog_after "the stop box"
     xdotool key Escape
-    finish Escape; unchanged ;;
+    finish Escape ;;
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
     xdotool key Escape

@@ -201,13 +201,14 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool mainBlocked = false;
   QAccessible::Role role = QAccessible::NoRole;
-  QString iconName;
+  QString iconName, name;
   vcltest::WhenModal([&](QWidget* modal) {
     parent = modal->parentWidget();
     caption = modal->windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
     // To a screen reader: an alert, its icon named by its kind.
     role = QAccessible::queryAccessibleInterface(modal)->role();
+    name = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Name);
     for (QLabel* l : modal->findChildren<QLabel*>())
       if (!l->pixmap().isNull()) iconName = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
     mainBlocked = QApplication::activeModalWidget() == modal && modal->isModal();
@@ -218,6 +219,7 @@ TEST(Application, MessageBoxOwnedByTheMainFormRestoresTheActiveWindow) {
   EXPECT_EQ(caption, QStringLiteral("Warning"));
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(role, QAccessible::AlertMessage);
+  EXPECT_EQ(name, QStringLiteral("Warning。再起動できません")) << "its caption and text read as one";
   EXPECT_EQ(iconName, QStringLiteral("エラー"));
   EXPECT_TRUE(mainBlocked);
   EXPECT_TRUE(QTest::qWaitForWindowActive(main));

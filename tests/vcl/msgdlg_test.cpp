@@ -19,7 +19,8 @@ struct Seen {
   std::vector<vcl::TBitBtnKind> kinds;
   bool icon = false, centred = false, modal = false;
   QAccessible::Role role = QAccessible::NoRole;
-  QString iconName;
+  QString iconName, name;
+  bool textLabelsTheBox = false;
   std::string focus;
 };
 
@@ -38,11 +39,16 @@ int Ask(const std::function<void(vcl::TForm*)>& act, Seen* seen = nullptr) {
         seen->buttons << b->text();
         seen->kinds.push_back(b->Kind());
       }
-      seen->role = QAccessible::queryAccessibleInterface(form)->role();
+      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form);
+      seen->role = box->role();
+      seen->name = box->text(QAccessible::Name);
       for (QLabel* l : form->findChildren<QLabel*>()) {
         if (!l->pixmap().isNull()) seen->icon = true;
         if (!l->pixmap().isNull()) seen->iconName = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
-        if (!l->text().isEmpty()) seen->text = l->text();
+        if (l->text().isEmpty()) continue;
+        seen->text = l->text();
+        for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(l)->relations(QAccessible::Labelled))
+          seen->textLabelsTheBox |= other == box;
       }
       const QPoint centre = form->screen()->geometry().center();
       seen->centred = (form->frameGeometry().center() - centre).manhattanLength() <= 3;
@@ -63,6 +69,8 @@ TEST(MessageDlg, ConfirmationHasItsCaptionIconOkCancelAndIsCentredModal) {
   EXPECT_EQ(seen.kinds, (std::vector<vcl::TBitBtnKind>{vcl::TBitBtnKind::bkOK, vcl::TBitBtnKind::bkCancel}));
   EXPECT_TRUE(seen.icon);
   EXPECT_EQ(seen.role, QAccessible::AlertMessage) << "an alert to a screen reader";
+  EXPECT_EQ(seen.name, QStringLiteral("確認。再起動しますか？")) << "its caption and text read as one";
+  EXPECT_TRUE(seen.textLabelsTheBox) << "the text no second item to read";
   EXPECT_EQ(seen.iconName, QStringLiteral("確認"));
   EXPECT_TRUE(seen.centred);
   EXPECT_TRUE(seen.modal);

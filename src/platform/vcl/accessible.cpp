@@ -13,12 +13,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <limits>
 
 #include "accessible.h"
 #include "forms.h"
+#include "platform/win/msgbox.h"
 #include "spin.h"
 #include "stdctrls.h"
 #include "tabs.h"
@@ -375,9 +377,15 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* spin = qobject_cast<TSpinEdit*>(field->parent());
     if (spin && spin->Editor() == field) return new SpinFieldAccessible(field);
   }
-  if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow())
-    return new FormAccessible(form, form->objectName() == QLatin1String("MessageDlg") ? QAccessible::AlertMessage
-                                                                                     : QAccessible::Dialog);
+  if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) {
+    if (form->objectName() == QLatin1String("MessageDlg"))
+      return win::NewBoxAccessible(form, form->findChild<QLabel*>(QStringLiteral("Message")));
+    return new FormAccessible(form, QAccessible::Dialog);
+  }
+  if (auto* label = qobject_cast<QLabel*>(object); label && label->objectName() == QLatin1String("Message")) {
+    QWidget* box = label->window();
+    if (box->objectName() == QLatin1String("MessageDlg")) return win::NewBoxTextAccessible(label, box);
+  }
   return nullptr;
 }
 

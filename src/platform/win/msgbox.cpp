@@ -8,15 +8,54 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace win {
 
 namespace {
 
+class BoxAccessible : public QAccessibleWidget {
+ public:
+  BoxAccessible(QWidget* box, const QLabel* text) : QAccessibleWidget(box, QAccessible::AlertMessage), text_(text) {}
+  QString text(QAccessible::Text t) const override {
+    const QString own = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name || !text_ || text_->text().isEmpty()) return own;
+    return QCoreApplication::translate("win", "%1。%2").arg(own, text_->text().simplified());
+  }
+
+ private:
+  QPointer<const QLabel> text_;
+};
+
+class BoxTextAccessible : public QAccessibleWidget {
+ public:
+  BoxTextAccessible(QLabel* text, QWidget* box) : QAccessibleWidget(text, QAccessible::StaticText), box_(box) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto result = QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Labelled) && box_)
+      if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(box_.data()))
+        result.append({box, QAccessible::Labelled});
+    return result;
+  }
+
+ private:
+  QPointer<QWidget> box_;
+};
+
 // To a screen reader a message box is an alert, not a plain dialog.
 QAccessibleInterface* AlertFactory(const QString&, QObject* object) {
-  auto* box = qobject_cast<QMessageBox*>(object);
-  return box ? new QAccessibleWidget(box, QAccessible::AlertMessage) : nullptr;
+  if (auto* box = qobject_cast<QMessageBox*>(object))
+    return NewBoxAccessible(box, box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+  auto* label = qobject_cast<QLabel*>(object);
+  if (label && label->objectName() == QLatin1String("qt_msgbox_label"))
+    if (auto* box = qobject_cast<QMessageBox*>(label->window())) return NewBoxTextAccessible(label, box);
+  return nullptr;
 }
 
 // The icon's name: the kind of box, in the words the class library's
@@ -33,6 +72,10 @@ QString IconName(QMessageBox::Icon icon) {
 }
 
 }  // namespace
+
+QAccessibleInterface* NewBoxAccessible(QWidget* box, const QLabel* text) { return new BoxAccessible(box, text); }
+
+QAccessibleInterface* NewBoxTextAccessible(QLabel* text, QWidget* box) { return new BoxTextAccessible(text, box); }
 
 int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style) {
   QMessageBox box(owner);

@@ -4,6 +4,8 @@
 // The system message box.
 #pragma once
 
+class QAccessibleInterface;
+class QLabel;
 class QWidget;
 
 namespace win {
@@ -19,5 +21,11 @@ inline constexpr int IDOK = 1;
 // Modal message box owned by owner (its other windows disabled meanwhile);
 // text and caption are UTF-8. Returns the button pressed (IDOK).
 int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style);
+
+// A box as a screen reader meets it: an alert named by its caption and its
+// text together, so that the two are read at once as it comes up; the
+// label that shows the text is the box's label, no second item to read.
+QAccessibleInterface* NewBoxAccessible(QWidget* box, const QLabel* text);
+QAccessibleInterface* NewBoxTextAccessible(QLabel* text, QWidget* box);
 
 }  // namespace win
