@@ -4,6 +4,7 @@
 // The dialog's construction and the rules that tie its controls together.
 #include "Bootmenu.h"
 
+#include "bootopts/options.h"
 #include "bootopts/options_file.h"
 #include "bootopts/store.h"
 
@@ -13,6 +14,9 @@ TMultPageDlg::TMultPageDlg(QWidget* parent) : vcl::TForm(parent) {
   setupUi(this);
 
   SetActiveControl(OKBtn);
+  // The spin edits set no limits; a reader is told what the file keeps.
+  for (vcl::TSpinEdit* seconds : {BootMenuDelay, BootDelay})
+    seconds->SetToldRange(bootopts::kSecondsMin, bootopts::kSecondsMax);
   // Fonts come from the layout as faces plus the property fontHeight, which
   // the scaling applies.
   ScaleFromDesign();

@@ -18,9 +18,13 @@ inline constexpr const char* kOptionsSection = "Options";
 enum class Encoding {
   Flag,        // "1" on, "0" off; read: on exactly for 1
   Number,      // only tested for 0 (BootMulti)
-  Seconds,     // 0 to 65535, as decimal text
+  Seconds,     // kSecondsMin to kSecondsMax, as decimal text
   MenuNumber,  // 1 to 8 through the numbering below
 };
+
+// What a seconds value keeps through a save and the next load.
+inline constexpr int kSecondsMin = 0;
+inline constexpr int kSecondsMax = 65535;
 
 struct Option {
   const char* readKey;

@@ -78,7 +78,9 @@ for name, spin in spins.items():
     check(spin.childCount == 0, "%s: %d parts of its own" % (name, spin.childCount))
     value = spin.queryValue()
     check(value.minimumValue <= value.currentValue <= value.maximumValue, "%s: value %r" % (name, value.currentValue))
-    check(value.minimumValue == -2**31 and value.maximumValue == 2**31 - 1, "%s: limits" % name)
+    # What the file keeps of a number of seconds.
+    check((value.minimumValue, value.maximumValue) == (0, 65535),
+          "%s: limits %r" % (name, (value.minimumValue, value.maximumValue)))
     try:
         text = spin.queryText()
         check(text.getText(0, -1) == "%d" % value.currentValue, "%s: text %r" % (name, text.getText(0, -1)))

@@ -45,12 +45,18 @@ TEST(Accessible, RadioButtonsAreRadioButtonsInTheirGroup) {
   TestForm form;
   ASSERT_TRUE(vcltest::ShowActive(&form));
   form.Notebook->SetPageIndex(1);
-  for (vcl::TRadioButton* r : {form.R1, form.A1, form.A0, form.B0}) {
+  // Among three the place is told with the hint (the bridge has no
+  // member-of relation to count by); of two, not.
+  const struct {
+    vcl::TRadioButton* radio;
+    const char* place;
+  } cases[] = {{form.R1, " 3 個中 1 番目"}, {form.R3, " 3 個中 3 番目"}, {form.A1, ""}, {form.A0, ""}, {form.B0, ""}};
+  for (const auto& [r, place] : cases) {
     QAccessibleInterface* a = Of(r);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::RadioButton) << r->objectName().toStdString();
     EXPECT_EQ(a->text(QAccessible::Name), r->objectName());
-    EXPECT_EQ(a->text(QAccessible::Description), r->objectName() + QStringLiteral("=1"));
+    EXPECT_EQ(a->text(QAccessible::Description), r->objectName() + QStringLiteral("=1") + QString::fromUtf8(place));
     EXPECT_TRUE(a->state().checkable);
     EXPECT_EQ(a->state().checked, r->isChecked());
     // The tree keeps the group: the parent is the control's parent.
@@ -107,6 +113,10 @@ TEST(Accessible, SpinEditIsOneNamedSpinButtonWithItsNumber) {
   EXPECT_EQ(d->valueInterface()->currentValue().toInt(), -3);
   EXPECT_EQ(d->valueInterface()->minimumValue().toInt(), INT_MIN);
   EXPECT_EQ(d->valueInterface()->maximumValue().toInt(), INT_MAX);
+  // Its owner knows better what the number keeps.
+  form.Delay->SetToldRange(0, 65535);
+  EXPECT_EQ(d->valueInterface()->minimumValue().toInt(), 0);
+  EXPECT_EQ(d->valueInterface()->maximumValue().toInt(), 65535);
   EXPECT_FALSE(d->state().readOnly);
   EXPECT_TRUE(Of(form.Wait)->state().readOnly) << "typing off";
   d->valueInterface()->setCurrentValue(7);

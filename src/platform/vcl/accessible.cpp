@@ -172,12 +172,12 @@ class SpinAccessible : public QAccessibleWidget,
 
   QVariant currentValue() const override { return spin()->Value(); }
   void setCurrentValue(const QVariant& value) override { spin()->SetValue(value.toInt()); }
-  // Equal limits are no limit: the whole 32-bit range.
+  // Equal limits are no limit: the range its owner says the value keeps.
   QVariant maximumValue() const override {
-    return spin()->MinValue() == spin()->MaxValue() ? std::numeric_limits<int>::max() : spin()->MaxValue();
+    return spin()->MinValue() == spin()->MaxValue() ? spin()->ToldMaximum() : spin()->MaxValue();
   }
   QVariant minimumValue() const override {
-    return spin()->MinValue() == spin()->MaxValue() ? std::numeric_limits<int>::min() : spin()->MinValue();
+    return spin()->MinValue() == spin()->MaxValue() ? spin()->ToldMinimum() : spin()->MinValue();
   }
   QVariant minimumStepSize() const override { return spin()->Increment(); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <limits>
 
 #include "controls.h"
 #include "events.h"
@@ -48,6 +49,16 @@ class TSpinEdit : public QWidget, public HelpContextProperty, public HintPropert
   bool EditorEnabled() const { return editorEnabled_; }
   void SetEditorEnabled(bool on);
 
+  // The range a screen reader is told while the limits set none: the
+  // numbers the value really keeps, as its owner knows them (by default
+  // the whole 32 bits).
+  int ToldMinimum() const { return toldMin_; }
+  int ToldMaximum() const { return toldMax_; }
+  void SetToldRange(int min, int max) {
+    toldMin_ = min;
+    toldMax_ = max;
+  }
+
   QLineEdit* Editor() const { return edit_; }
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
@@ -82,6 +93,8 @@ class TSpinEdit : public QWidget, public HelpContextProperty, public HintPropert
   QToolButton* down_;
   int min_ = 0;
   int max_ = 0;
+  int toldMin_ = std::numeric_limits<int>::min();
+  int toldMax_ = std::numeric_limits<int>::max();
   int increment_ = 1;
   bool editorEnabled_ = true;
   QString announced_;  // the text screen readers were last told of
