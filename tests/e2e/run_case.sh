@@ -443,6 +443,13 @@ case "$case" in
     expect "$at" "$stop" "for the stop box"
     xdotool key Return
     dialog_after "the stop box"
+    # F1: the topic's text has the keyboard, and Orca reads from it.
+    at=$(mark)
+    xdotool key F1
+    expect "$at" "read only document frame" "for the help"
+    spoken "$at" | grep -qa "push button" && fail "the help's buttons were read first: $(spoken "$at")"
+    xdotool key Escape
+    dialog_after "the help"
     xdotool key Escape
     finish Escape ;;
   accessibility)

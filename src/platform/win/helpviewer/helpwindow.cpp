@@ -198,6 +198,8 @@ void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> fi
     placed_ = true;
   }
   setWindowState(windowState() & ~Qt::WindowMinimized);
+  // The topic asked for has the keyboard, and so a reader reads it.
+  browser_->setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();
