@@ -1195,6 +1195,10 @@ The dialog shows the default settings, and Save is off.</translation>
         <source>%2 個中 %1 番目</source>
         <translation>%1 of %2</translation>
     </message>
+    <message>
+        <source>読み取り専用</source>
+        <translation>read only</translation>
+    </message>
 </context>
 <context>
     <name>win</name>

@@ -1202,6 +1202,10 @@ The dialog shows the default settings, and Save is off.</source>
         <source>%2 個中 %1 番目</source>
         <translation>%2 個中 %1 番目</translation>
     </message>
+    <message>
+        <source>読み取り専用</source>
+        <translation>読み取り専用</translation>
+    </message>
 </context>
 <context>
     <name>win</name>

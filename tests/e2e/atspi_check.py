@@ -71,7 +71,7 @@ checks = [n for n in nodes if n.getRole() == pyatspi.ROLE_CHECK_BOX and states(n
 check(not checks, "visible check boxes: %s" % [c.name for c in checks])
 
 spins = {n.name: n for n in nodes if n.getRole() == pyatspi.ROLE_SPIN_BUTTON}
-want = {"BootDelay:": "BootMenuDelay=n (sec)", 'ロゴ ("Starting Windows 95") 待機秒数': "BootDelay=n"}
+want = {"BootDelay:": "BootMenuDelay=n (sec)", 'ロゴ ("Starting Windows 95") 待機秒数': "BootDelay=n 読み取り専用"}
 check(sorted(spins) == sorted(want), "spin buttons: %s" % sorted(spins))
 for name, spin in spins.items():
     check(spin.description == want.get(name), "%s: description %r" % (name, spin.description))
@@ -106,8 +106,12 @@ for n in nodes:
 
 
 check(not [n for n in nodes if n.getRole() == pyatspi.ROLE_FRAME], "frames inside the dialog")
-pages = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PANEL and n.parent and
-         n.parent.getRole() == pyatspi.ROLE_LAYERED_PANE]
+# The notebook a plain unnamed panel (a layered pane is said by its role),
+# its pages panels named after their tabs.
+notebooks = [n for n in nodes if n.getRole() == pyatspi.ROLE_PANEL and not n.name and n.childCount == 4 and
+             all(c.getRole() == pyatspi.ROLE_PANEL for c in (n.getChildAtIndex(i) for i in range(4)))]
+check(not [n for n in nodes if n.getRole() == pyatspi.ROLE_LAYERED_PANE], "a layered pane")
+pages = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PANEL and n.parent and n.parent in notebooks]
 check(pages == ["Windows 95 Startup Menu", "Menu", "Drive", "Others"],
       "pages named %s in %s" % (pages, [(n.getRoleName(), n.name) for n in nodes if n.parent == dialog]))
 for radio in radios:

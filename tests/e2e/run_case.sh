@@ -441,8 +441,10 @@ case "$case" in
     at=$(mark)
     xdotool key Return       # OK: the restart command fails
     expect "$at" "$stop" "for the stop box"
+    at=$(mark)
     xdotool key Return
     dialog_after "the stop box"
+    expect "$at" "Reboot push button" "back in the dialog"
     # F1: the topic's text has the keyboard, and Orca reads from it.
     at=$(mark)
     xdotool key F1

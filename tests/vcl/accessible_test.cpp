@@ -257,9 +257,23 @@ TEST(Accessible, PanelsPagesAndRadioGroupsAreNamedAsTheyShow) {
     EXPECT_EQ(labelOf(r), QStringList{caption->text()}) << r->objectName().toStdString();
     EXPECT_EQ(Of(r)->text(QAccessible::Name), r->objectName()) << "its own name stays";
   }
-  EXPECT_EQ(labelOf(form.A1), QStringList{form.GroupA->title()}) << "in a group box: the box";
+  EXPECT_EQ(labelOf(form.A1), QStringList{}) << "in a group box: none, the box is said as the group it is in";
+  // A label that names controls says so, and is no text to read again.
+  const auto labelled = [](QWidget* w) {
+    QStringList out;
+    for (const auto& [iface, relation] : Of(w)->relations(QAccessible::Labelled)) out << iface->object()->objectName();
+    out.sort();
+    return out;
+  };
+  EXPECT_EQ(labelled(caption), (QStringList{"R1", "R2", "R3"}));
+  EXPECT_EQ(labelled(unit), QStringList{form.Delay->objectName()});
+  EXPECT_EQ(Of(caption)->role(), QAccessible::StaticText);
+  EXPECT_EQ(Of(form.Notebook)->role(), QAccessible::Pane) << "no layered pane said by its role";
+  ASSERT_EQ(Of(form.Notebook)->childCount(), form.Notebook->count());
+  for (int i = 0; i < form.Notebook->count(); ++i)
+    EXPECT_EQ(Of(form.Notebook)->child(i)->object(), form.Notebook->Page(i)) << "pages in page order";
   EXPECT_EQ(Of(form.Delay)->text(QAccessible::Description), QStringLiteral("BootMenuDelay=n (sec)"));
-  EXPECT_EQ(Of(form.Wait)->text(QAccessible::Description), QString()) << "no unit, no hint";
+  EXPECT_EQ(Of(form.Wait)->text(QAccessible::Description), QStringLiteral("読み取り専用")) << "no unit, no hint; typing off";
 }
 
 }  // namespace

@@ -108,6 +108,12 @@ class RadioAccessible : public QAccessibleWidget {
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
       QAccessible::Relation match) const override {
     auto result = QAccessibleWidget::relations(match);
+    // Qt labels it by its group box too, whose caption a reader says
+    // already as the group it is in: once is enough.
+    result.removeIf([this](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
+      return r.second == QAccessible::Label && r.first->object() == radio()->parentWidget() &&
+             qobject_cast<const TGroupBox*>(radio()->parentWidget());
+    });
     if (match & QAccessible::Label) {
       if (const TLabel* caption = GroupCaption(radio()))
         if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(const_cast<TLabel*>(caption)))
@@ -155,9 +161,11 @@ class SpinAccessible : public QAccessibleWidget,
       case QAccessible::Name: return SpinEditName(spin());
       case QAccessible::Value: return spin()->Text();
       case QAccessible::Description: {
-        const QString hint = QAccessibleWidget::text(t);
-        const QString unit = SpinEditUnit(spin());
-        return unit.isEmpty() ? hint : hint.isEmpty() ? unit : hint + u' ' + unit;
+        // A reader says no "read only" of a spin button: the hint says it.
+        QStringList parts{QAccessibleWidget::text(t), SpinEditUnit(spin())};
+        if (!spin()->EditorEnabled()) parts.append(QCoreApplication::translate("vcl", "読み取り専用"));
+        parts.removeAll(QString());
+        return parts.join(u' ');
       }
       default: return QAccessibleWidget::text(t);
     }
@@ -241,6 +249,55 @@ class SpinAccessible : public QAccessibleWidget,
     start = qBound(0, start, int(all.size()));
     end = qBound(start, end, int(all.size()));
     spin()->SetText(all.left(start) + text + all.mid(end));
+  }
+};
+
+// A label that names a control (the caption above a group of radio
+// buttons, the name or unit of a spin edit) says so, and is then no text
+// of its own to read again.
+class LabelAccessible : public QAccessibleWidget {
+ public:
+  explicit LabelAccessible(TLabel* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  TLabel* label() const { return static_cast<TLabel*>(widget()); }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && label()->accessibleName().isEmpty()) return WithoutMnemonic(label()->text());
+    return QAccessibleWidget::text(t);
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto result = QAccessibleWidget::relations(match);
+    if (!(match & QAccessible::Labelled) || label()->text().isEmpty()) return result;
+    const QWidget* place = label()->parentWidget();
+    for (; place && !qobject_cast<const TForm*>(place); place = place->parentWidget()) {
+      for (TRadioButton* radio : place->findChildren<TRadioButton*>())
+        if (GroupCaption(radio) == label())
+          if (QAccessibleInterface* r = QAccessible::queryAccessibleInterface(radio)) result.append({r, QAccessible::Labelled});
+      if (!result.isEmpty()) break;
+    }
+    if (const QWidget* parent = label()->parentWidget())
+      for (TSpinEdit* spin : parent->findChildren<TSpinEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        if (SpinEditName(spin) == label()->text() || SpinEditUnit(spin) == label()->text())
+          if (QAccessibleInterface* s = QAccessible::queryAccessibleInterface(spin)) result.append({s, QAccessible::Labelled});
+    return result;
+  }
+};
+
+// The notebook holds the pages and is nothing to say of its own: a plain
+// pane, which readers pass over (a layered pane is said by its role).
+class NotebookAccessible : public QAccessibleWidget {
+ public:
+  explicit NotebookAccessible(TNotebook* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+  TNotebook* notebook() const { return static_cast<TNotebook*>(widget()); }
+  // In page order (the stack raises the page shown among its children).
+  int childCount() const override { return notebook()->count(); }
+  QAccessibleInterface* child(int index) const override {
+    QWidget* page = notebook()->widget(index);
+    return page ? QAccessible::queryAccessibleInterface(page) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() && child->object()->isWidgetType()
+               ? notebook()->indexOf(static_cast<QWidget*>(child->object()))
+               : -1;
   }
 };
 
@@ -372,6 +429,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* spin = qobject_cast<TSpinEdit*>(object)) return new SpinAccessible(spin);
   if (auto* tabs = qobject_cast<TTabSet*>(object)) return new TabSetAccessible(tabs);
   if (auto* page = qobject_cast<TPage*>(object)) return new PageAccessible(page);
+  if (auto* notebook = qobject_cast<TNotebook*>(object)) return new NotebookAccessible(notebook);
+  if (auto* label = qobject_cast<TLabel*>(object)) return new LabelAccessible(label);
   if (auto* panel = qobject_cast<TPanel*>(object)) return new PanelAccessible(panel);
   if (auto* field = qobject_cast<QLineEdit*>(object)) {
     auto* spin = qobject_cast<TSpinEdit*>(field->parent());

@@ -201,7 +201,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     QAccessible::updateAccessibility(&moved);
   });
   connect(edit_, &QLineEdit::selectionChanged, this, [this] {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive() || focusMoving_) return;
     const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
     QAccessibleTextSelectionEvent selected(this, start, edit_->hasSelectedText() ? edit_->selectionEnd() : start);
     selected.setCursorPosition(edit_->cursorPosition());
@@ -242,7 +242,11 @@ void TSpinEdit::AnnounceText(const QString& before, const QString& now) {
     added.setCursorPosition(edit_->cursorPosition());
     QAccessible::updateAccessibility(&added);
   }
-  QAccessibleValueChangeEvent changed(this, Value());
+  // A text that is no number (an emptied field) has no value to tell: the
+  // number it reads as would be heard in place of the text.
+  int number = 0;
+  if (!ParseSpinText(now, &number)) return;
+  QAccessibleValueChangeEvent changed(this, number);
   QAccessible::updateAccessibility(&changed);
 }
 
@@ -291,11 +295,15 @@ void TSpinEdit::SetEditorEnabled(bool on) {
 void TSpinEdit::keyPressEvent(QKeyEvent* e) { static_cast<QObject*>(edit_)->event(e); }
 void TSpinEdit::keyReleaseEvent(QKeyEvent* e) { static_cast<QObject*>(edit_)->event(e); }
 void TSpinEdit::focusInEvent(QFocusEvent* e) {
+  focusMoving_ = true;
   static_cast<QObject*>(edit_)->event(e);
+  focusMoving_ = false;
   QWidget::focusInEvent(e);
 }
 void TSpinEdit::focusOutEvent(QFocusEvent* e) {
+  focusMoving_ = true;
   static_cast<QObject*>(edit_)->event(e);
+  focusMoving_ = false;
   QWidget::focusOutEvent(e);
 }
 void TSpinEdit::inputMethodEvent(QInputMethodEvent* e) { static_cast<QObject*>(edit_)->event(e); }

@@ -98,6 +98,9 @@ class TSpinEdit : public QWidget, public HelpContextProperty, public HintPropert
   int increment_ = 1;
   bool editorEnabled_ = true;
   QString announced_;  // the text screen readers were last told of
+  // The selection that the focus makes or takes away on its way in or
+  // out is no news: the focus itself tells the field.
+  bool focusMoving_ = false;
 };
 
 // The text as a 32-bit whole number: an optional sign and decimal digits,
