@@ -154,6 +154,16 @@ for page, shot in enumerate(shots):
         width = edge - (first - 1) + 1
         check(width == d(15), where + "arrows %d device pixels wide, not %d" % (width, d(15)))
 
+# Windows 95's 16 colours and no other (but the face inverted, where the
+# dotted focus rectangle runs): one 3D light, the face itself.
+PALETTE = {"3F3F3F", "000000", "800000", "008000", "808000", "000080", "800080", "008080", "C0C0C0",
+           "808080", "FF0000", "00FF00", "FFFF00", "0000FF", "FF00FF", "00FFFF", "FFFFFF"}
+for page, shot in enumerate(shots):
+    seen = {shot.px[i:i + 3] for i in range(0, shot.w * shot.h * 3, 3)}
+    other = sorted("%02X%02X%02X" % tuple(c) for c in seen)
+    other = [c for c in other if c not in PALETTE]
+    check(not other, "page %d: colours outside the 16 of Windows 95: %s" % (page, other[:8]))
+
 check(gaps == sorted(gaps) and len(set(gaps)) == 4, "the selected tab does not move on per page: %s" % gaps)
 if errors:
     sys.exit("FAIL: " + "; ".join(errors))

@@ -394,7 +394,7 @@ TEST(Look, WindowsStyleInTheWindows95Colours) {
   const QPalette p = QApplication::palette();
   const std::pair<QPalette::ColorRole, QRgb> roles[] = {
       {QPalette::Window, 0xC0C0C0},   {QPalette::Button, 0xC0C0C0}, {QPalette::Base, 0xFFFFFF},
-      {QPalette::Light, 0xFFFFFF},    {QPalette::Midlight, 0xDFDFDF}, {QPalette::Dark, 0x808080},
+      {QPalette::Light, 0xFFFFFF},    {QPalette::Midlight, 0xC0C0C0}, {QPalette::Dark, 0x808080},
       {QPalette::Shadow, 0x000000},   {QPalette::Highlight, 0x000080}, {QPalette::HighlightedText, 0xFFFFFF},
   };
   for (const auto& [role, rgb] : roles) EXPECT_EQ(p.color(role).rgb() & 0xFFFFFF, rgb) << role;

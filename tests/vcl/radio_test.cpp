@@ -239,7 +239,7 @@ TEST(RadioButton, ErrorThatIsNoStandardExceptionIsCaughtToo) {
 namespace {
 
 // The circle is the 12 x 12 pattern of Windows 95, pixel for pixel, with
-// no smoothing: rings of dark grey and white, black and light grey, white
+// no smoothing: rings of dark grey and white, black and the face's grey, white
 // inside, a 4 x 4 dot with its corners cut when checked.
 TEST(RadioLook, TheCircleIsTheClassicPattern) {
   vcltest::TestForm form;
@@ -249,7 +249,7 @@ TEST(RadioLook, TheCircleIsTheClassicPattern) {
                            "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh",
                            ".dkwwwwwwmh.", ".dmmwwwwmmh.", "..hhmmmmhh..", "....hhhh...."};
   const std::map<char, QRgb> colour = {{'d', qRgb(0x80, 0x80, 0x80)}, {'k', qRgb(0, 0, 0)},
-                                       {'w', qRgb(0xFF, 0xFF, 0xFF)}, {'m', qRgb(0xDF, 0xDF, 0xDF)},
+                                       {'w', qRgb(0xFF, 0xFF, 0xFF)}, {'m', qRgb(0xC0, 0xC0, 0xC0)},
                                        {'h', qRgb(0xFF, 0xFF, 0xFF)}};
   for (vcl::TRadioButton* r : {form.A1, form.A0}) {
     const QImage image = r->grab().toImage().convertToFormat(QImage::Format_RGB32);

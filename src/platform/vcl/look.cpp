@@ -18,7 +18,9 @@ bool StyleNamedByUser(bool onCommandLine) {
 
 QPalette ClassicPalette() {
   const QColor face(0xC0, 0xC0, 0xC0), white(0xFF, 0xFF, 0xFF), black(0, 0, 0);
-  const QColor midlight(0xDF, 0xDF, 0xDF), dark(0x80, 0x80, 0x80), mid(0xA0, 0xA0, 0xA0);
+  // Windows 95's 3D light is the face itself: one scheme for the rings of
+  // radio buttons and the bevels of buttons and edits.
+  const QColor midlight = face, dark(0x80, 0x80, 0x80), mid(0xA0, 0xA0, 0xA0);
   QPalette p;
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setColor(group, QPalette::Window, face);
