@@ -141,10 +141,14 @@ for page, shot in enumerate(shots):
     below = {shot.at(x, y) for x in range(d(560), d(600)) for y in range(top + 1, top + d(24))}
     check(below == {FACE, WHITE}, where + "strip not dithered face: %s" % sorted(below))
 
-    # BootMenuDelay's arrows: at its right edge, 15 layout pixels wide.
-    y = d(208)
-    right = d(499 + 70) - 1
-    near = range(right - 10, min(shot.w, right + 10))
+    # BootMenuDelay's arrows: inside its 2-pixel sunken frame (white, then
+    # the face, at its right edge), 15 layout pixels wide.
+    y = d(215)
+    outer = d(499 + 70) - 1
+    check([shot.at(outer, y), shot.at(outer - 1, y)] == [WHITE, FACE],
+          where + "spin's right frame %s" % [shot.at(outer - i, y) for i in range(4)])
+    right = outer - 2
+    near = range(right - 10, right + 2)
     edge = max((x for x in near if shot.at(x, y) == BLACK), default=None)
     check(edge is not None and abs(edge - right) <= 1, where + "arrows' right edge at %s, not %d" % (edge, right))
     if edge is not None:

@@ -76,7 +76,7 @@ TEST(Scale, SmallerScreenScalesFontsThenGeometryByTheTextHeight) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.Page0->geometry(), form.Notebook->contentsRect());
-  EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 1);
+  EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 3);
   EXPECT_EQ(form.Delay->UpButton()->width(), 12) << "15 layout pixels at 96 ppi";
   // Only once.
   const QRect once = form.OKBtn->geometry();
@@ -113,7 +113,7 @@ TEST(Scale, SpinArrowsScaleWithTheLayout) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.Delay->UpButton()->width(), width) << ppi << " ppi";
-    EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 1);
+    EXPECT_EQ(form.Delay->UpButton()->geometry().right(), form.Delay->width() - 3) << "inside the 2-pixel frame";
     EXPECT_EQ(form.Delay->DownButton()->width(), width);
   }
 }

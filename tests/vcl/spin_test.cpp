@@ -376,25 +376,26 @@ TEST(SpinEdit, FocusOtherThanByMouseSelectsAll) {
   EXPECT_TRUE(spin->Editor()->selectedText().isEmpty());
 }
 
-TEST(SpinEdit, ArrowsAtTheRightEdgeTextEndsBeforeThem) {
+TEST(SpinEdit, ArrowsInsideTheFrameTextEndsBeforeThem) {
   QWidget window;
   auto* spin = new TSpinEdit(&window);
   spin->setGeometry(0, 0, 70, 41);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_EQ(spin->UpButton()->geometry(), QRect(55, 0, 15, 20));
-  EXPECT_EQ(spin->DownButton()->geometry(), QRect(55, 20, 15, 21));
+  // Inside the field's 2-pixel sunken frame.
+  EXPECT_EQ(spin->UpButton()->geometry(), QRect(53, 2, 15, 18));
+  EXPECT_EQ(spin->DownButton()->geometry(), QRect(53, 20, 15, 19));
   EXPECT_TRUE(spin->UpButton()->isVisible());
   spin->resize(90, 30);
-  EXPECT_EQ(spin->UpButton()->geometry(), QRect(75, 0, 15, 15));
-  EXPECT_EQ(spin->DownButton()->geometry(), QRect(75, 15, 15, 15));
+  EXPECT_EQ(spin->UpButton()->geometry(), QRect(73, 2, 15, 13));
+  EXPECT_EQ(spin->DownButton()->geometry(), QRect(73, 15, 15, 13));
   // A long number scrolls so that its end, the caret, stays left of the gap.
   spin->SetText(QStringLiteral("12345678901234567890"));
   spin->Editor()->end(false);
   (void)spin->Editor()->grab();  // the field scrolls when it paints
   const QRect caret = spin->Editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  EXPECT_LE(caret.center().x(), 90 - TSpinEdit::kButtonWidth - TSpinEdit::kTextGap);
-  EXPECT_GE(caret.center().x(), 90 - TSpinEdit::kButtonWidth - TSpinEdit::kTextGap - 6);
+  EXPECT_LE(caret.center().x(), 90 - 2 - TSpinEdit::kButtonWidth - TSpinEdit::kTextGap);
+  EXPECT_GE(caret.center().x(), 90 - 2 - TSpinEdit::kButtonWidth - TSpinEdit::kTextGap - 6);
 }
 
 }  // namespace

@@ -316,18 +316,22 @@ void TSpinEdit::resizeEvent(QResizeEvent*) {
   const int w = width(), h = height();
   const int arrows = ButtonWidth(), gap = TextGap();
   edit_->setGeometry(0, 0, w, h);
-  up_->setGeometry(w - arrows, 0, arrows, h / 2);
-  down_->setGeometry(w - arrows, h / 2, arrows, h - h / 2);
-  // The field's text ends the gap left of the arrows: QLineEdit
-  // keeps its frame and a 2-pixel inner margin to the right of the text.
   QStyleOptionFrame opt;
   opt.initFrom(edit_);
   opt.rect = edit_->rect();
   opt.lineWidth = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit_);
   opt.features = QStyleOptionFrame::None;
+  // The arrows stand inside the field's sunken frame, as Windows 95 puts
+  // an up-down control in its edit.
+  const int frame = edit_->hasFrame() ? opt.lineWidth : 0;
+  const int inner = h - 2 * frame;
+  up_->setGeometry(w - frame - arrows, frame, arrows, inner / 2);
+  down_->setGeometry(w - frame - arrows, frame + inner / 2, arrows, inner - inner / 2);
+  // The field's text ends the gap left of the arrows: QLineEdit
+  // keeps its frame and a 2-pixel inner margin to the right of the text.
   const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit_);
   const int innerMargin = 2;
-  const int textRight = w - arrows - gap - 1;
+  const int textRight = w - frame - arrows - gap - 1;
   const int right = contents.right() - innerMargin - textRight;
   QMargins m = edit_->textMargins();
   m.setRight(right > 0 ? right : 0);
