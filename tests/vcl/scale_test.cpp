@@ -37,6 +37,34 @@ struct PpiScope {
   ~PpiScope() { vcl::SetScreenPixelsPerInch(0); }
 };
 
+// A control inside a panel lines up with one beside the panel where the
+// layout lines them up: each edge is placed from the form, not from its
+// parent's place already rounded.
+TEST(Scale, NestedControlsLineUpWithTheirNeighbours) {
+  for (int ppi : {96, 144, 168}) {
+    PpiScope scope(ppi);
+    TestForm form;
+    std::vector<std::pair<QWidget*, QWidget*>> pairs;  // nested, beside
+    for (int a = 1; a <= 9; ++a) {
+      auto* panel = new vcl::TPanel(form.Page1);
+      panel->setGeometry(a, 10 * a, 100, 9);
+      auto* inner = new vcl::TPanel(panel);
+      inner->setGeometry(a, 1, 50 + a, 5);
+      auto* beside = new vcl::TPanel(form.Page1);
+      beside->setGeometry(2 * a, 10 * a + 1, 50 + a, 5);
+      pairs.emplace_back(inner, beside);
+    }
+    form.ScaleFromDesign();
+    for (const auto& [inner, beside] : pairs) {
+      const QRect a(inner->mapTo(&form, QPoint(0, 0)), inner->size());
+      const QRect b(beside->mapTo(&form, QPoint(0, 0)), beside->size());
+      EXPECT_EQ(a.left(), b.left()) << ppi << " ppi";
+      EXPECT_EQ(a.right(), b.right()) << ppi << " ppi";
+      EXPECT_EQ(a.top(), b.top()) << ppi << " ppi";
+    }
+  }
+}
+
 TEST(Scale, DesignScreenKeepsEveryNumber) {
   PpiScope ppi(120);
   TestForm form;

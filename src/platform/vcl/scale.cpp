@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLayout>
 #include <QScreen>
 #include <cmath>
@@ -128,11 +129,30 @@ void TForm::ScaleFromDesign() {
   for (QWidget* w : all)
     if (const int px = DesignPixels(w)) w->setFont(AtDevicePixels(w->font(), qMax(1, MulDiv(px, to, from))));
   if (to != from || ratio != 1.0) {
+    // In device pixels each edge is placed from its place in the form,
+    // within half a pixel: a control inside a panel lines up with one
+    // beside the panel, as rounding each parent's place first would not.
+    // Where a unit is more than a device pixel (a fractional ratio), each
+    // is placed in its parent, so within one device pixel of it.
+    const bool fromForm = ratio == 1.0;
+    QHash<const QWidget*, QPoint> designed;
+    for (const QWidget* w : all) designed.insert(w, w->mapTo(this, QPoint(0, 0)));
+    const auto scaled = [&](const QWidget* w) {
+      const QPoint at = designed.value(w);
+      return QPoint(place(at.x()), place(at.y()));
+    };
     for (QWidget* w : all) {
       if (!PlacedByLayout(w)) continue;
-      // Place and size each within half a unit, so within one device pixel.
-      const QRect g = w->geometry();
-      w->setGeometry(place(g.x()), place(g.y()), place(g.width()), place(g.height()));
+      if (!fromForm) {
+        const QRect g = w->geometry();
+        w->setGeometry(place(g.x()), place(g.y()), place(g.width()), place(g.height()));
+        continue;
+      }
+      const QSize size = w->size();
+      const QPoint at = designed.value(w);
+      const QPoint topLeft = scaled(w), parent = scaled(w->parentWidget());
+      w->setGeometry(QRect(topLeft - parent, QPoint(place(at.x() + size.width()), place(at.y() + size.height())) -
+                                                    QPoint(1, 1) - parent));
     }
     resize(place(width()), place(height()));
   }
