@@ -540,6 +540,8 @@ case "$case" in
     xdotool key F1           # on Reboot, which has the focus
     box=$(box '^Tovaki ヘルプ - ' "help window" "$out/japanese-$ppi-help.png")
     said "$(xq getwindowname "$box")"
+    # 680 wide at the layout's 120 ppi, scaled as the dialog is.
+    [ "$(geometry "$box" | cut -dx -f1)" = $((680 * ppi / 120)) ] || fail "help window $(geometry "$box") at $ppi ppi"
     xdotool key Escape; gone "$box"; activate "$dlg"
     xdotool key Escape
     finish Escape

@@ -76,10 +76,7 @@ void UseDevicePixels() {
 }
 
 int ScreenPixelsPerInch() {
-  if (g_ppi > 0) return g_ppi;
-  const QScreen* s = Screen();
-  // The desktop's text resolution in device pixels (Xft.dpi, scale setting).
-  return s ? static_cast<int>(std::lround(s->logicalDotsPerInch() * s->devicePixelRatio())) : 96;
+  return g_ppi > 0 ? g_ppi : win::DesktopPixelsPerInch();
 }
 
 void SetScreenPixelsPerInch(int ppi) { g_ppi = ppi > 0 ? ppi : 0; }

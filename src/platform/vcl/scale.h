@@ -4,12 +4,14 @@
 // Scaling forms from the design screen to this one.
 #pragma once
 
+#include "platform/win/fonts.h"
+
 class QWidget;
 
 namespace vcl {
 
 // Layout numbers are pixels at this many pixels per inch.
-inline constexpr int kDesignPixelsPerInch = 120;
+using win::kDesignPixelsPerInch;
 
 // The screen's pixels per inch that forms scale to, in device pixels: by
 // default the primary screen's logical dots per inch times its device pixel

@@ -13,6 +13,11 @@
 
 namespace win {
 
+int DesktopPixelsPerInch() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? static_cast<int>(std::lround(s->logicalDotsPerInch() * s->devicePixelRatio())) : 96;
+}
+
 namespace {
 
 // Loaded once, regular and bold: fontconfig does not look in Wine's folder.

@@ -8,6 +8,13 @@
 
 namespace win {
 
+// Our windows' layout numbers are pixels at this many pixels per inch.
+inline constexpr int kDesignPixelsPerInch = 120;
+
+// The desktop's text resolution in device pixels per inch (Xft.dpi, the
+// scale setting) on the primary screen; 96 without one.
+int DesktopPixelsPerInch();
+
 // Wine's free look-alikes of the Windows faces (Debian's fonts-wine).
 inline constexpr char kWineFontFolder[] = "/usr/share/wine/fonts";
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/fonts.h"
 #include "platform/win/language.h"
 #include "render.h"
 
@@ -192,7 +193,10 @@ void HelpWindow::Present(const QString& path, std::shared_ptr<const HelpFile> fi
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
       const QRect area = screen->availableGeometry();
-      resize(std::min(680, area.width() * 85 / 100), std::min(560, area.height() * 85 / 100));
+      // 680 x 560 at the layout's resolution, scaled as the dialog is.
+      const int ppi = DesktopPixelsPerInch();
+      const auto scaled = [ppi](int v) { return v * ppi / kDesignPixelsPerInch; };
+      resize(std::min(scaled(680), area.width() * 85 / 100), std::min(scaled(560), area.height() * 85 / 100));
       move(area.center() - QPoint(width() / 2, height() / 2));
     }
     placed_ = true;
