@@ -98,6 +98,10 @@ for page, shot in enumerate(shots):
             edges(shot, where, name, box, [(BLACK, 1), (WHITE, 1)], [(BLACK, 2), (DARK, 1)])
         else:
             edges(shot, where, name, box, [(WHITE, 1)], [(BLACK, 1), (DARK, 1)])
+    # Save's glyph clear of its focus rectangle, which runs 4 pixels in.
+    left = d(500)
+    glyph = [(x, y) for x in range(left, left + 5) for y in range(d(7), d(57)) if shot.at(x, y) == "008000"]
+    check(not glyph, where + "Save's glyph over its focus rectangle at %s" % glyph[:4])
     if page == 0:
         edges(shot, where, "Panel4", (10, 20, 470, 294), [(DARK, 1)], [(WHITE, 1)])
     else:

@@ -122,7 +122,7 @@ TEST(BitBtnPaint, GlyphAndCaptionWhereTheLayoutPutsThem) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const vcl::TBitBtnLayout at = b->Layout();
-  EXPECT_EQ(at.glyphX, 2);
+  EXPECT_EQ(at.glyphX, TBitBtn::kFaceInset + 2) << "the margin inside the frame and bevel";
 
   const QImage shot = b->grab().toImage();
   const auto green = Columns(shot, [](QRgb p) { return IsHue(p, Hue::Green); });

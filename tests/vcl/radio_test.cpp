@@ -189,7 +189,7 @@ TEST(RadioButton, AccessibilityShowsCaptionHintAndStates) {
   QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(g.b[1]);
   ASSERT_NE(ai, nullptr);
   EXPECT_EQ(ai->text(QAccessible::Name), QStringLiteral("choice 1"));
-  EXPECT_EQ(ai->text(QAccessible::Description), QStringLiteral("BootWin=0"));
+  EXPECT_EQ(ai->text(QAccessible::Description), QStringLiteral("BootWin=0 3 個中 2 番目")) << "its place among three";
   EXPECT_FALSE(ai->state().checked);
   g.b[1]->SetChecked(true);
   EXPECT_TRUE(ai->state().checked);

@@ -118,7 +118,12 @@ TBitBtnLayout TBitBtn::Layout() const {
   const int cw = captionWidth();
   // Without glyph or caption there is nothing to space apart.
   const int spacing = (glyphWidth == 0 || cw == 0) ? 0 : spacing_;
-  return LayoutBitBtn(width(), glyphWidth, cw, margin_, spacing);
+  // Laid out inside the default frame and the bevel: a glyph at the margin
+  // stays clear of the focus rectangle, which runs a pixel further in.
+  TBitBtnLayout at = LayoutBitBtn(width() - 2 * kFaceInset, glyphWidth, cw, margin_, spacing);
+  at.glyphX += kFaceInset;
+  at.captionX += kFaceInset;
+  return at;
 }
 
 QSize TBitBtn::sizeHint() const {

@@ -60,6 +60,9 @@ class TBitBtn : public QPushButton, public HelpContextProperty, public HintPrope
   // the form's scale, and where it and the caption are drawn.
   QPixmap Glyph() const;
   TBitBtnLayout Layout() const;
+  // The default frame and the bevel, each line a pixel: the face starts
+  // here.
+  static constexpr int kFaceInset = 3;
 
   QSize sizeHint() const override;
 
