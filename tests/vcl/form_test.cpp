@@ -4,8 +4,11 @@
 // The form and the application object: frame, first show, closing and the
 // run, creation under the error box, hints, the substitute face.
 #include <QAccessible>
+#include <QDialog>
 #include <QFontInfo>
 #include <QHelpEvent>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
 #include <QToolTip>
@@ -389,8 +392,30 @@ TEST(Look, StyleNamedByUserOnTheCommandLineOrInTheEnvironment) {
 }
 
 // The look our windows get: Qt's Windows style, the Windows 95 colours.
+// Qt's own boxes and dialogs draw their default push button as ours do:
+// the black frame, then the whole bevel inside it, black and dark grey.
+TEST(Look, QtsDefaultPushButtonHasTheWholeBevelInsideItsFrame) {
+  QDialog dialog;
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setDefault(true);
+  ok->setGeometry(10, 10, 80, 30);
+  dialog.resize(100, 50);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QImage shot = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto rgb = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
+  const int w = shot.width(), h = shot.height();
+  EXPECT_EQ((std::vector<QRgb>{rgb(w / 4, h - 1), rgb(w / 4, h - 2), rgb(w / 4, h - 3)}),
+            (std::vector<QRgb>{0x000000, 0x000000, 0x808080})) << "bottom";
+  EXPECT_EQ((std::vector<QRgb>{rgb(w - 1, h / 4), rgb(w - 2, h / 4), rgb(w - 3, h / 4)}),
+            (std::vector<QRgb>{0x000000, 0x000000, 0x808080})) << "right";
+  EXPECT_EQ((std::vector<QRgb>{rgb(w / 4, 0), rgb(w / 4, 1)}), (std::vector<QRgb>{0x000000, 0xFFFFFF})) << "top";
+}
+
 TEST(Look, WindowsStyleInTheWindows95Colours) {
-  EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+  const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->baseStyle()->name().toLower(), QStringLiteral("windows"));
   const QPalette p = QApplication::palette();
   const std::pair<QPalette::ColorRole, QRgb> roles[] = {
       {QPalette::Window, 0xC0C0C0},   {QPalette::Button, 0xC0C0C0}, {QPalette::Base, 0xFFFFFF},

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <qdrawutil.h>
 
 #include <cmath>
 
@@ -151,22 +150,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   } else {
     p.save();
     const DevicePixels dev(p, this);
-    const QPalette& pal = palette();
-    QRect r = dev.area;
-    p.fillRect(r, pal.button());
-    if (LooksDefault() && r.width() > 2 && r.height() > 2) {
-      p.setPen(pal.shadow().color());
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(r.adjusted(0, 0, -1, -1));
-      r.adjust(1, 1, -1, -1);
-    }
-    if (isDown() || isChecked()) {
-      p.setPen(pal.dark().color());
-      p.drawRect(r.adjusted(0, 0, -1, -1));
-    } else {
-      const QBrush face = pal.button();
-      qDrawWinButton(&p, r, pal, false, &face);
-    }
+    DrawButtonBevel(p, dev.area, palette(), LooksDefault(), isDown() || isChecked());
     p.restore();
   }
 

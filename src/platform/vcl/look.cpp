@@ -6,9 +6,13 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
 
 namespace vcl {
 
@@ -50,15 +54,55 @@ QPalette ClassicPalette() {
   return p;
 }
 
+void DrawButtonBevel(QPainter& p, QRect r, const QPalette& pal, bool isDefault, bool down) {
+  p.save();
+  p.fillRect(r, pal.button());
+  if (isDefault && r.width() > 2 && r.height() > 2) {
+    p.setPen(pal.shadow().color());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+  }
+  if (down) {
+    p.setPen(pal.dark().color());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+  } else {
+    const QBrush face = pal.button();
+    qDrawWinButton(&p, r, pal, false, &face);
+  }
+  p.restore();
+}
+
 namespace {
+
 bool g_classic = false;
+
+// Qt's Windows style but for the default push button of Qt's own boxes
+// and dialogs, whose bevel it draws over the black frame: the frame and
+// the whole bevel inside it, as on our own buttons.
+class ClassicStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                   const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element == CE_PushButtonBevel && button && (button->features & QStyleOptionButton::DefaultButton) &&
+        !(button->features & QStyleOptionButton::Flat)) {
+      DrawButtonBevel(*p, button->rect, button->palette, true, button->state & (State_Sunken | State_On));
+      return;
+    }
+    QProxyStyle::drawControl(element, option, p, widget);
+  }
+};
+
 }  // namespace
 
 bool ClassicLookInUse() { return g_classic; }
 
 void UseClassicLook() {
   g_classic = true;
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(new ClassicStyle(style));
   QApplication::setPalette(ClassicPalette());
 }
 
