@@ -5,8 +5,11 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QScreen>
+#include <set>
 
 #include "platform/vcl/msgdlg.h"
+#include "platform/vcl/scale.h"
+#include "platform/win/msgbox.h"
 #include "test_form.h"
 
 namespace {
@@ -74,6 +77,35 @@ TEST(MessageDlg, ConfirmationHasItsCaptionIconOkCancelAndIsCentredModal) {
   EXPECT_EQ(seen.iconName, QStringLiteral("確認"));
   EXPECT_TRUE(seen.centred);
   EXPECT_TRUE(seen.modal);
+}
+
+// Windows 95's icons, in its 16 colours, 32 x 32 at every resolution.
+TEST(MessageDlg, IconsAreWindows95sIn16ColoursAt32Pixels) {
+  const std::set<QRgb> palette = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                  0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  for (QMessageBox::Icon kind : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Question,
+                                 QMessageBox::Information}) {
+    const QImage image = win::MessageIcon(kind).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.size(), QSize(32, 32)) << kind;
+    std::set<QRgb> others;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (const QRgb px = image.pixel(x, y); qAlpha(px) != 0 && (qAlpha(px) != 255 || !palette.count(px & 0xFFFFFF)))
+          others.insert(px);
+    EXPECT_TRUE(others.empty()) << kind << ": " << others.size() << " colours outside the 16, or half transparent";
+  }
+  for (int ppi : {96, 144}) {
+    vcl::SetScreenPixelsPerInch(ppi);
+    QSize shown;
+    vcltest::WhenModal([&](QWidget* modal) {
+      for (QLabel* l : modal->findChildren<QLabel*>())
+        if (!l->pixmap().isNull()) shown = l->size();
+      modal->close();
+    });
+    vcl::MessageDlg(kQuestion, vcl::TMsgDlgType::mtConfirmation, vcl::mbOK | vcl::mbCancel, 0);
+    vcl::SetScreenPixelsPerInch(0);
+    EXPECT_EQ(shown, QSize(32, 32)) << ppi << " ppi";
+  }
 }
 
 TEST(MessageDlg, Answers) {

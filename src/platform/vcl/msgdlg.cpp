@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStyle>
 
 #include "buttons.h"
 #include "forms.h"
+#include "platform/win/msgbox.h"
 
 namespace vcl {
 
@@ -39,14 +39,14 @@ QString CaptionOf(TMsgDlgType type) {
   return QString();
 }
 
-QStyle::StandardPixmap IconOf(TMsgDlgType type) {
+QMessageBox::Icon IconOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QStyle::SP_MessageBoxWarning;
-    case TMsgDlgType::mtError: return QStyle::SP_MessageBoxCritical;
-    case TMsgDlgType::mtInformation: return QStyle::SP_MessageBoxInformation;
-    case TMsgDlgType::mtConfirmation: return QStyle::SP_MessageBoxQuestion;
+    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation: return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
   }
-  return QStyle::SP_MessageBoxQuestion;
+  return QMessageBox::Question;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int help
 
   auto* icon = new QLabel(&form);
   icon->setObjectName(QStringLiteral("Image"));
-  icon->setPixmap(form.style()->standardIcon(IconOf(type), nullptr, &form).pixmap(iconSize, iconSize));
+  icon->setPixmap(win::MessageIcon(IconOf(type)));
   icon->setGeometry(margin, margin, iconSize, iconSize);
   icon->setAccessibleName(CaptionOf(type));
 
@@ -117,6 +117,8 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int help
   }
   form.resize(width, rowY + buttonHeight + margin);
   form.ScaleFromDesign();
+  // An icon keeps its 32 x 32 pixels at every resolution, as in Windows 95.
+  icon->resize(iconSize, iconSize);
   if (!row.isEmpty()) form.SetActiveControl(form.DefaultButton() ? form.DefaultButton() : row.first());
 
   const int result = form.ShowModal();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 
 namespace win {
@@ -73,6 +74,74 @@ QString IconName(QMessageBox::Icon icon) {
 
 }  // namespace
 
+QPixmap MessageIcon(QMessageBox::Icon icon) {
+  if (icon == QMessageBox::NoIcon) return QPixmap();
+  const QColor black(0, 0, 0), white(0xFF, 0xFF, 0xFF), red(0xFF, 0, 0), yellow(0xFF, 0xFF, 0),
+      blue(0, 0, 0xFF), dark(0x80, 0x80, 0x80);
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const auto balloon = [&] {
+    // A round balloon with its tail at the lower left, and its shadow.
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    p.drawEllipse(QRect(4, 3, 27, 23));
+    p.setPen(black);
+    p.setBrush(white);
+    p.drawEllipse(QRect(2, 1, 26, 22));
+    p.drawPolygon(QPolygon({QPoint(7, 19), QPoint(6, 29), QPoint(14, 22)}));
+    p.setPen(white);
+    p.drawLine(8, 20, 12, 21);
+  };
+  switch (icon) {
+    case QMessageBox::Critical: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(dark);
+      p.drawEllipse(QRect(3, 3, 28, 28));
+      p.setPen(black);
+      p.setBrush(red);
+      p.drawEllipse(QRect(1, 1, 28, 28));
+      p.setPen(QPen(white, 3, Qt::SolidLine, Qt::SquareCap));
+      p.drawLine(10, 10, 20, 20);
+      p.drawLine(20, 10, 10, 20);
+      break;
+    }
+    case QMessageBox::Warning: {
+      const QPolygon triangle({QPoint(15, 1), QPoint(29, 28), QPoint(1, 28)});
+      p.setPen(Qt::NoPen);
+      p.setBrush(dark);
+      p.drawPolygon(triangle.translated(2, 2));
+      p.setPen(black);
+      p.setBrush(yellow);
+      p.drawPolygon(triangle);
+      p.fillRect(QRect(14, 9, 3, 11), black);
+      p.fillRect(QRect(14, 22, 3, 3), black);
+      break;
+    }
+    case QMessageBox::Question: {
+      balloon();
+      p.fillRect(QRect(11, 5, 8, 2), blue);
+      p.fillRect(QRect(9, 7, 3, 3), blue);
+      p.fillRect(QRect(18, 7, 3, 5), blue);
+      p.fillRect(QRect(15, 11, 4, 2), blue);
+      p.fillRect(QRect(14, 13, 3, 3), blue);
+      p.fillRect(QRect(14, 17, 3, 3), blue);
+      break;
+    }
+    case QMessageBox::Information: {
+      balloon();
+      p.fillRect(QRect(13, 5, 4, 3), blue);
+      p.fillRect(QRect(11, 10, 6, 2), blue);
+      p.fillRect(QRect(13, 12, 4, 7), blue);
+      p.fillRect(QRect(11, 18, 8, 2), blue);
+      break;
+    }
+    case QMessageBox::NoIcon: break;
+  }
+  return pixmap;
+}
+
 QAccessibleInterface* NewBoxAccessible(QWidget* box, const QLabel* text) { return new BoxAccessible(box, text); }
 
 QAccessibleInterface* NewBoxTextAccessible(QLabel* text, QWidget* box) { return new BoxTextAccessible(text, box); }
@@ -93,8 +162,10 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
     return true;
   }();
   (void)factory;
-  if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+  if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
     icon->setAccessibleName(IconName(box.icon()));
+    if (box.icon() != QMessageBox::NoIcon) icon->setPixmap(MessageIcon(box.icon()));
+  }
   box.setStandardButtons(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

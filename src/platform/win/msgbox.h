@@ -4,6 +4,9 @@
 // The system message box.
 #pragma once
 
+#include <QMessageBox>
+#include <QPixmap>
+
 class QAccessibleInterface;
 class QLabel;
 class QWidget;
@@ -21,6 +24,11 @@ inline constexpr int IDOK = 1;
 // Modal message box owned by owner (its other windows disabled meanwhile);
 // text and caption are UTF-8. Returns the button pressed (IDOK).
 int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style);
+
+// The icon of a box as Windows 95 draws it, in its 16 colours, 32 x 32
+// pixels at any resolution: the stop sign, the warning triangle, the
+// question and the information balloons; null for NoIcon.
+QPixmap MessageIcon(QMessageBox::Icon icon);
 
 // A box as a screen reader meets it: an alert named by its caption and its
 // text together, so that the two are read at once as it comes up; the
