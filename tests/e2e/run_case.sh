@@ -527,6 +527,8 @@ case "$case" in
     gone "$win"
     box=$(next_box "$win" "warning at start")
     look "$box" warning; said Tovaki
+    # Its long text wraps at 500 of the layout's pixels, scaled.
+    [ "$(geometry "$box" | cut -dx -f1)" -ge $((500 * ppi / 120)) ] || fail "warning $(geometry "$box") at $ppi ppi"
     xdotool key Return
     gone "$box"
     dlg=$(next_box "$box" "dialog after the warning")

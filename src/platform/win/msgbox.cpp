@@ -6,10 +6,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QSpacerItem>
+#include <algorithm>
+
+#include "fonts.h"
 
 namespace win {
 
@@ -167,6 +173,17 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
     if (box.icon() != QMessageBox::NoIcon) icon->setPixmap(MessageIcon(box.icon()));
   }
   box.setStandardButtons(QMessageBox::Ok);
+  // Qt wraps a long text at 500 pixels whatever the resolution: it wraps at
+  // 500 of the layout's pixels, scaled as the dialog is, where that is wider.
+  const int wrap = 500 * DesktopPixelsPerInch() / kDesignPixelsPerInch;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  int longest = 0;
+  if (label)
+    for (const QString& line : label->text().split(u'\n'))
+      longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(line));
+  if (grid && longest > wrap)
+    grid->addItem(new QSpacerItem(wrap, 0), grid->rowCount(), 0, 1, grid->columnCount());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;
