@@ -601,6 +601,18 @@ The dialog shows the default settings, and Save is off.</source>
 
 ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
     </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>このイメージを使っている仮想マシンまたはエミュレータを終了してから、イメージを開き直してください。</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>ドライブ %2 の %1 は読み取れますが、保存はできません: ディスク イメージは読み取り専用です。
+
+ファイルを書き込み可能にするか、コピーを開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>bootopts</name>

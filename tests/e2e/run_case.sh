@@ -376,7 +376,8 @@ case "$case" in
     xdotool key Escape
     finish Escape
     if [ "$case" = in-use ]; then
-      grep -q 'the disk image is in use by another program' "$work/stderr" || fail "no line on standard error"
+      # The box says it; nothing on standard error says it again.
+      ! grep -q 'in use by another program' "$work/stderr" || fail "said on standard error: $(cat "$work/stderr")"
       cmp -s "$work/before.img" "$img" || fail "the image changed"
     elif [ "$case" = ask-no-file ]; then
       [ -z "$(ls -A "$work/empty")" ] || fail "left in the folder: $(ls -A "$work/empty")"

@@ -98,8 +98,7 @@ TEST(UiLanguage, QtsOwnTextsAndOursInTheLanguageLoaded) {
 
 // A drive's reason, made as the drives make it, shown in Japanese with its
 // parts translated on their own; what is not ours (the C library's text, a
-// file name holding "%2") stays as it is; and as written, English. The
-// drives' own lines on standard error read the same.
+// file name holding "%2") stays as it is; and as written, English.
 TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
   const struct {
     std::string reason;
@@ -120,10 +119,8 @@ TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
     SCOPED_TRACE(c.reason);
     win::LoadUiTranslation(QStringLiteral("ja"));
     EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
-    EXPECT_EQ(dos::ReasonAsShown(c.reason), c.japanese);
     win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
     EXPECT_EQ(win::ShownReason(c.reason), QString::fromStdString(c.reason));
-    EXPECT_EQ(dos::ReasonAsShown(c.reason), c.reason);
   }
 }
 
