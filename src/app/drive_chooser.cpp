@@ -124,6 +124,16 @@ void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const 
                                 win::ShownReason(reason)));
 }
 
+// DOS's answer to a search for the options file this machine's Windows
+// keeps in the root of drive letter: 0 when it is there; name: its name.
+int16_t FindOptionsFile(char letter, QString& name) {
+  const std::string file =
+      bootopts::OptionsFileFor(bootopts::WindowsVersion::FromWord(win::GetVersion()), letter, false);
+  name = QString::fromLatin1(file.substr(3));  // after "C:\"
+  dos::SearchRec rec;
+  return dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
+}
+
 }  // namespace
 
 bool ChooseDrive(char letter) {
@@ -146,12 +156,8 @@ bool ChooseDrive(char letter) {
       SayCannotBe(chooser, path, letter, reason);
       continue;
     }
-    // The file this machine's Windows would keep in the drive's root.
-    const std::string file =
-        bootopts::OptionsFileFor(bootopts::WindowsVersion::FromWord(win::GetVersion()), letter, false);
-    const QString name = QString::fromLatin1(file.substr(3));  // after "C:\"
-    dos::SearchRec rec;
-    const int16_t found = dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
+    QString name;
+    const int16_t found = FindOptionsFile(letter, name);
     // Only a file that is surely not there is named: a drive that cannot
     // be read now says why once the dialog is created.
     if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
@@ -166,14 +172,20 @@ bool ChooseDrive(char letter) {
         continue;
       }
     }
-    RememberDrive(QString::fromStdString(ResolvedDrivePath(path.toStdString())));
+    // Only a drive that opened with its options file is one to offer
+    // again: not one in use, nor one opened anyway without the file.
+    if (found == 0) RememberDrive(QString::fromStdString(ResolvedDrivePath(path.toStdString())));
     return true;
   }
 }
 
 bool SettleBootDrive() {
   if (const auto letter = DriveToAsk()) return ChooseDrive(*letter);
-  if (const auto given = AskedDrivePath()) RememberDrive(QString::fromStdString(*given));
+  QString name;
+  const auto given = AskedDrivePath();
+  if (given && FindOptionsFile(static_cast<char>('A' + dos::GetBootDrive() - 1), name) == 0) {
+    RememberDrive(QString::fromStdString(*given));
+  }
   return true;
 }
 

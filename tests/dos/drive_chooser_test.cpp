@@ -173,6 +173,48 @@ TEST_F(Chooser, WithoutTheOptionsFileItSaysSoToChooseAgainOrOpenAnyway) {
   EXPECT_EQ(dos::DriveAt('C')->describe(), good);
 }
 
+// Only a drive that opened with its options file is offered again: not one
+// opened anyway without it, nor an image a running machine holds, whether
+// chosen in the window or handed over by a file manager.
+TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
+  const std::string empty = makeDrive("empty", false);
+  ASSERT_TRUE(choose({Type(empty), Press(QStringLiteral("Open Anyway"))}));
+  EXPECT_EQ(dos::DriveAt('C')->describe(), empty);
+  EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
+
+  const std::string image = drives_.file("held.img");
+  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) + " >/dev/null && printf "
+                  "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
+                  Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
+            0);
+  // The kind of lock QEMU holds on a disk it runs.
+  const int other = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  host::ResetMachine();
+  seen_.clear();
+  answered_ = nullptr;
+  EXPECT_TRUE(choose({Type(image)}));
+  EXPECT_EQ(seen_.size(), 1u) << "the dialog says why it cannot read it";
+  EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
+
+  const std::string good = makeDrive("good", true);
+  for (const std::string& given : {empty, image, good}) {
+    SCOPED_TRACE(given);
+    host::ResetMachine();
+    std::string arg0 = "tovaki", ask = "--ask-drive", path = given;
+    char* argv[] = {arg0.data(), ask.data(), path.data(), nullptr};
+    int argc = 3;
+    ASSERT_EQ(host::ConfigureMachine(argc, argv), std::nullopt);
+    ASSERT_TRUE(host::SettleBootDrive());
+  }
+  ::close(other);
+  EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
+}
+
 TEST_F(Chooser, WhatCannotBeADriveIsNamedAndCancelWritesNothing) {
   const std::string missing = drives_.file("no such folder");
   ASSERT_FALSE(choose({Type(missing), Press(QStringLiteral("OK"))}));  // then Esc: Cancel
