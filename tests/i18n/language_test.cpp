@@ -109,7 +109,7 @@ TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
        "ブート セクタが壊れています: セクタあたりのバイト数が 3 です"},
       {dos::ReasonWith(dos::kReasonTooLarge, {"70000", "65536"}),
        "ファイルのサイズが 70000 バイトあり、オプション ファイルの上限の 65536 バイトを超えています"},
-      {dos::ReasonWith(dos::kReasonDamaged, {"root directory"}), "ディスク イメージのルート フォルダが壊れています"},
+      {dos::ReasonWith(dos::kReasonDamaged, {"root directory"}), "ディスク イメージの ルート フォルダ が壊れています"},
       {dos::ReasonWith(dos::kReasonChainDamaged, {"%2.SYS"}),
        "ディスク イメージの %2.SYS のクラスタ チェーンが壊れています (fsck.fat で修復できます)"},
       {dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"}), "イメージを読み取れません: Input/output error"},
