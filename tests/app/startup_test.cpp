@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -123,6 +125,28 @@ TEST_F(Startup, BoxHasTheWarningIcon) {
   });
   app::ReportUnreadOptions();
   EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+// The box comes before the dialog is shown: it opens in the middle of the
+// screen, where the dialog will, not at a corner.
+TEST_F(Startup, BoxBeforeTheDialogIsCentredOnTheScreen) {
+  machine_.Write(MsdosSys({"BootMulti=1"}));
+  ASSERT_EQ(::truncate(machine_.file().c_str(), (off_t{1} << 20) + 1), 0);
+  dlg_ = dialogtest::OpenDialog(false);
+  ASSERT_FALSE(dlg_->isVisible());
+  QRect at;
+  QRect screen;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      at = box->frameGeometry();
+      screen = box->screen()->geometry();
+      box->accept();
+    }
+  });
+  app::ReportUnreadOptions();
+  ASSERT_FALSE(at.isEmpty());
+  EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << at.x() << "," << at.y();
+  EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << at.x() << "," << at.y();
 }
 
 TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
