@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "bootopts/options_file.h"
@@ -91,19 +94,43 @@ QString DriveChooser::Path() const {
   return path;
 }
 
+namespace {
+
+// The path picked in a file dialog, or "" when none was. Qt's own dialog
+// (where the desktop offers none of its own) gives its detail columns
+// fixed widths, too narrow for a size, a date or a type in Japanese
+// ("64.…MiB"): each is fitted to its content whenever a folder has been
+// read, and the name keeps what is left.
+QString Pick(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (view && model) {
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+      for (int column = 1; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
+    });
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
 void DriveChooser::browseFolder() {
-  const QString dir = QFileDialog::getExistingDirectory(this, QCoreApplication::translate("DriveChooser", "Windows 95 drive folder"), Path());
+  QFileDialog dialog(this, QCoreApplication::translate("DriveChooser", "Windows 95 drive folder"), Path());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QString dir = Pick(dialog);
   if (dir.isEmpty()) return;
   path_->setText(dir);
   accept();
 }
 
 void DriveChooser::browseImage() {
-  const QString file = QFileDialog::getOpenFileName(
-      this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
-      QCoreApplication::translate("DriveChooser",
-                                  "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds "
-                                  "*.qed *.hdi *.hdx *.nhd);;All files (*)"));
+  QFileDialog dialog(this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
+                     QCoreApplication::translate("DriveChooser",
+                                                 "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk "
+                                                 "*.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QString file = Pick(dialog);
   if (file.isEmpty()) return;
   path_->setText(file);
   accept();

@@ -10,8 +10,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@
 #include "platform/dos/drive.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"
+#include "platform/win/language.h"
 #include "platform/win/version.h"
 
 namespace {
@@ -33,7 +38,7 @@ using dostest::Shell;
 
 // What one step of the user sees: the window on top, and its text.
 struct Seen {
-  QString kind;  // "chooser" or "box"
+  QString kind;  // "chooser", "box" or another window's class
   QString text;  // the box's text; the chooser's field
   bool fieldFocused = false;
   QStringList recent;
@@ -65,13 +70,14 @@ class Chooser : public ::testing::Test {
       if (auto* box = qobject_cast<QMessageBox*>(top)) {
         s.kind = QStringLiteral("box");
         s.text = box->text();
-      } else {
+      } else if (auto* field = top->findChild<QLineEdit*>(QStringLiteral("path"))) {
         s.kind = QStringLiteral("chooser");
-        auto* field = top->findChild<QLineEdit*>(QStringLiteral("path"));
         s.text = field->text();
         s.fieldFocused = QApplication::focusWidget() == field;
         auto* list = top->findChild<QListWidget*>(QStringLiteral("recent"));
         for (int i = 0; i < list->count(); ++i) s.recent << list->item(i)->text();
+      } else {
+        s.kind = QString::fromLatin1(top->metaObject()->className());
       }
       seen_.push_back(s);
       answered_ = top;
@@ -213,6 +219,49 @@ TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
   }
   ::close(other);
   EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
+}
+
+// Qt's own file dialog at its default size shows each detail of an image
+// whole (its size, type and date), in English and in Japanese.
+TEST_F(Chooser, TheFileDialogsColumnsFitWhatTheyShow) {
+  const std::string image = drives_.file("win95.img");
+  ASSERT_EQ(Shell("truncate -s 64M " + Quote(image)), 0);
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("ja")}) {
+    SCOPED_TRACE(language.toStdString());
+    win::LoadUiTranslation(language);
+    seen_.clear();
+    answered_ = nullptr;
+    std::vector<std::pair<int, int>> widths;  // each detail column: its width, its content's
+    const auto browse = [&](QWidget* chooser) {
+      chooser->findChild<QLineEdit*>(QStringLiteral("path"))->setText(QString::fromStdString(drives_.path()));
+      for (auto* b : chooser->findChildren<QPushButton*>())
+        if (b->text().contains(QStringLiteral("&I"), Qt::CaseInsensitive)) QTimer::singleShot(0, b, &QPushButton::click);
+    };
+    const auto look = [&](QWidget* dialog) {
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      if (view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; })) {
+        QTest::qWait(50);  // the folder's details come in after its names
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (int c = 1; c < view->header()->count(); ++c) {
+          if (view->isColumnHidden(c)) continue;
+          int content = 0;
+          for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex at = view->model()->index(r, c, view->rootIndex());
+            content = std::max(content, view->itemDelegateForIndex(at)->sizeHint(option, at).width());
+          }
+          widths.emplace_back(view->columnWidth(c), content);
+        }
+      }
+      QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+      // The offscreen platform gives the activation back to no window.
+      dialog->parentWidget()->activateWindow();
+    };
+    EXPECT_FALSE(choose({browse, look}));
+    ASSERT_FALSE(widths.empty()) << "no detail view";
+    for (const auto& [width, content] : widths) EXPECT_GE(width, content);
+  }
+  win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
 }
 
 TEST_F(Chooser, WhatCannotBeADriveIsNamedAndCancelWritesNothing) {
