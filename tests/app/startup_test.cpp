@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "app/startup.h"
@@ -153,20 +154,15 @@ TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
   testutil::TempDir dir;
   imagetest::Image image(imagetest::StandardImages().front(), dir.file("win95.img"));
   imagetest::PopulateWin95(image, MsdosSys({"BootMulti=1"}));
-  // The kind of lock QEMU holds on a disk it runs.
-  const int other = ::open(image.path().c_str(), O_RDWR);
-  ASSERT_GE(other, 0);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  auto machine = std::make_unique<testutil::HeldLikeQemu>(image.path());
+  ASSERT_TRUE(machine->held());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
   const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
 
   const auto boxes = start();
-  ::close(other);
+  machine.reset();
   EXPECT_FALSE(dlg_->OKBtn->isEnabled());
   ASSERT_EQ(boxes.size(), 1u);
   for (const QString& part : {QStringLiteral("C:\\MSDOS.SYS"), QString::fromStdString(image.path()),

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "dos_fixture.h"
@@ -193,13 +194,8 @@ TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
                   "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
                   Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
             0);
-  // The kind of lock QEMU holds on a disk it runs.
-  const int other = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  auto machine = std::make_unique<testutil::HeldLikeQemu>(image);
+  ASSERT_TRUE(machine->held());
   host::ResetMachine();
   seen_.clear();
   answered_ = nullptr;
@@ -217,7 +213,7 @@ TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
     ASSERT_EQ(host::ConfigureMachine(argc, argv), std::nullopt);
     ASSERT_TRUE(host::SettleBootDrive());
   }
-  ::close(other);
+  machine.reset();
   EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
 }
 
