@@ -71,6 +71,8 @@ if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +6)" ]; then
 fi
 
 root=$(mktemp -d /var/tmp/tovaki-fresh-XXXXXX)
+# mktemp's 0700 would be the root's own "/", closed to every user but root.
+chmod 755 "$root"
 # The mounts live in the namespace below and go with it; none is left here
 # to follow into the host's /dev or /proc.
 trap 'rm -rf --one-file-system "$root"' EXIT
