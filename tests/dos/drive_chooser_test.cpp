@@ -235,8 +235,14 @@ TEST_F(Chooser, TheFileDialogsColumnsFitWhatTheyShow) {
     };
     const auto look = [&](QWidget* dialog) {
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      if (view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; })) {
-        QTest::qWait(50);  // the folder's details come in after its names
+      // The image's details come in with the folder's reading, and the
+      // columns are fitted at its end, queued after them.
+      const auto detailsIn = [&] {
+        const QModelIndex size = view->model()->index(0, 1, view->rootIndex());
+        return size.isValid() && !size.data().toString().isEmpty();
+      };
+      if (view && QTest::qWaitFor(detailsIn)) {
+        QCoreApplication::processEvents();
         QStyleOptionViewItem option;
         option.initFrom(view);
         for (int c = 1; c < view->header()->count(); ++c) {
