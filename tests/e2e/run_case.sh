@@ -180,6 +180,15 @@ case "$case" in
     # As an ordinary user meets it: root's power over permissions dropped.
     chmod 000 "$drive/MSDOS.SYS"
     [ "$(id -u)" -eq 0 ] && prefix=(setpriv --inh-caps=-all --bounding-set=-all) ;;
+  read-only-image)
+    # An image the user may not write: named before any editing.
+    img="$work/win95.img"
+    truncate -s 16M "$img" && mkfs.fat -F 16 "$img" >/dev/null
+    MTOOLS_SKIP_CHECK=1 mcopy -i "$img" "$work/before.sys" ::MSDOS.SYS
+    chmod 444 "$img"
+    cp "$img" "$work/before.img"
+    [ "$(id -u)" -eq 0 ] && prefix=(setpriv --inh-caps=-all --bounding-set=-all)
+    args=(--drive "C=$img") ;;
   in-use)
     # A virtual machine holds the image, as a running one does.
     img="$work/win95.img"
@@ -382,7 +391,7 @@ case "$case" in
     finish
     grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Save did not reach the drive typed"
     attributes_back ;;
-  unreadable|in-use|ask-no-file)
+  unreadable|in-use|ask-no-file|read-only-image)
     # The warning comes first, alone, before the dialog is used.
     geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" != "$dialog_size" ] || fail "the dialog opened without a word"
@@ -396,6 +405,8 @@ case "$case" in
     if [ "$case" = in-use ]; then
       # The box says it; nothing on standard error says it again.
       ! grep -q 'in use by another program' "$work/stderr" || fail "said on standard error: $(cat "$work/stderr")"
+      cmp -s "$work/before.img" "$img" || fail "the image changed"
+    elif [ "$case" = read-only-image ]; then
       cmp -s "$work/before.img" "$img" || fail "the image changed"
     elif [ "$case" = ask-no-file ]; then
       [ -z "$(ls -A "$work/empty")" ] || fail "left in the folder: $(ls -A "$work/empty")"
