@@ -122,6 +122,24 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   return true;
 }
 
+bool ReplacePrivateProfile(const char* file, std::string_view bytes) {
+  g_reason.clear();
+  if (!file) {
+    g_reason = QT_TRANSLATE_NOOP("reason", "No file named");
+    return false;
+  }
+  Buffered& b = Load(file);
+  if (!b.readError.ok()) {
+    b.lostWrite = true;
+    g_reason = b.readError.reason;
+    return false;
+  }
+  // Parse and Serialise give back the same bytes, whatever they are.
+  b.doc = ini::Document::Parse(bytes);
+  b.dirty = b.found.state != ProfileFile::State::Read || b.found.bytes != bytes;
+  return true;
+}
+
 dos::Result FlushPrivateProfile(const char* file) {
   g_reason.clear();
   if (!file) return {};
