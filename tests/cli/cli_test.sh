@@ -9,6 +9,7 @@ set -uo pipefail
 tovaki=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export MTOOLS_SKIP_CHECK=1
 failures=0
