@@ -281,8 +281,8 @@ bool IsNumber(std::string_view s) {
 }
 
 // "--restore [N]": N, when given, names one of the copies a drive keeps.
-std::optional<Fault> CheckRestore(const std::string& shown, std::string_view number, int& out) {
-  if (number.empty()) {
+std::optional<Fault> CheckRestore(const std::string& shown, std::string_view number, bool given, int& out) {
+  if (number.empty() && !given) {
     out = 1;
     return std::nullopt;
   }
@@ -409,7 +409,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
         number = argv[++i];
       }
       if (auto fault = CheckRestore(std::string(arg) + (inlineValue || number.empty() ? "" : " " + number), number,
-                                    m.script.restore))
+                                    inlineValue.has_value(), m.script.restore))
         return Bad(*fault);
       continue;
     }
