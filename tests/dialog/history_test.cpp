@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QByteArray>
 #include <filesystem>
 
 #include "bootopts/store.h"
@@ -22,8 +21,6 @@ namespace fs = std::filesystem;
 class HistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    before_ = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", state.path().c_str());
     // Every entry the dialog writes is there: its save changes only Logo.
     original = MsdosSys({"BootMulti=1", "BootWin=1", "BootGUI=1", "BootMenu=1", "BootMenuDelay=30", "BootKeys=1",
                          "BootDelay=2", "Logo=1", "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0", "Network=0",
@@ -31,10 +28,7 @@ class HistoryTest : public ::testing::Test {
     machine.Write(original);
     ASSERT_EQ(dos::SetFileAttr("C:\\MSDOS.SYS", dos::faReadOnly | dos::faHidden | dos::faSysFile), 0);
   }
-  void TearDown() override {
-    CloseDialog();
-    qputenv("XDG_STATE_HOME", before_);
-  }
+  void TearDown() override { CloseDialog(); }
   // Logo off, then Save, every box that opens recorded.
   std::vector<SeenBox> SaveWithoutLogo() {
     dlg = OpenDialog();
@@ -43,13 +37,10 @@ class HistoryTest : public ::testing::Test {
     return AnswerModals([&] { Click(dlg->OKBtn); });
   }
 
-  testutil::TempDir state;
+  testutil::StateHome state;
   Machine machine;
   std::string original;
   CountedDlg* dlg = nullptr;
-
- private:
-  QByteArray before_;
 };
 
 TEST_F(HistoryTest, SaveKeepsTheFileItReplaced) {

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
 #include <filesystem>
+#include <functional>
 
 #include "bootopts/history.h"
 #include "support/testutil.h"
@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 class HistoryRead : public ::testing::Test {
  protected:
-  void SetUp() override {
-    before_ = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", state.path().c_str());
-  }
-  void TearDown() override { qputenv("XDG_STATE_HOME", before_); }
   // Keeps an entry for the drive and returns the path of its file.
   std::string Keep(const std::string& bytes) {
     bootopts::HistoryEntry e;
@@ -40,10 +35,7 @@ class HistoryRead : public ::testing::Test {
   }
 
   static constexpr const char* kDrive = "/srv/win95";
-  testutil::TempDir state;
-
- private:
-  QByteArray before_;
+  testutil::StateHome state;
 };
 
 TEST_F(HistoryRead, OnlyWholeEntriesOfOursAreRead) {
