@@ -56,9 +56,14 @@ bool OursAs(const struct stat& st, mode_t type) {
 // Not ok, with reason, otherwise.
 dos::Fd OpenOwnFolder(int parent, const std::string& name, const std::string& place, bool create,
                       std::string& reason) {
-  if (create && ::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
-    reason = Failed(place, errno);
-    return dos::Fd();
+  if (create) {
+    if (::mkdirat(parent, name.c_str(), 0700) == 0) {
+      // The new folder's name is on the disk before anything is put in it.
+      ::fsync(parent);
+    } else if (errno != EEXIST) {
+      reason = Failed(place, errno);
+      return dos::Fd();
+    }
   }
   dos::Fd dir(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok() && errno == ENOENT && !create) return dos::Fd();
