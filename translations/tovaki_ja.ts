@@ -128,29 +128,6 @@ Windows 95 のマシン:
 </translation>
     </message>
     <message>
-        <source>An option that takes a value also takes the form --option=VALUE.
-
-Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
-is offered), then asks whether to restart; Cancel there leaves them written.
-Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
-image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
-goes back to it).
-
-From a script, with no window and no display needed:
-</source>
-        <translation>値を取るオプションは --オプション=値 の形でも指定できます。
-
-[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
-書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
-そこで [キャンセル] を押しても、書き込んだ内容は残ります。Tovaki は
-バックアップを作りません。先にイメージか MSDOS.SYS をコピーするか、
-qcow2 イメージならスナップショットを作ってください (qemu-img snapshot
--c before win95.qcow2。-a before で元に戻せます)。
-
-スクリプトから (ウィンドウもディスプレイも不要):
-</translation>
-    </message>
-    <message>
         <source>  --print                print the fifteen options as Key=value lines (the
                          number the file holds, the default for a missing
                          entry) and exit
@@ -176,41 +153,6 @@ qcow2 イメージならスナップショットを作ってください (qemu-i
 </translation>
     </message>
     <message>
-        <source>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), a drive not ready or a failed write;
-  2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</source>
-        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
-  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
-  1 ファイルのないドライブでの --set (何も書き込みません)、ドライブの
-  準備ができていない、または書き込みに失敗した。2 引数が正しくない。
-
-例:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
-    起動します)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt 自身のオプション (-platform、-style、-display など) も使えます。
-</translation>
-    </message>
-    <message>
         <source>the dialog needs a graphical session (%1); --print and --set work without one</source>
         <translation>ダイアログにはグラフィカルなセッションが必要です (%1)。--print と --set はそれがなくても使えます</translation>
     </message>
@@ -230,12 +172,121 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
         <source>no display can be opened</source>
         <translation>開けるディスプレイがありません</translation>
     </message>
+    <message>
+        <source>An option that takes a value also takes the form --option=VALUE.
+
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Every save that changes the file first keeps the file it replaces, with its
+attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),
+the last 50 of each drive; --history lists them, --restore puts one back.
+For the whole image, copy it first or, for a qcow2 image, take a snapshot
+(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).
+
+From a script, with no window and no display needed:
+</source>
+        <translation>値を取るオプションは --オプション=値 の形でも指定できます。
+
+[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
+書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
+そこで [ｷｬﾝｾﾙ] を押しても、書き込んだ内容は残ります。
+ファイルを変える保存はどれも、置き換えるファイルを属性ごと先に
+$XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history) に
+残します (ドライブごとに最新の 50 個)。--history で一覧を表示し、
+--restore で元に戻せます。イメージ全体は先にコピーするか、qcow2
+イメージならスナップショットを作ってください (qemu-img snapshot
+-c before win95.qcow2。-a before で元に戻せます)。
+
+スクリプトから (ウィンドウもディスプレイも不要):
+</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
+  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
+  1 ファイルのないドライブでの --set (何も書き込みません)、残っていない
+  コピーの --restore、ドライブの準備ができていない、または書き込みに
+  失敗した。2 引数が正しくない。
+
+例:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
+    起動します)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt 自身のオプション (-platform、-style、-display など) も使えます。
+</translation>
+    </message>
+    <message>
+        <source>  --history              list the copies kept of the options file, the
+                         latest first: number, time, the entries that save
+                         changed
+</source>
+        <translation>  --history              残っているオプション ファイルのコピーを新しい
+                         順に一覧表示します (番号、日時、その保存で
+                         変わった項目)
+</translation>
+    </message>
+    <message>
+        <source>  --restore [N]          put copy N back (default 1, the file the latest save
+                         replaced), byte for byte with its attributes; the
+                         file it replaces is kept in its turn
+</source>
+        <translation>  --restore [N]          コピー N (既定は 1、最後の保存が置き換えた
+                         ファイル) を属性ごと、1 バイトも違えずに書き
+                         戻します。置き換えられるファイルも同じように
+                         残します
+</translation>
+    </message>
+    <message>
+        <source>the copies kept cannot be read: %1</source>
+        <translation>残っているコピーを読めません: %1</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept; nothing was written</source>
+        <translation>%1: コピーが残っていません (何も書き込んでいません)</translation>
+    </message>
+    <message>
+        <source>%1: no copy of that number is kept; nothing was written</source>
+        <translation>%1: その番号のコピーは残っていません (何も書き込んでいません)</translation>
+    </message>
+    <message>
+        <source>(no option changed)</source>
+        <translation>(変わったオプションはありません)</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept</source>
+        <translation>%1: コピーは残っていません</translation>
+    </message>
 </context>
 <context>
     <name>DriveChooser</name>
     <message>
         <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
-        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？ フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
+        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
     </message>
     <message>
         <source>&amp;Recent drives:</source>
@@ -333,7 +384,7 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
 OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
         <translation>Tovaki が読み込んだあとで、ほかのプログラムが %1 を変更しました。
 
-[OK] を押すと、その変更をここに表示されている設定で上書きします。[キャンセル] を押すと、その変更を残し、何も保存しません。</translation>
+[OK] を押すと、その変更をここに表示されている設定で上書きします。[ｷｬﾝｾﾙ] を押すと、その変更を残し、何も保存しません。</translation>
     </message>
 </context>
 <context>
@@ -591,7 +642,7 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
 The dialog shows the default settings, and Save is off.</source>
         <translation>ドライブ %2 の %1 を読み取れませんでした: %3。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>%1
@@ -599,7 +650,7 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>Could not read %1: %2.
@@ -607,7 +658,19 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1 を読み取れませんでした: %2。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
+    </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>このイメージを使っている仮想マシンまたはエミュレータを終了してから、イメージを開き直してください。</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>ドライブ %2 の %1 は読み取れますが、保存はできません: ディスク イメージは読み取り専用です。
+
+ファイルを書き込み可能にするか、コピーを開いてください。</translation>
     </message>
 </context>
 <context>
@@ -618,7 +681,23 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation>%1 を保存できませんでした: %2。</translation>
+        <translation>%1 を保存できませんでした: %2</translation>
+    </message>
+    <message>
+        <source>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</source>
+        <translation>%1: このユーザ自身のフォルダまたはファイルではありません (リンクか、ほかのユーザのもの)</translation>
+    </message>
+    <message>
+        <source>there is no home folder to keep it in</source>
+        <translation>残しておくホーム フォルダがありません</translation>
+    </message>
+    <message>
+        <source>%1: too many drives share one name</source>
+        <translation>%1: 同じ名前を共有するドライブが多すぎます</translation>
+    </message>
+    <message>
+        <source>%1 is saved, but no copy of the file it replaced was kept: %2</source>
+        <translation>%1 は保存しましたが、置き換えたファイルのコピーは残せませんでした: %2</translation>
     </message>
 </context>
 <context>
@@ -849,7 +928,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the %1 in the disk image is damaged</source>
-        <translation>ディスク イメージの%1が壊れています</translation>
+        <translation>ディスク イメージの %1 が壊れています</translation>
     </message>
     <message>
         <source>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</source>
@@ -993,7 +1072,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>its header size is smaller than the header</source>
-        <translation>ヘッダー サイズがヘッダーそのものより小さくなっています</translation>
+        <translation>ヘッダ サイズがヘッダそのものより小さくなっています</translation>
     </message>
     <message>
         <source>its data size does not match its cylinders, heads and sectors</source>
@@ -1029,7 +1108,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the FAT copies in the disk image differ (fsck.fat can mend them)</source>
-        <translation>ディスク イメージの FAT の写しが食い違っています (fsck.fat で修復できます)</translation>
+        <translation>ディスク イメージの FAT のコピーが食い違っています (fsck.fat で修復できます)</translation>
     </message>
     <message>
         <source>file&apos;s size</source>
@@ -1049,11 +1128,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>start serving the image</source>
-        <translation>イメージの提供の開始</translation>
+        <translation>イメージの提供を開始</translation>
     </message>
     <message>
         <source>describe the image</source>
-        <translation>イメージの説明</translation>
+        <translation>イメージの情報を取得</translation>
     </message>
     <message>
         <source>qemu-img did not run</source>
@@ -1065,11 +1144,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>finish its check</source>
-        <translation>検査</translation>
+        <translation>検査を完了</translation>
     </message>
     <message>
         <source>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</source>
-        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に一つのイメージに複製してください</translation>
+        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に 1 つのイメージに複製してください</translation>
     </message>
     <message>
         <source>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</source>
@@ -1089,7 +1168,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 header: %2</source>
-        <translation>%1 のヘッダー: %2</translation>
+        <translation>%1 のヘッダ: %2</translation>
     </message>
     <message>
         <source>a sector size of %1 bytes is not 256, 512, 1024 or 2048</source>
@@ -1141,7 +1220,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 did not %2 within %3 seconds</source>
-        <translation>%1 が %3 秒以内に終わりませんでした (%2)</translation>
+        <translation>%1 が %3 秒以内に%2できませんでした</translation>
     </message>
     <message>
         <source>damaged (qemu-img check: %1)</source>
@@ -1173,11 +1252,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the image has more than %1 backing files</source>
-        <translation>イメージの元になるファイルが %1 個を超えています</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が %1 個を超えています</translation>
     </message>
     <message>
         <source>the image&apos;s backing files form a loop: %1</source>
-        <translation>イメージの元になるファイルが循環しています: %1</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が循環しています: %1</translation>
     </message>
     <message>
         <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
@@ -1187,12 +1266,16 @@ The dialog shows the default settings, and Save is off.</source>
         <source>the installed libnbd lacks %1</source>
         <translation>インストールされている libnbd には %1 がありません</translation>
     </message>
+    <message>
+        <source>takes a copy&apos;s number 1 to %1</source>
+        <translation>コピーの番号 1 から %1 を指定してください</translation>
+    </message>
 </context>
 <context>
     <name>vcl</name>
     <message>
         <source>Unknown error</source>
-        <translation>不明なエラーです。</translation>
+        <translation>不明なエラーです</translation>
     </message>
     <message>
         <source>%1 ページ</source>

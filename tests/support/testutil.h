@@ -25,6 +25,22 @@ class TempDir {
   std::string path_;
 };
 
+// The user's state folder (XDG_STATE_HOME, where the saves keep their
+// history) is a fresh one while the object lives.
+class StateHome {
+ public:
+  StateHome();
+  ~StateHome();
+  StateHome(const StateHome&) = delete;
+  StateHome& operator=(const StateHome&) = delete;
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  std::string before_;
+};
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);  // throws when unreadable
 bool Exists(const std::string& path);
@@ -37,6 +53,22 @@ std::string Quote(const std::string& text);
 // override them (dac_override, dac_read_search, fowner, linux_immutable).
 // Returns step's result (or -1 when the child died).
 int RunUnprivileged(const std::function<int()>& step);
+
+// Holds the file at path as a running QEMU holds its disk (a write lock on
+// the whole file, of an open file description of its own) until the object
+// goes.
+class HeldLikeQemu {
+ public:
+  explicit HeldLikeQemu(const std::string& path);
+  ~HeldLikeQemu();
+  HeldLikeQemu(const HeldLikeQemu&) = delete;
+  HeldLikeQemu& operator=(const HeldLikeQemu&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
 
 // Where the build tree and the source tree are (set by CTest).
 std::string BinaryDir();
