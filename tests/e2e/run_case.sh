@@ -189,7 +189,8 @@ case "$case" in
     retry 100 orca_alone || fail "another Orca kept running"
     HOME="$work/home" timeout 110 script -qfec "orca --disable speech --disable braille --user-prefs '$work/orca' \
       --debug-file=/dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
-    own $!
+    orca=$!
+    own "$orca"
     orca_up() { grep -q 'ORCA: Startup complete' "$work/orca.log" 2>/dev/null; }
     retry 60 orca_up || fail "Orca did not start: $(cat "$work/orca.out")" ;;
   accessibility)
@@ -466,16 +467,22 @@ case "$case" in
       expect "$at" "notification $what $page" "after $key with the focus on $where"
       spoken "$at" | grep -qaE "radio button|push button|spin button" && fail "the focus moved on $key from $where: $(spoken "$at")"
     done
-    # Each box read as it comes, caption and text in one.
+    # Each box read as it comes, caption and text in one. Qt's bridge hands
+    # each key to Orca first and keeps a copy until Orca answers; the copy of
+    # a release whose window has gone by then is never freed (a leak at exit
+    # under the sanitizers): a key that closes a window is released only
+    # once the window has gone.
     at=$(mark)
     xdotool key Tab Return   # Reboot
     expect "$at" "$confirm" "for the confirmation"
     at=$(mark)
-    xdotool key Return       # OK: the restart command fails
+    xdotool keydown Return   # OK: the restart command fails
     expect "$at" "$stop" "for the stop box"
+    xdotool keyup Return
     at=$(mark)
-    xdotool key Return
+    xdotool keydown Return
     dialog_after "the stop box"
+    xdotool keyup Return
     expect "$at" "Reboot push button" "back in the dialog"
     # F1: the topic's text has the keyboard, and Orca reads from it.
     at=$(mark)
@@ -484,8 +491,15 @@ case "$case" in
     spoken "$at" | grep -qa "push button" && fail "the help's buttons were read first: $(spoken "$at")"
     xdotool key Escape
     dialog_after "the help"
-    xdotool key Escape
-    finish Escape ;;
+    # Orca ends before the program does: a question or an answer still on
+    # its way when the program ends would be left unfreed by Qt's bridge and
+    # libdbus (a leak at exit under the sanitizers).
+    kill "$orca"
+    orca_gone() { ! kill -0 "$orca" 2>/dev/null && ! pgrep -f -- "--user-prefs $work/orca" >/dev/null; }
+    retry 30 orca_gone || fail "Orca did not end"
+    xdotool keydown Escape
+    finish
+    xdotool keyup Escape ;;
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
     xdotool key Escape
