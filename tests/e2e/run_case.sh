@@ -497,9 +497,8 @@ case "$case" in
     kill "$orca"
     orca_gone() { ! kill -0 "$orca" 2>/dev/null && ! pgrep -f -- "--user-prefs $work/orca" >/dev/null; }
     retry 30 orca_gone || fail "Orca did not end"
-    xdotool keydown Escape
-    finish
-    xdotool keyup Escape ;;
+    xdotool key Escape
+    finish Escape ;;
   accessibility)
     /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "$win" || fail "accessible tree"
     xdotool key Escape
