@@ -12,12 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bootopts/store.h"
@@ -257,16 +260,25 @@ TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
 
 // ---- A file the image's owner could not read ------------------------------
 
-// The image belongs to another user (nobody); its backing file is one only
-// root may read, or sits in a folder only root may enter. Root opening the
-// image must not copy that file into the drive.
+// The image belongs to another user (nobody); its backing file is one that
+// user may not read: by its mode, its folder's, or an ACL that denies that
+// user alone on the file or a folder above. Root opening the image must not
+// copy that file into the drive: QEMU runs with the owner's rights, and the
+// kernel says no.
 TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving an image to another user needs root";
   struct Case {
     const char* name;
     mode_t fileMode, folderMode;
+    const char* acl;  // setfacl -m of nobody: "file" or "folder"; "" none
   };
-  for (const Case& c : {Case{"root-only file", 0600, 0755}, Case{"root-only folder", 0644, 0700}}) {
+  const Case cases[] = {
+      {"root-only file", 0600, 0755, ""},
+      {"root-only folder", 0644, 0700, ""},
+      {"ACL denying the owner on the file", 0644, 0755, "file"},
+      {"ACL denying the owner on a folder above", 0644, 0755, "folder"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folders f;
     const std::string image = f.img("disk.qcow2");
@@ -274,8 +286,14 @@ TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
     ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(f.outside().c_str(), c.fileMode), 0);
     ASSERT_EQ(::chmod(f.out("").c_str(), c.folderMode), 0);
-    EXPECT_EQ(OpenAndSave(image),
-              "qcow2 image: the image opens a file that its owner cannot read: " + RealPath(f.outside()));
+    if (*c.acl) {
+      const std::string target = std::string(c.acl) == "file" ? f.outside() : f.out("");
+      const auto r = imagetest::Run("setfacl -m u:nobody:--- " + Quote(target) + " 2>&1");
+      ASSERT_EQ(r.status, 0) << r.output;
+    }
+    const std::string imageBefore = testutil::ReadBytes(image);
+    EXPECT_EQ(OpenAndSave(image), "qcow2 image: Could not open '" + RealPath(f.outside()) + "': Permission denied");
+    EXPECT_TRUE(testutil::ReadBytes(image) == imageBefore) << "the image changed";
     ASSERT_EQ(::chmod(f.out("").c_str(), 0755), 0);
   }
   // Readable by all: the same image opens.
@@ -296,24 +314,35 @@ TEST(VmHelperBound, QemuImgThatHangsIsKilledAndSaysSo) {
   EXPECT_EQ(OpenAndSave(image), "VMDK image: qemu-img did not describe the image within 10 seconds");
 }
 
+// The qemu-nbd serving path, if one is.
+pid_t ServerOn(const std::string& path) {
+  for (pid_t pid : vmtest::QemuProcessesOn(path)) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == "qemu-nbd") return pid;
+  }
+  return 0;
+}
+
 TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   Folders f;
   const std::string image = f.img("disk.qcow2");
   ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
-  // A server that starts and never answers.
-  ::mkdir(f.img("bin").c_str(), 0755);
-  testutil::WriteBytes(f.img("bin/qemu-nbd"), "#!/bin/sh\necho $$ > " + Quote(f.img("pid")) + "\nexec sleep 600\n");
-  ::chmod(f.img("bin/qemu-nbd").c_str(), 0755);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (f.img("bin") + ":" + path).c_str(), 1);
+  // The real server, stopped by a signal as soon as it is there: it never
+  // greets. (A stand-in of ours could not run inside the walls.)
+  std::atomic<pid_t> stopped = 0;
+  std::atomic<bool> done = false;
+  std::thread stopper([&] {
+    while (!done && stopped == 0) {
+      if (const pid_t pid = ServerOn(RealPath(image)); pid > 0 && ::kill(pid, SIGSTOP) == 0) stopped = pid;
+    }
+  });
   const std::string error = OpenAndSave(image);
-  ::setenv("PATH", path.c_str(), 1);
+  done = true;
+  stopper.join();
+  ASSERT_GT(stopped, 0) << "no server was seen";
   EXPECT_EQ(error, "qcow2 image: qemu-nbd did not start serving the image within 10 seconds");
-  pid_t pid = 0;
-  std::ifstream(f.img("pid")) >> pid;
-  ASSERT_GT(pid, 0);
-  EXPECT_NE(::kill(pid, 0), 0) << "the server is still there";
-  if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+  EXPECT_EQ(ServerOn(RealPath(image)), 0) << "the server is still there";
+  if (::kill(stopped, 0) == 0) ::kill(stopped, SIGKILL);
 }
 
 // A qcow2 copy of the outside disk at image, opened and mounted as C:.

@@ -68,8 +68,17 @@ inline constexpr const char* kReasonCannotLookAt = QT_TRANSLATE_NOOP("reason", "
 inline constexpr const char* kReasonNotRegular =
     QT_TRANSLATE_NOOP("reason", "the image names something that is not a regular file: %1");
 inline constexpr const char* kReasonOutside = QT_TRANSLATE_NOOP("reason", "the image opens a file outside its own folder: %1");
-inline constexpr const char* kReasonOwnerCannotRead =
-    QT_TRANSLATE_NOOP("reason", "the image opens a file that its owner cannot read: %1");
+inline constexpr const char* kReasonDidNotRun = QT_TRANSLATE_NOOP("reason", "%1 did not run");
+inline constexpr const char* kReasonCrashed = QT_TRANSLATE_NOOP("reason", "%1 crashed");
+inline constexpr const char* kReasonHardLink =
+    QT_TRANSLATE_NOOP("reason", "the image names a file that has other names too (hard links): %1");
+inline constexpr const char* kReasonOthersFile =
+    QT_TRANSLATE_NOOP("reason", "the image names a file that belongs to another user: %1");
+inline constexpr const char* kReasonNoConfinement = QT_TRANSLATE_NOOP(
+    "reason", "this kernel cannot confine QEMU's programs (Landlock, Linux 5.13 or later), so no such image is opened");
+inline constexpr const char* kReasonCannotConfine = QT_TRANSLATE_NOOP("reason", "cannot confine QEMU's programs: %1");
+inline constexpr const char* kReasonHeldByTovaki =
+    QT_TRANSLATE_NOOP("reason", "another Tovaki has held the disk image for %1 seconds");
 inline constexpr const char* kReasonLongChain = QT_TRANSLATE_NOOP("reason", "the image has more than %1 backing files");
 inline constexpr const char* kReasonLoop = QT_TRANSLATE_NOOP("reason", "the image's backing files form a loop: %1");
 
@@ -82,7 +91,8 @@ inline constexpr std::array kReasonFormats = {
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
     kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
-    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
+    kReasonNotRegular, kReasonOutside, kReasonDidNotRun, kReasonCrashed, kReasonHardLink, kReasonOthersFile, kReasonCannotConfine, kReasonHeldByTovaki,
+    kReasonLongChain, kReasonLoop};
 
 // How a reason reads in the user's language, for the lines about the
 // drives written to standard error as they are mounted, before any window

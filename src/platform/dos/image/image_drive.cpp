@@ -5,20 +5,24 @@
 #include "platform/dos/reason.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
+#include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
@@ -66,13 +70,45 @@ fat::DosStamp Now() {
                          local.tm_sec);
 }
 
-// QEMU's look at a served image before any server starts on it: which
-// files it opens, and unless only looking, its check. Both again at every
-// access: the files may have changed since the last one.
-// -kNotReady when QEMU's image lock was refused.
-Result VetServed(const vm::ServedImage& image, bool lookOnly) {
-  if (Result r = vm::InspectImageFiles(image, lookOnly); !r.ok() || lookOnly) return r;
-  return vm::CheckImage(image);
+// Our own lock on an image, taken before QEMU's (or the raw image's) and
+// held while we use it: another Tovaki on the same image, a script run
+// beside this one, waits for it instead of finding the image in use, a
+// bounded time. A lock of its own kind (flock), which neither QEMU's nor
+// the raw image's locks see.
+constexpr int kOwnLockSeconds = 30;
+
+Result TakeOwnLock(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOwnLockSeconds);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+// The image file as a check saw it: the same file, neither grown nor
+// written since, needs no check again.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{}, changed{};
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileStamp StampOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 // The refusal of QEMU's image lock: another program has the image open.
@@ -94,15 +130,39 @@ class ImageDrive final : public Drive {
         format_(std::move(format)) {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
   }
-  ~ImageDrive() override { ::close(fd_); }
+  ~ImageDrive() override {
+    if (nbd_) nbd_->disconnect();
+    ::close(fd_);
+  }
   ImageDrive(const ImageDrive&) = delete;
   ImageDrive& operator=(const ImageDrive&) = delete;
+
+  // A served image's first server, read-only: looked over by QEMU before
+  // anything reads it. An image in use by another program is only looked
+  // at (shared, QEMU's locking off), as a raw one is read without its lock.
+  Result serveFirst(bool& inUse) {
+    if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
+    ownLocked_ = true;
+    inUse = LockedByOther(fd_);
+    Result r = vet(inUse);
+    if (LockRefused(r) && !inUse) {
+      inUse = true;
+      r = vet(true);
+    }
+    if (r.ok()) r = connect(inUse, false);
+    if (LockRefused(r) && !inUse) {
+      inUse = true;
+      r = connect(true, false);
+    }
+    if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format_, r.reason}));
+    return {};
+  }
 
   // Finds the FAT volume; a served image's server is stopped after.
   Result openVolume(int partition, const fat::DiskGeometry* chs) {
     auto opened = FatVolume::Open(io(), partition, chs);
     volume_ = std::move(opened.value);
-    if (nbd_) nbd_->disconnect();
+    stopServing();
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
@@ -121,9 +181,11 @@ class ImageDrive final : public Drive {
     // opened: nothing is read from or written to the old one.
     if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
-      if (Result r = startServer(); !r.ok()) return r;
+      if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
+    if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
+    ownLocked_ = true;
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
     const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
@@ -137,9 +199,9 @@ class ImageDrive final : public Drive {
   void closeAccess(bool) override {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
     held_.clear();
-    if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
+    stopServing();
   }
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -172,7 +234,7 @@ class ImageDrive final : public Drive {
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
       if ((attr & kFixed) != (e.attr() & kFixed)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io().writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+      if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
@@ -198,6 +260,7 @@ class ImageDrive final : public Drive {
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
       if (Result there = identity_.stillThere(); !there.ok()) return there;
+      if (Result r = writableNow(); !r.ok()) return r;
       return volume_->replaceFile(name, bytes, Now());
     });
   }
@@ -211,15 +274,62 @@ class ImageDrive final : public Drive {
     return io_;
   }
 
-  // QEMU takes its own locks as the server opens the image; a lock someone
-  // else holds is seen first, so no server starts against a running machine.
-  Result startServer() {
+  // QEMU's look at a served image before a server starts on it: which
+  // files it opens, and unless only looking, its check. Again only when the
+  // image file is another or has changed since the last look.
+  // -kNotReady when QEMU's image lock was refused.
+  Result vet(bool lookOnly) {
+    const FileStamp now = StampOf(fd_);
+    if (vetted_ && *vetted_ == now && (checked_ || lookOnly)) return {};
+    vetted_.reset();
+    if (Result r = vm::InspectImageFiles(nbd_->image(), lookOnly, files_); !r.ok()) return r;
+    if (!lookOnly) {
+      vm::Confinement walls;
+      if (Result r = vm::WallsFor(nbd_->image(), files_, false, walls); !r.ok()) return r;
+      if (Result r = vm::CheckImage(nbd_->image(), walls); !r.ok()) return r;
+    }
+    vetted_ = now;
+    checked_ = !lookOnly;
+    return {};
+  }
+
+  Result connect(bool lookOnly, bool writing) {
+    vm::Confinement walls;
+    if (Result r = vm::WallsFor(nbd_->image(), files_, writing, walls); !r.ok()) return r;
+    return nbd_->connect(lookOnly, writing, walls);
+  }
+
+  // QEMU takes its own locks as the server opens the image; ours is taken
+  // first, then a lock someone else holds is seen, so no server starts
+  // against a running machine. Read-only unless writing.
+  Result startServer(bool writing) {
+    if (nbd_->connected() && (nbd_->writable() || !writing)) return {};
+    if (!ownLocked_) {
+      if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
+      ownLocked_ = true;
+    }
+    nbd_->disconnect();  // the read-only one, when the access is to write
     if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
-    Result r = VetServed(nbd_->image(), false);
-    if (r.ok()) r = nbd_->connect();
+    Result r = vet(false);
+    if (r.ok()) r = connect(false, writing);
     if (r.ok()) return {};
     return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
                                                                  : ReasonWith(kReasonServedImage, {format_, r.reason}));
+  }
+
+  // Before the first write of an access: a served image's server is
+  // started again, for writing, and the volume read anew through it.
+  Result writableNow() {
+    if (!nbd_ || nbd_->writable()) return {};
+    if (Result r = startServer(true); !r.ok()) return r;
+    return volume_->refresh();
+  }
+
+  // The server, and with it QEMU's locks, and then ours, let go.
+  void stopServing() {
+    if (nbd_) nbd_->disconnect();
+    if (ownLocked_) ::flock(fd_, LOCK_UN);
+    ownLocked_ = false;
   }
 
   // The attribute byte as this access sees it.
@@ -235,6 +345,7 @@ class ImageDrive final : public Drive {
     held_.release([&](const std::array<char, 11>& name, uint16_t attr) {
       fat::RootEntry e;
       if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) return;
+      if (!writableNow().ok() || !volume_->find(name, faAnyFile, e).ok()) return;
       volume_->setAttr(e, static_cast<uint8_t>(attr));
     });
   }
@@ -264,6 +375,10 @@ class ImageDrive final : public Drive {
   std::unique_ptr<vm::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
+  vm::ImageFiles files_;             // what the last look approved
+  std::optional<FileStamp> vetted_;  // the image file as that look saw it
+  bool checked_ = false;             // and qemu-img check passed it
+  bool ownLocked_ = false;
   bool locked_ = false;
   bool openedInUse_ = false;
   HeldAttributes<std::array<char, 11>> held_;  // by stored name
@@ -287,34 +402,6 @@ FileKind ProbeKind(int fd, uint64_t size) {
       fat::ProbeDiskContainer(std::span(head).first(std::min(head.size(), fat::kContainerHeadBytes)), size);
   if (!kind.container.container && kind.container.refusal.empty()) kind.format = vm::DetectVmFormat(head, tail);
   return kind;
-}
-
-// A served image is looked over by QEMU before anything reads it, and
-// opened once to find its FAT volume. An image in use by another program
-// is only looked at (read-only, shared), as a raw one is read without its
-// lock.
-Opened<std::unique_ptr<vm::NbdImageIo>> OpenServed(const vm::ServedImage& image, int fd, bool writable,
-                                                   const vm::FormatProbe& probe, bool& inUse) {
-  const std::string format = vm::VmFormatName(probe.format);
-  if (!probe.refusal.empty()) return Failure(kGeneralFailure, probe.refusal);
-  if (vm::FindProgram("qemu-nbd").empty()) {
-    return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
-  }
-  inUse = LockedByOther(fd);
-  Result r = VetServed(image, inUse);
-  if (LockRefused(r) && !inUse) {
-    inUse = true;
-    r = VetServed(image, true);
-  }
-  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
-  auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
-  r = nbd->connect(inUse);
-  if (LockRefused(r) && !inUse) {
-    inUse = true;
-    r = nbd->connect(true);
-  }
-  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
-  return nbd;
 }
 
 // The file an open descriptor is, by its real path; "" when the kernel
@@ -372,23 +459,29 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
   } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable);
   } else {
+    const std::string format = vm::VmFormatName(probe.format);
+    if (!probe.refusal.empty()) {
+      ::close(fd);
+      return Failure(kGeneralFailure, probe.refusal);
+    }
+    if (vm::FindProgram("qemu-nbd").empty()) {
+      ::close(fd);
+      return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
+    }
     vm::ServedImage image;
     image.path = RealPathOf(fd);
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
+    image.device = st.st_dev;
+    image.inode = st.st_ino;
     if (image.path.empty()) {
       ::close(fd);
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    auto served = OpenServed(image, fd, writable, probe, inUse);
-    if (!served.ok()) {
-      ::close(fd);
-      return served.result;
-    }
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::move(served.value),
-                                         vm::VmFormatName(probe.format));
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::make_unique<vm::NbdImageIo>(image), format);
+    if (Result r = drive->serveFirst(inUse); !r.ok()) return r;
   }
   if (Result r = drive->openVolume(partition, chs); !r.ok()) return r;
   if (inUse || drive->inUse()) drive->openedInUse();

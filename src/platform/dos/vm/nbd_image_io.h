@@ -21,6 +21,7 @@
 
 #include <sys/types.h>
 
+#include "platform/dos/fd.h"
 #include "platform/dos/image/image_io.h"
 #include "qemu_tools.h"
 
@@ -30,16 +31,17 @@ namespace dos::vm {
 
 class NbdImageIo final : public fat::ImageIo {
  public:
-  NbdImageIo(ServedImage image, bool writable);
+  explicit NbdImageIo(ServedImage image);
   ~NbdImageIo() override;
   NbdImageIo(const NbdImageIo&) = delete;
   NbdImageIo& operator=(const NbdImageIo&) = delete;
 
-  // Success, or a failure whose reason is the server's own words (one
-  // line); -kNotReady when QEMU's image lock was refused, someone else has
-  // it open (QemuFailure). lookOnly opens the image read-only even while
-  // another program holds it (QEMU's locking off): to look, never to write.
-  Result connect(bool lookOnly = false);
+  // Starts a server inside walls: success, or a failure whose reason is the
+  // server's own words (one line); -kNotReady when QEMU's image lock was
+  // refused, someone else has it open (QemuFailure). Read-only unless
+  // writing; lookOnly opens the image read-only even while another program
+  // holds it (QEMU's locking off): to look, never to write.
+  Result connect(bool lookOnly, bool writing, const Confinement& walls);
   // Asks the server to finish (it flushes as it closes) and waits for it,
   // a bounded time.
   void disconnect();
@@ -53,7 +55,7 @@ class NbdImageIo final : public fat::ImageIo {
   int reserve(uint64_t, uint64_t) override { return 0; }
   int sync() override;  // an NBD flush: the server syncs the image file
   uint64_t size() const override { return size_; }
-  bool writable() const override { return writable_ && !serverReadOnly_; }
+  bool writable() const override { return writing_ && !serverReadOnly_; }
 
  private:
   // Kills a server that has not answered a request within kQemuSeconds:
@@ -85,11 +87,11 @@ class NbdImageIo final : public fat::ImageIo {
   int watched(Call call);
 
   ServedImage image_;
-  bool writable_;
+  bool writing_ = false;  // the server was started to write
   nbd_handle* h_ = nullptr;
   pid_t server_ = -1;
   std::unique_ptr<Watchdog> watchdog_;
-  int serverErr_ = -1;  // the read end of the server's standard error
+  Fd serverErr_;  // the read end of the server's standard error
   uint64_t size_ = 0;
   bool serverReadOnly_ = false;
 };
