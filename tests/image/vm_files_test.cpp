@@ -8,11 +8,14 @@
 // check before every write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +176,20 @@ const NamedFileCase kNamedFiles[] = {
        f.overlay(p, f.out("a.qcow2"), "qcow2");
      },
      "qcow2 image: the image's backing files form a loop: {img}/disk.qcow2"},
+    // A second name inside the folder for a file outside it.
+    {"VmdkExtentAHardLinkToAnOutsideFile", "disk.vmdk",
+     [](const Folders& f, const std::string& p) {
+       ASSERT_EQ(::link(f.outside().c_str(), f.img("extent.img").c_str()), 0);
+       f.flatVmdk(p, "extent.img");
+     },
+     "VMDK image: the image names a file that has other names too (hard links): {img}/extent.img"},
+    {"VmdkExtentOfAnotherUser", "disk.vmdk",
+     [](const Folders& f, const std::string& p) {
+       testutil::WriteBytes(f.img("theirs.img"), testutil::ReadBytes(f.outside()));
+       ASSERT_EQ(::chown(f.img("theirs.img").c_str(), 65533, 65533), 0);
+       f.flatVmdk(p, "theirs.img");
+     },
+     "VMDK image: the image names a file that belongs to another user: {img}/theirs.img"},
     // Sound ones: their files where they belong.
     {"VmdkExtentInItsFolder", "disk.vmdk",
      [](const Folders& f, const std::string& p) {
@@ -302,6 +319,140 @@ TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
   f.overlay(image, f.outside());
   ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
   EXPECT_EQ(OpenAndSave(image), "");
+}
+
+// ---- Whose files an image may name -----------------------------------------
+
+// A folder anyone may add files to (as /tmp) holds one user's image beside
+// another's files: the image may use its owner's files there and no one
+// else's, not even root's. Elsewhere a backing file may be root's, unless
+// anyone may change it. The image belongs to nobody, the victim to 65533.
+TEST(VmFileOwners, AnImageUsesItsOwnersFilesOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  constexpr uid_t kOwner = 65534, kOther = 65533;
+  struct Case {
+    const char* name;
+    // Makes the image in dir (sticky, writable by all) naming the file
+    // victim; both given to their users.
+    std::function<void(const Folders&, const std::string& dir, std::string& image, std::string& victim)> make;
+    const char* says;  // {victim} for its real path; "" saves
+  };
+  auto copy = [](const std::string& from, const std::string& to, uid_t owner, mode_t mode) {
+    testutil::WriteBytes(to, testutil::ReadBytes(from));
+    ASSERT_EQ(::chown(to.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(to.c_str(), mode), 0);
+  };
+  const Case cases[] = {
+      {"another user's disk beside it as an extent",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/victim.raw";
+         copy(f.outside(), victim, kOther, 0666);
+         image = dir + "/evil.vmdk";
+         f.flatVmdk(image, "victim.raw");
+       },
+       "VMDK image: the image names a file that belongs to another user: {victim}"},
+      {"root's disk beside it as a backing file",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/base.raw";
+         copy(f.outside(), victim, 0, 0644);
+         image = dir + "/evil.qcow2";
+         f.overlay(image, victim);
+       },
+       "qcow2 image: the image names a file that belongs to another user: {victim}"},
+      {"a backing file anyone may change",
+       [&](const Folders& f, const std::string&, std::string& image, std::string& victim) {
+         victim = f.out("open.raw");
+         copy(f.outside(), victim, 0, 0666);
+         image = f.img("disk.qcow2");
+         f.overlay(image, victim);
+       },
+       "qcow2 image: the image names a file that belongs to another user: {victim}"},
+      {"its owner's own extent beside it",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/mine.raw";
+         copy(f.outside(), victim, kOwner, 0644);
+         image = dir + "/mine.vmdk";
+         f.flatVmdk(image, "mine.raw");
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    const std::string dir = f.img("shared");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(f.img("").c_str(), 0777), 0);
+    std::string image, victim;
+    c.make(f, dir, image, victim);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::chown(image.c_str(), kOwner, kOwner), 0);
+    const std::string victimBefore = testutil::ReadBytes(victim);
+    std::string says = c.says;
+    if (const size_t at = says.find("{victim}"); at != std::string::npos) says.replace(at, 8, RealPath(victim));
+    EXPECT_EQ(OpenAndSave(image), says);
+    if (*c.says) {
+      EXPECT_TRUE(testutil::ReadBytes(victim) == victimBefore) << "the victim changed";
+    }
+  }
+}
+
+// ---- A name exchanged between the look and QEMU's open ---------------------
+
+// A swapper exchanges a file the image names, over and over, with a link to
+// a file it must not reach (renameat2 RENAME_EXCHANGE), while the image is
+// opened and saved: however the swaps fall, no save lands outside and no
+// byte of an unreadable backing file reaches the image.
+TEST(VmNameRace, ExchangedNamesNeverReachTheOutsideFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "an unreadable backing file needs another user";
+  struct Case {
+    const char* name;
+    int runs;
+    int pauseMs;  // between swaps: most looks see one state, QEMU's open often the other
+  };
+  for (const Case& c : {Case{"extent exchanged with a link out of the folder", 200, 1},
+                        Case{"backing file exchanged with a link to a root-only file", 100, 100}}) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    const bool extent = std::string(c.name).starts_with("extent");
+    std::string image, real = f.img("real.img");
+    testutil::WriteBytes(real, testutil::ReadBytes(f.outside()));
+    // The outside file: the disk itself (written if the extent escapes),
+    // or a secret only root may read (copied if the backing escapes).
+    const std::string secret = f.out("secret.img");
+    std::string marker(4096, 'S');
+    testutil::WriteBytes(secret, testutil::ReadBytes(f.outside()) + marker);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string target = extent ? f.outside() : secret;
+    ASSERT_EQ(::symlink(target.c_str(), f.img("link.img").c_str()), 0);
+    if (extent) {
+      image = f.img("disk.vmdk");
+      f.flatVmdk(image, "real.img");
+    } else {
+      image = f.img("disk.qcow2");
+      f.overlay(image, real);
+      ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chmod(f.img("").c_str(), 0777), 0);
+    }
+    const std::string targetBefore = testutil::ReadBytes(target);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      while (!stop) {
+        ::syscall(SYS_renameat2, AT_FDCWD, real.c_str(), AT_FDCWD, f.img("link.img").c_str(), RENAME_EXCHANGE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+      }
+    });
+    int saved = 0;
+    for (int i = 0; i < c.runs; ++i) saved += OpenAndSave(image).empty() ? 1 : 0;
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(testutil::ReadBytes(target) == targetBefore) << "the outside file changed";
+    if (!extent) {
+      EXPECT_EQ(testutil::ReadBytes(image).find(marker.substr(0, 512)), std::string::npos) << "the secret was copied";
+    }
+    RecordProperty(extent ? "extent_saves" : "backing_saves", saved);
+  }
 }
 
 // ---- Every QEMU program has a time limit ----------------------------------

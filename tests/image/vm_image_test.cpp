@@ -120,6 +120,63 @@ TEST_P(VmFormatTest, LoadsSavesAndReopensWithEveryOtherByteKept) {
 INSTANTIATE_TEST_SUITE_P(Formats, VmFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// ---- Looking writes nothing ------------------------------------------------
+
+// A load (as --print does) and a refused save leave every byte of every
+// format as it was: the server is read-only until a write, so no QEMU
+// driver mends, trims or marks the image. Two images a read-write open
+// would change: a qcow2 whose dirty bit is set (lazy refcounts), and a
+// Parallels image longer than its block table references, which holds no
+// FAT at all and is refused.
+TEST(VmReadOnly, LoadAndRefusalChangeNoByteOfAnyFormat) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& raw, const std::string& image)> make;
+    bool opens;
+  };
+  std::vector<Case> cases;
+  for (const FormatCase& f : kFormats) {
+    const std::string format = f.format, options = f.options;
+    cases.push_back({f.name, [format, options](const std::string& raw, const std::string& image) {
+                       ASSERT_EQ(Convert(raw, "raw", image, format, options), "");
+                     }, true});
+  }
+  cases.push_back({"Qcow2DirtyWithLazyRefcounts", [](const std::string& raw, const std::string& image) {
+                     ASSERT_EQ(Convert(raw, "raw", image, "qcow2", "lazy_refcounts=on"), "");
+                     std::string bytes = testutil::ReadBytes(image);
+                     bytes[79] = static_cast<char>(bytes[79] | 1);  // incompatible features: dirty
+                     testutil::WriteBytes(image, bytes);
+                   }, true});
+  cases.push_back({"ParallelsLongerThanItsEmptyBlockTable", [](const std::string&, const std::string& image) {
+                     const auto r = imagetest::Run("qemu-img create -q -f parallels " + Quote(image) + " 64M 2>&1");
+                     ASSERT_EQ(r.status, 0) << r.output;
+                     ASSERT_EQ(::truncate(image.c_str(), 17825792), 0);
+                   }, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::TempDir dir;
+    Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+    imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+    const std::string image = dir.file("disk.vm");
+    c.make(raw.path(), image);
+    if (HasFatalFailure()) return;
+    const std::string before = testutil::ReadBytes(image);
+    {
+      std::string error;
+      StoreOnImage store(image, 0, &error);
+      ASSERT_EQ(store.opened(), c.opens) << error;
+      if (store.opened()) {
+        bootopts::BeginOptionsAccess();
+        EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, store.file()), 1);
+        bootopts::EndOptionsAccess();
+        EXPECT_TRUE(testutil::ReadBytes(image) == before) << "changed by the load";
+        EXPECT_EQ(dos::ReplaceWholeFile("C:\\SUB\\MSDOS.SYS", "[Options]\r\n").code, -dos::kPathNotFound);
+      }
+    }
+    EXPECT_TRUE(testutil::ReadBytes(image) == before) << "changed";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/dos/reason.h"
 
@@ -73,6 +76,21 @@ Result Confinement::begin() {
     const Fd fd(::open(place.path, O_PATH | O_CLOEXEC));
     if (!fd.ok()) continue;  // not on this system
     if (Result r = add(fd.get(), place.access); !r.ok()) return r;
+  }
+  // Folders opened wide by whoever starts us, for the fault-injection
+  // tests (a wrapper around qemu-nbd, its fault library and its trace).
+  // No weaker than PATH, which the same environment sets.
+  if (const char* openings = std::getenv("TOVAKI_WALL_OPENINGS")) {
+    std::string_view rest = openings;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      const std::string folder(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      const Fd fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (fd.ok()) {
+        if (Result r = add(fd.get(), HandledBy(abi_)); !r.ok()) return r;
+      }
+    }
   }
   return {};
 }
