@@ -557,7 +557,13 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
 INSTANTIATE_TEST_SUITE_P(Images, ImageInUseTest, ::testing::ValuesIn(InUseCases()),
                          [](const auto& param) { return param.param.label; });
 
-TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
+// Until the server has gone, a bounded wait: it outlives an access a moment.
+bool LockGoes(const std::string& image) {
+  for (int i = 0; i < 1000 && SomeoneLocks(image); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !SomeoneLocks(image);
+}
+
+TEST(VmImageLock, ServerAndItsLocksEndSoonAfterTheAccess) {
   testutil::TempDir dir;
   Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
   imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
@@ -565,12 +571,52 @@ TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
   ASSERT_EQ(Convert(raw.path(), "raw", image, "vhdx"), "");
   StoreOnImage store(image);
   ASSERT_TRUE(store.opened());
-  EXPECT_FALSE(SomeoneLocks(image)) << "a server outlived the start";
+  EXPECT_TRUE(LockGoes(image)) << "a server outlived the start";
   ASSERT_EQ(dos::BeginDriveAccess(store.file()), 0);
   EXPECT_TRUE(SomeoneLocks(image)) << "a machine could start on the image in the middle of a save";
   EXPECT_EQ(dos::GetFileAttr(store.file()), 0x27);
   dos::EndDriveAccess(store.file());
-  EXPECT_FALSE(SomeoneLocks(image)) << "the server outlived the access";
+  EXPECT_TRUE(LockGoes(image)) << "the server outlived the access";
+}
+
+// The accesses of one run, back to back, share one server and one check:
+// a save on a qcow2 image, as a script's --set makes it (the look for an
+// IBM DOS, then the read and the write), starts qemu-img twice (its
+// description, its check) and qemu-nbd twice (read-only, then for the
+// write).
+TEST(VmImageLock, OneRunSharesItsServerAndCheck) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.qcow2");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "qcow2"), "");
+  // Every QEMU program counted by a wrapper on PATH, inside the walls.
+  ::mkdir(dir.file("bin").c_str(), 0755);
+  for (const char* program : {"qemu-img", "qemu-nbd"}) {
+    const std::string real = imagetest::Run(std::string("command -v ") + program).output;
+    testutil::WriteBytes(dir.file(std::string("bin/") + program),
+                         "#!/bin/sh\necho " + std::string(program) + " >> " + Quote(dir.file("started")) + "\nexec " +
+                             real.substr(0, real.find('\n')) + " \"$@\"\n");
+    ::chmod(dir.file(std::string("bin/") + program).c_str(), 0755);
+  }
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.file("bin") + ":" + path).c_str(), 1);
+  ::setenv("TOVAKI_WALL_OPENINGS", dir.file("").c_str(), 1);
+  {
+    StoreOnImage store(image);
+    ASSERT_TRUE(store.opened());
+    dos::SearchRec rec;
+    EXPECT_NE(dos::FindFile("C:\\IBMDOS.COM", 63, rec), 0);
+    EXPECT_NE(dos::FindFile("C:\\IBMBIO.COM", 63, rec), 0);
+    bootopts::BeginOptionsAccess();
+    EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, store.file()), 1);
+    win::WritePrivateProfileString("Options", "BootGUI", "0", store.file());
+    EXPECT_NO_THROW(bootopts::EndOptionsAccess());
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  ::unsetenv("TOVAKI_WALL_OPENINGS");
+  EXPECT_EQ(testutil::ReadBytes(dir.file("started")), "qemu-img\nqemu-img\nqemu-nbd\nqemu-nbd\n");
+  EXPECT_EQ(vmtest::QemuCheck(image, "qcow2"), "");
 }
 
 // ---- Without QEMU's programs ---------------------------------------------

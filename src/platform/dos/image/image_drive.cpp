@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -91,6 +93,11 @@ Result TakeOwnLock(int fd) {
   return {};
 }
 
+// How long a served image's server outlives an access: the accesses of one
+// run (a script's, the dialog's load) follow each other closely and share
+// one server; a dialog left open keeps no lock on the image.
+constexpr auto kServerLinger = std::chrono::milliseconds(1500);
+
 // The image file as a check saw it: the same file, neither grown nor
 // written since, needs no check again.
 struct FileStamp {
@@ -131,7 +138,15 @@ class ImageDrive final : public Drive {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
   }
   ~ImageDrive() override {
-    if (nbd_) nbd_->disconnect();
+    if (linger_.joinable()) {
+      {
+        std::lock_guard lock(serving_);
+        lingerEnd_ = true;
+      }
+      lingerCv_.notify_all();
+      linger_.join();
+    }
+    stopServing();
     ::close(fd_);
   }
   ImageDrive(const ImageDrive&) = delete;
@@ -155,18 +170,20 @@ class ImageDrive final : public Drive {
       r = connect(true, false);
     }
     if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format_, r.reason}));
+    servedStamp_ = StampOf(fd_);
     return {};
   }
 
-  // Finds the FAT volume; a served image's server is stopped after.
+  // Finds the FAT volume; a served image's server lingers after.
   Result openVolume(int partition, const fat::DiskGeometry* chs) {
     auto opened = FatVolume::Open(io(), partition, chs);
     volume_ = std::move(opened.value);
-    stopServing();
+    if (nbd_) linger();
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
-  bool inUse() const { return LockedByOther(fd_); }
+  // Our own server's locks are not another program's.
+  bool inUse() const { return !(nbd_ && nbd_->connected()) && LockedByOther(fd_); }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
@@ -181,6 +198,10 @@ class ImageDrive final : public Drive {
     // opened: nothing is read from or written to the old one.
     if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
+      {
+        std::lock_guard lock(serving_);
+        lingering_ = false;
+      }
       if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
@@ -201,7 +222,11 @@ class ImageDrive final : public Drive {
     held_.clear();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
-    stopServing();
+    if (nbd_) {
+      linger();
+    } else {
+      stopServing();
+    }
   }
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -303,7 +328,12 @@ class ImageDrive final : public Drive {
   // first, then a lock someone else holds is seen, so no server starts
   // against a running machine. Read-only unless writing.
   Result startServer(bool writing) {
-    if (nbd_->connected() && (nbd_->writable() || !writing)) return {};
+    // The server of the last access serves this one too, unless it only
+    // looks, or the image changed beneath it (not through it).
+    if (nbd_->connected() && !nbd_->lookingOnly() && StampOf(fd_) == servedStamp_ &&
+        (nbd_->writable() || !writing)) {
+      return {};
+    }
     if (!ownLocked_) {
       if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
       ownLocked_ = true;
@@ -312,7 +342,10 @@ class ImageDrive final : public Drive {
     if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
     Result r = vet(false);
     if (r.ok()) r = connect(false, writing);
-    if (r.ok()) return {};
+    if (r.ok()) {
+      servedStamp_ = StampOf(fd_);
+      return {};
+    }
     return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
                                                                  : ReasonWith(kReasonServedImage, {format_, r.reason}));
   }
@@ -323,6 +356,40 @@ class ImageDrive final : public Drive {
     if (!nbd_ || nbd_->writable()) return {};
     if (Result r = startServer(true); !r.ok()) return r;
     return volume_->refresh();
+  }
+
+  // After an access: what changed the image since the server started was
+  // the server (it has held the image throughout), so neither it nor the
+  // check is done again for that; the server ends after kServerLinger
+  // without an access.
+  void linger() {
+    if (!nbd_->connected()) {
+      stopServing();
+      return;
+    }
+    const FileStamp now = StampOf(fd_);
+    if (vetted_ && *vetted_ == servedStamp_) vetted_ = now;
+    servedStamp_ = now;
+    {
+      std::lock_guard lock(serving_);
+      lingering_ = true;
+      lingerUntil_ = std::chrono::steady_clock::now() + kServerLinger;
+    }
+    if (!linger_.joinable()) linger_ = std::thread([this] { watchLinger(); });
+    lingerCv_.notify_all();
+  }
+
+  void watchLinger() {
+    std::unique_lock lock(serving_);
+    while (!lingerEnd_) {
+      if (!lingering_) {
+        lingerCv_.wait(lock);
+      } else if (lingerCv_.wait_until(lock, lingerUntil_) == std::cv_status::timeout && lingering_ && !lingerEnd_ &&
+                 std::chrono::steady_clock::now() >= lingerUntil_) {
+        stopServing();
+        lingering_ = false;
+      }
+    }
   }
 
   // The server, and with it QEMU's locks, and then ours, let go.
@@ -378,8 +445,17 @@ class ImageDrive final : public Drive {
   vm::ImageFiles files_;             // what the last look approved
   std::optional<FileStamp> vetted_;  // the image file as that look saw it
   bool checked_ = false;             // and qemu-img check passed it
+  FileStamp servedStamp_;            // the image file as the running server left it
   bool ownLocked_ = false;
   bool locked_ = false;
+  // The server between accesses: stopped by linger_ unless an access
+  // comes first; serving_ keeps the two apart.
+  std::mutex serving_;
+  std::condition_variable lingerCv_;
+  std::thread linger_;
+  bool lingering_ = false;
+  bool lingerEnd_ = false;
+  std::chrono::steady_clock::time_point lingerUntil_;
   bool openedInUse_ = false;
   HeldAttributes<std::array<char, 11>> held_;  // by stored name
 };

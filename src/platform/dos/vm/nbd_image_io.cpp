@@ -228,6 +228,7 @@ Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls
   server_ = pid;
   serverErr_ = std::move(errRead);
   writing_ = writing;
+  lookOnly_ = lookOnly;
   const int64_t size = nbdlib::nbd_get_size(h_);
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
   serverReadOnly_ = nbdlib::nbd_is_read_only(h_) == 1;
@@ -246,6 +247,7 @@ void NbdImageIo::disconnect() {
   Drain(serverErr_.get(), false);
   serverErr_.reset();
   writing_ = false;
+  lookOnly_ = false;
 }
 
 int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {

@@ -46,6 +46,7 @@ class NbdImageIo final : public fat::ImageIo {
   // a bounded time.
   void disconnect();
   bool connected() const { return h_ != nullptr; }
+  bool lookingOnly() const { return lookOnly_; }  // the server has QEMU's locking off
   const ServedImage& image() const { return image_; }
 
   // Outside a connection every call fails with ENOTCONN.
@@ -88,6 +89,7 @@ class NbdImageIo final : public fat::ImageIo {
 
   ServedImage image_;
   bool writing_ = false;  // the server was started to write
+  bool lookOnly_ = false;
   nbd_handle* h_ = nullptr;
   pid_t server_ = -1;
   std::unique_ptr<Watchdog> watchdog_;

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,19 +145,27 @@ int WaitForChild(pid_t pid, int seconds, bool* killed, bool* crashed) {
   if (killed) *killed = false;
   if (crashed) *crashed = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // Woken the moment it ends, where the kernel can say so (Linux 5.3 on).
+  const Fd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   int status = 0;
   while (true) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
       ::kill(pid, SIGKILL);
       if (killed) *killed = true;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       return -1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended.ok()) {
+      pollfd p{ended.get(), POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(left.count()));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   if (crashed) *crashed = WIFSIGNALED(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
