@@ -330,7 +330,7 @@ class ImageDrive final : public Drive {
   Result startServer(bool writing) {
     // The server of the last access serves this one too, unless it only
     // looks, or the image changed beneath it (not through it).
-    if (nbd_->connected() && !nbd_->lookingOnly() && StampOf(fd_) == servedStamp_ &&
+    if (nbd_->serving() && !nbd_->lookingOnly() && StampOf(fd_) == servedStamp_ &&
         (nbd_->writable() || !writing)) {
       return {};
     }
@@ -363,7 +363,7 @@ class ImageDrive final : public Drive {
   // check is done again for that; the server ends after kServerLinger
   // without an access.
   void linger() {
-    if (!nbd_->connected()) {
+    if (!nbd_->serving()) {
       stopServing();
       return;
     }

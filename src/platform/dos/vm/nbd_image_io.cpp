@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,6 +234,13 @@ Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
   serverReadOnly_ = nbdlib::nbd_is_read_only(h_) == 1;
   return {};
+}
+
+bool NbdImageIo::serving() const {
+  if (!h_ || (watchdog_ && watchdog_->fired())) return false;
+  siginfo_t info{};
+  // Looked at, not waited for: disconnect still reaps it.
+  return ::waitid(P_PID, static_cast<id_t>(server_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 void NbdImageIo::disconnect() {

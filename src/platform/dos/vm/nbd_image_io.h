@@ -47,6 +47,9 @@ class NbdImageIo final : public fat::ImageIo {
   void disconnect();
   bool connected() const { return h_ != nullptr; }
   bool lookingOnly() const { return lookOnly_; }  // the server has QEMU's locking off
+  // Connected to a server that is still there (not ended by the watchdog
+  // or by itself): one a later access may use again.
+  bool serving() const;
   const ServedImage& image() const { return image_; }
 
   // Outside a connection every call fails with ENOTCONN.
