@@ -1041,10 +1041,6 @@ The dialog shows the default settings, and Save is off.</translation>
         <translation>describe the image</translation>
     </message>
     <message>
-        <source>qemu-img did not run</source>
-        <translation>qemu-img did not run</translation>
-    </message>
-    <message>
         <source>qemu-img gave no description of the image</source>
         <translation>qemu-img gave no description of the image</translation>
     </message>
@@ -1153,10 +1149,6 @@ The dialog shows the default settings, and Save is off.</translation>
         <translation>the image opens a file outside its own folder: %1</translation>
     </message>
     <message>
-        <source>the image opens a file that its owner cannot read: %1</source>
-        <translation>the image opens a file that its owner cannot read: %1</translation>
-    </message>
-    <message>
         <source>the image has more than %1 backing files</source>
         <translation>the image has more than %1 backing files</translation>
     </message>
@@ -1171,6 +1163,34 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>the installed libnbd lacks %1</source>
         <translation>the installed libnbd lacks %1</translation>
+    </message>
+    <message>
+        <source>%1 did not run</source>
+        <translation>%1 did not run</translation>
+    </message>
+    <message>
+        <source>%1 crashed</source>
+        <translation>%1 crashed</translation>
+    </message>
+    <message>
+        <source>the image names a file that has other names too (hard links): %1</source>
+        <translation>the image names a file that has other names too (hard links): %1</translation>
+    </message>
+    <message>
+        <source>the image names a file that belongs to another user: %1</source>
+        <translation>the image names a file that belongs to another user: %1</translation>
+    </message>
+    <message>
+        <source>this kernel cannot confine QEMU&apos;s programs (Landlock, Linux 5.13 or later), so no such image is opened</source>
+        <translation>this kernel cannot confine QEMU&apos;s programs (Landlock, Linux 5.13 or later), so no such image is opened</translation>
+    </message>
+    <message>
+        <source>cannot confine QEMU&apos;s programs: %1</source>
+        <translation>cannot confine QEMU&apos;s programs: %1</translation>
+    </message>
+    <message>
+        <source>another Tovaki has held the disk image for %1 seconds</source>
+        <translation>another Tovaki has held the disk image for %1 seconds</translation>
     </message>
 </context>
 <context>

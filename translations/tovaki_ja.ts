@@ -1048,10 +1048,6 @@ The dialog shows the default settings, and Save is off.</source>
         <translation>イメージの説明</translation>
     </message>
     <message>
-        <source>qemu-img did not run</source>
-        <translation>qemu-img を実行できませんでした</translation>
-    </message>
-    <message>
         <source>qemu-img gave no description of the image</source>
         <translation>qemu-img がイメージの説明を返しませんでした</translation>
     </message>
@@ -1160,10 +1156,6 @@ The dialog shows the default settings, and Save is off.</source>
         <translation>イメージが、自分のフォルダの外にあるファイルを開きます: %1</translation>
     </message>
     <message>
-        <source>the image opens a file that its owner cannot read: %1</source>
-        <translation>イメージが、イメージの所有者には読めないファイルを開きます: %1</translation>
-    </message>
-    <message>
         <source>the image has more than %1 backing files</source>
         <translation>イメージの元になるファイルが %1 個を超えています</translation>
     </message>
@@ -1178,6 +1170,34 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>the installed libnbd lacks %1</source>
         <translation>インストールされている libnbd には %1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 did not run</source>
+        <translation>%1 を実行できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 crashed</source>
+        <translation>%1 が異常終了しました</translation>
+    </message>
+    <message>
+        <source>the image names a file that has other names too (hard links): %1</source>
+        <translation>イメージが、ほかの名前 (ハード リンク) も持つファイルを指しています: %1</translation>
+    </message>
+    <message>
+        <source>the image names a file that belongs to another user: %1</source>
+        <translation>イメージが、ほかのユーザーのファイルを指しています: %1</translation>
+    </message>
+    <message>
+        <source>this kernel cannot confine QEMU&apos;s programs (Landlock, Linux 5.13 or later), so no such image is opened</source>
+        <translation>このカーネルは QEMU のプログラムを閉じ込められない (Landlock、Linux 5.13 以降が必要) ため、このようなイメージは開きません</translation>
+    </message>
+    <message>
+        <source>cannot confine QEMU&apos;s programs: %1</source>
+        <translation>QEMU のプログラムを閉じ込められません: %1</translation>
+    </message>
+    <message>
+        <source>another Tovaki has held the disk image for %1 seconds</source>
+        <translation>別の Tovaki がディスク イメージを %1 秒間使い続けています</translation>
     </message>
 </context>
 <context>
