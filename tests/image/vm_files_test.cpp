@@ -455,6 +455,46 @@ TEST(VmNameRace, ExchangedNamesNeverReachTheOutsideFile) {
   }
 }
 
+// ---- A chain of backing files ----------------------------------------------
+
+// Sixty-four backing files are as many as a chain may have; one more is
+// refused, saying so.
+TEST(VmBackingChain, SixtyFourBackingFilesOpenAndSixtyFiveAreRefused) {
+  Folders f;
+  std::string below = f.outside();
+  const char* format = "raw";
+  for (int n = 1; n <= 65; ++n) {
+    const std::string layer = f.img("layer" + std::to_string(n) + ".qcow2");
+    f.overlay(layer, below, format);
+    if (HasFatalFailure()) return;
+    below = layer;
+    format = "qcow2";
+    if (n == 64) {
+      EXPECT_EQ(OpenAndSave(layer), "") << "64 backing files";
+    }
+  }
+  EXPECT_EQ(OpenAndSave(below), "qcow2 image: the image has more than 64 backing files");
+}
+
+// ---- A QEMU program that crashes ------------------------------------------
+
+// Said as a crash, not as a program that did not run.
+TEST(VmHelperCrash, CrashedQemuImgIsSaidToHaveCrashed) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
+  ::mkdir(f.img("bin").c_str(), 0755);
+  testutil::WriteBytes(f.img("bin/qemu-img"), "#!/bin/sh\nkill -SEGV $$\n");
+  ::chmod(f.img("bin/qemu-img").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (f.img("bin") + ":" + path).c_str(), 1);
+  ::setenv("TOVAKI_WALL_OPENINGS", f.img("bin").c_str(), 1);  // the stand-in may run
+  const std::string error = OpenAndSave(image);
+  ::setenv("PATH", path.c_str(), 1);
+  ::unsetenv("TOVAKI_WALL_OPENINGS");
+  EXPECT_EQ(error, "qcow2 image: qemu-img crashed");
+}
+
 // ---- Every QEMU program has a time limit ----------------------------------
 
 TEST(VmHelperBound, QemuImgThatHangsIsKilledAndSaysSo) {
