@@ -2,10 +2,16 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // A descriptor that closes itself: every descriptor the drives and the
-// QEMU helpers hold, whichever way the code leaves.
+// QEMU helpers hold, whichever way the code leaves; and a lock on one that
+// is waited for a bounded time.
 #pragma once
 
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace dos {
 
@@ -43,5 +49,18 @@ class Fd {
  private:
   int fd_;
 };
+
+// flock(LOCK_EX) on fd, waiting up to `wait` for another holder to let go:
+// 0, or the errno (EWOULDBLOCK when the time ran out).
+inline int LockExclusiveWithin(int fd, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
 
 }  // namespace dos

@@ -24,6 +24,7 @@
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
+#include "platform/dos/fd.h"
 #include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
@@ -80,16 +81,9 @@ fat::DosStamp Now() {
 constexpr int kOwnLockSeconds = 30;
 
 Result TakeOwnLock(int fd) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOwnLockSeconds);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    if (err == EINTR) continue;
-    if (err != EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const int err = LockExclusiveWithin(fd, std::chrono::seconds(kOwnLockSeconds));
+  if (err == EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
+  if (err != 0) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
   return {};
 }
 
