@@ -335,6 +335,11 @@ const RawMagicCase kRawMagics[] = {
      std::string("QFI\xfb\0\0\0\x03", 8) + std::string(12, '\0') + std::string("\0\0\0\x10", 4)},
     {"BootCodeStartsWithQedMagic", 4, false, std::string("QED\0", 4)},
     {"BootCodeStartsWithParallelsSignature", 4, false, "WithoutFreeSpace"},
+    {"BootCodeStartsWithVmdkMagic", 4, false, "KDMV"},
+    {"BootCodeStartsWithOldVmdkMagic", 4, false, "COWD"},
+    {"BootCodeStartsWithVhdxSignature", 4, false, "vhdxfile"},
+    {"BootCodeStartsWithVhdCookie", 4, false, "conectix"},
+    {"BootCodeHoldsTheVdiSignature", 4, false, std::string(64, '\x90') + "\x7f\x10\xda\xbe"},
 };
 
 class RawMagicTest : public ::testing::TestWithParam<RawMagicCase> {};
