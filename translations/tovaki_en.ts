@@ -1192,6 +1192,10 @@ The dialog shows the default settings, and Save is off.</translation>
         <source>another Tovaki has held the disk image for %1 seconds</source>
         <translation>another Tovaki has held the disk image for %1 seconds</translation>
     </message>
+    <message>
+        <source>a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB</source>
+        <translation>a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB</translation>
+    </message>
 </context>
 <context>
     <name>vcl</name>

@@ -1199,6 +1199,10 @@ The dialog shows the default settings, and Save is off.</source>
         <source>another Tovaki has held the disk image for %1 seconds</source>
         <translation>別の Tovaki がディスク イメージを %1 秒間使い続けています</translation>
     </message>
+    <message>
+        <source>a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB</source>
+        <translation>ヘッダー サイズ %1 バイトは、512 バイトから 1 MiB までの 256 の倍数ではありません</translation>
+    </message>
 </context>
 <context>
     <name>vcl</name>

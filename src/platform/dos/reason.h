@@ -41,6 +41,9 @@ inline constexpr const char* kReasonNotMapped = QT_TRANSLATE_NOOP("reason", "dri
 inline constexpr const char* kReasonHeader = QT_TRANSLATE_NOOP("reason", "%1 header: %2");
 inline constexpr const char* kReasonSectorSize =
     QT_TRANSLATE_NOOP("reason", "a sector size of %1 bytes is not 256, 512, 1024 or 2048");
+inline constexpr const char* kReasonHeaderSize =
+    QT_TRANSLATE_NOOP("reason", "a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB");
+inline constexpr const char* kReasonNoFatVolume = QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
 inline constexpr const char* kReasonPartitionMissing = QT_TRANSLATE_NOOP("reason", "partition %1 does not exist");
 inline constexpr const char* kReasonMbrPartitionMissing =
     QT_TRANSLATE_NOOP("reason", "partition %1 does not exist (1 to 4)");
@@ -87,7 +90,7 @@ inline constexpr std::array kReasonFormats = {
     kReasonCannotLockFolder, kReasonCannotLockImage, kReasonCannotOpenImage, kReasonCannotReadImage,
     kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
     kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
-    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
+    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonHeaderSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
     kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,

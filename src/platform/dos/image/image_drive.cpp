@@ -553,7 +553,10 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::make_unique<vm::NbdImageIo>(image), format);
     if (Result r = drive->serveFirst(inUse); !r.ok()) return r;
   }
-  if (Result r = drive->openVolume(partition, chs); !r.ok()) return r;
+  if (Result r = drive->openVolume(partition, chs); !r.ok()) {
+    if (!container.hint.empty() && r.reason == kReasonNoFatVolume) r.reason = container.hint;
+    return r;
+  }
   if (inUse || drive->inUse()) drive->openedInUse();
   return {std::move(drive)};
 }
