@@ -1201,7 +1201,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB</source>
-        <translation>ヘッダー サイズ %1 バイトは、512 バイトから 1 MiB までの 256 の倍数ではありません</translation>
+        <translation>ヘッダー長 %1 バイトは、512 バイトから 1 MiB までの 256 の倍数ではありません</translation>
     </message>
 </context>
 <context>
