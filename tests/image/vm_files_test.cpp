@@ -531,7 +531,8 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   done = true;
   stopper.join();
   ASSERT_GT(stopped, 0) << "no server was seen";
-  EXPECT_EQ(error, "qcow2 image: qemu-nbd did not start serving the image within 10 seconds");
+  // The open's server, or where that one was too quick, the save's.
+  EXPECT_TRUE(error.ends_with("qcow2 image: qemu-nbd did not start serving the image within 10 seconds")) << error;
   EXPECT_EQ(ServerOn(RealPath(image)), 0) << "the server is still there";
   if (::kill(stopped, 0) == 0) ::kill(stopped, SIGKILL);
 }

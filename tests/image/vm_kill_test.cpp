@@ -192,6 +192,10 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
       const std::string file = now.type("MSDOS.SYS");
       EXPECT_TRUE(file == oldFile || file == newFile) << "a torn file";
       (file == oldFile ? oldKept : newKept) += 1;
+      // A save whose new file is there is not said to have failed.
+      if (!killProgram && file == newFile) {
+        EXPECT_EQ(o.exitCode, 0) << o.output;
+      }
       EXPECT_EQ(now.attributes("MSDOS.SYS"), "ASHR");
       EXPECT_EQ(now.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
       EXPECT_EQ(now.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));

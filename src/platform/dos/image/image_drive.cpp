@@ -280,7 +280,17 @@ class ImageDrive final : public Drive {
       // Checked again right before writing: the access may have been long.
       if (Result there = identity_.stillThere(); !there.ok()) return there;
       if (Result r = writableNow(); !r.ok()) return r;
-      return volume_->replaceFile(name, bytes, Now());
+      const Result r = volume_->replaceFile(name, bytes, Now());
+      if (r.ok() || !nbd_ || nbd_->serving()) return r;
+      // The server ended in the middle (killed, or by the watchdog): it may
+      // have written all of it. Looked at through a new one, the file as
+      // it was meant to be is a save.
+      fat::RootEntry e;
+      std::string now;
+      if (writableNow().ok() && volume_->find(name, faAnyFile, e).ok() && volume_->readFile(e, now).ok() && now == bytes) {
+        return {};
+      }
+      return r;
     });
   }
 
@@ -347,7 +357,7 @@ class ImageDrive final : public Drive {
   // Before the first write of an access: a served image's server is
   // started again, for writing, and the volume read anew through it.
   Result writableNow() {
-    if (!nbd_ || nbd_->writable()) return {};
+    if (!nbd_ || (nbd_->serving() && nbd_->writable())) return {};
     if (Result r = startServer(true); !r.ok()) return r;
     return volume_->refresh();
   }
