@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/dos/fd.h"
 #include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
+#include "platform/dos/vm/nbd_library.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
 #include "platform/dos/vm/vm_format.h"
@@ -152,12 +154,16 @@ class ImageDrive final : public Drive {
   Result serveFirst(bool& inUse) {
     if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
     ownLocked_ = true;
+    // The client library loads while QEMU looks the image over.
+    std::future<Result> client = std::async(std::launch::async, vm::nbdlib::Load);
     inUse = LockedByOther(fd_);
     Result r = vet(inUse);
     if (LockRefused(r) && !inUse) {
       inUse = true;
       r = vet(true);
     }
+    const Result loaded = client.get();
+    if (r.ok()) r = loaded;
     if (r.ok()) r = connect(inUse, false);
     if (LockRefused(r) && !inUse) {
       inUse = true;
