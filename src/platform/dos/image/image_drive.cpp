@@ -13,19 +13,17 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <future>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
 #include "platform/dos/fd.h"
+#include "platform/dos/vm/alarm.h"
 #include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/nbd_library.h"
@@ -134,14 +132,7 @@ class ImageDrive final : public Drive {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
   }
   ~ImageDrive() override {
-    if (linger_.joinable()) {
-      {
-        std::lock_guard lock(serving_);
-        lingerEnd_ = true;
-      }
-      lingerCv_.notify_all();
-      linger_.join();
-    }
+    linger_.reset();
     stopServing();
     ::close(fd_);
   }
@@ -198,10 +189,7 @@ class ImageDrive final : public Drive {
     // opened: nothing is read from or written to the old one.
     if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
-      {
-        std::lock_guard lock(serving_);
-        lingering_ = false;
-      }
+      if (linger_) linger_->disarm();
       if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
@@ -380,26 +368,8 @@ class ImageDrive final : public Drive {
     const FileStamp now = StampOf(fd_);
     if (vetted_ && *vetted_ == servedStamp_) vetted_ = now;
     servedStamp_ = now;
-    {
-      std::lock_guard lock(serving_);
-      lingering_ = true;
-      lingerUntil_ = std::chrono::steady_clock::now() + kServerLinger;
-    }
-    if (!linger_.joinable()) linger_ = std::thread([this] { watchLinger(); });
-    lingerCv_.notify_all();
-  }
-
-  void watchLinger() {
-    std::unique_lock lock(serving_);
-    while (!lingerEnd_) {
-      if (!lingering_) {
-        lingerCv_.wait(lock);
-      } else if (lingerCv_.wait_until(lock, lingerUntil_) == std::cv_status::timeout && lingering_ && !lingerEnd_ &&
-                 std::chrono::steady_clock::now() >= lingerUntil_) {
-        stopServing();
-        lingering_ = false;
-      }
-    }
+    if (!linger_) linger_ = std::make_unique<vm::Alarm>([this] { stopServing(); });
+    linger_->arm(kServerLinger);
   }
 
   // The server, and with it QEMU's locks, and then ours, let go.
@@ -459,13 +429,8 @@ class ImageDrive final : public Drive {
   bool ownLocked_ = false;
   bool locked_ = false;
   // The server between accesses: stopped by linger_ unless an access
-  // comes first; serving_ keeps the two apart.
-  std::mutex serving_;
-  std::condition_variable lingerCv_;
-  std::thread linger_;
-  bool lingering_ = false;
-  bool lingerEnd_ = false;
-  std::chrono::steady_clock::time_point lingerUntil_;
+  // comes first (its disarm waits for a stop under way).
+  std::unique_ptr<vm::Alarm> linger_;
   bool openedInUse_ = false;
   HeldAttributes<std::array<char, 11>> held_;  // by stored name
 };

@@ -57,60 +57,18 @@ std::string Drain(int fd, bool waitForEnd) {
 
 }  // namespace
 
-NbdImageIo::Watchdog::Watchdog(pid_t server) : server_(server), thread_([this] { watch(); }) {}
-
-NbdImageIo::Watchdog::~Watchdog() {
-  {
-    std::lock_guard lock(m_);
-    stop_ = true;
-  }
-  cv_.notify_all();
-  thread_.join();
-}
-
-void NbdImageIo::Watchdog::begin() {
-  {
-    std::lock_guard lock(m_);
-    busy_ = true;
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
-  }
-  cv_.notify_all();
-}
-
-void NbdImageIo::Watchdog::end() {
-  std::lock_guard lock(m_);
-  busy_ = false;
-}
-
-bool NbdImageIo::Watchdog::fired() const {
-  std::lock_guard lock(m_);
-  return fired_;
-}
-
-void NbdImageIo::Watchdog::watch() {
-  std::unique_lock lock(m_);
-  while (!stop_) {
-    if (!busy_) {
-      cv_.wait(lock);
-    } else if (cv_.wait_until(lock, deadline_) == std::cv_status::timeout && busy_ && !stop_ &&
-               std::chrono::steady_clock::now() >= deadline_) {
-      // Not yet waited for, so the pid is still our child's.
-      ::kill(server_, SIGKILL);
-      fired_ = true;
-      busy_ = false;
-    }
-  }
-}
-
 template <typename Call>
 int NbdImageIo::watched(Call call) {
-  watchdog_->begin();
+  watchdog_->arm(std::chrono::seconds(kQemuSeconds));
   const int rc = call();
-  watchdog_->end();
+  watchdog_->disarm();
   return rc;
 }
 
-int NbdImageIo::failed() const { return watchdog_ && watchdog_->fired() ? ETIMEDOUT : LastNbdErrno(); }
+int NbdImageIo::failed() {
+  lost_ = true;
+  return watchdog_ && watchdog_->rang() ? ETIMEDOUT : LastNbdErrno();
+}
 
 NbdImageIo::NbdImageIo(ServedImage image) : image_(std::move(image)) {}
 
@@ -209,12 +167,13 @@ Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls
     WaitForChild(pid, 0);
     return Failure(kGeneralFailure, TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image")));
   }
-  watchdog_ = std::make_unique<Watchdog>(pid);
-  watchdog_->begin();
+  // Not yet waited for while it runs, so the pid is still our child's.
+  watchdog_ = std::make_unique<Alarm>([pid] { ::kill(pid, SIGKILL); });
+  watchdog_->arm(std::chrono::seconds(kQemuSeconds));
   const int rc = nbdlib::nbd_connect_socket(h.h, client.release());  // the handle owns the socket from here
-  watchdog_->end();
+  watchdog_->disarm();
   if (rc != 0) {
-    const bool tooSlow = watchdog_->fired();
+    const bool tooSlow = watchdog_->rang();
     watchdog_.reset();
     const std::string clientReason = nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : "";
     nbdlib::nbd_close(h.release());
@@ -237,7 +196,7 @@ Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls
 }
 
 bool NbdImageIo::serving() const {
-  if (!h_ || (watchdog_ && watchdog_->fired())) return false;
+  if (!h_ || lost_ || (watchdog_ && watchdog_->rang())) return false;
   siginfo_t info{};
   // Looked at, not waited for: disconnect still reaps it.
   return ::waitid(P_PID, static_cast<id_t>(server_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
@@ -256,6 +215,7 @@ void NbdImageIo::disconnect() {
   serverErr_.reset();
   writing_ = false;
   lookOnly_ = false;
+  lost_ = false;
 }
 
 int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {

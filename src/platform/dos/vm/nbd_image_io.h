@@ -10,18 +10,15 @@
 // ends.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 
 #include <sys/types.h>
 
 #include "platform/dos/fd.h"
+#include "alarm.h"
 #include "platform/dos/image/image_io.h"
 #include "qemu_tools.h"
 
@@ -62,40 +59,21 @@ class NbdImageIo final : public fat::ImageIo {
   bool writable() const override { return writing_ && !serverReadOnly_; }
 
  private:
-  // Kills a server that has not answered a request within kQemuSeconds:
-  // the request then fails instead of waiting for ever.
-  class Watchdog {
-   public:
-    explicit Watchdog(pid_t server);
-    ~Watchdog();
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-    void begin();  // a request goes out
-    void end();    // its answer came
-    bool fired() const;
-
-   private:
-    void watch();
-    pid_t server_;
-    mutable std::mutex m_;
-    std::condition_variable cv_;
-    bool stop_ = false;
-    bool busy_ = false;
-    bool fired_ = false;
-    std::chrono::steady_clock::time_point deadline_;
-    std::thread thread_;
-  };
-  // A request's error: ETIMEDOUT when the watchdog ended the server.
-  int failed() const;
+  // The watchdog kills a server that has not answered a request within
+  // kQemuSeconds: the request then fails instead of waiting for ever.
+  // A request's error: ETIMEDOUT when the watchdog ended the server. The
+  // server is not used again after a failed request: it may be ending.
+  int failed();
   template <typename Call>
   int watched(Call call);
 
   ServedImage image_;
   bool writing_ = false;  // the server was started to write
   bool lookOnly_ = false;
+  bool lost_ = false;  // a request failed
   nbd_handle* h_ = nullptr;
   pid_t server_ = -1;
-  std::unique_ptr<Watchdog> watchdog_;
+  std::unique_ptr<Alarm> watchdog_;
   Fd serverErr_;  // the read end of the server's standard error
   uint64_t size_ = 0;
   bool serverReadOnly_ = false;
