@@ -155,7 +155,9 @@ void RememberDrive(const QString& path) {
   // Another instance's read, change and rename first: the list is changed
   // as that one left it, so both keep their drive. One that holds the
   // folder for long costs this one its entry, not its start.
-  if (dos::LockExclusiveWithin(dir.get(), std::chrono::seconds(2)) != 0) return;
+  // A folder that takes no lock at all (some network file systems) is
+  // changed as before, unlocked.
+  if (dos::LockExclusiveWithin(dir.get(), std::chrono::seconds(2)) == EWOULDBLOCK) return;
   std::optional<QByteArray> bytes = ReadSettings(dir.get());
   if (!bytes) return;
   const QByteArray before = *bytes;

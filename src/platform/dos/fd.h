@@ -50,17 +50,27 @@ class Fd {
   int fd_;
 };
 
-// flock(LOCK_EX) on fd, waiting up to `wait` for another holder to let go:
-// 0, or the errno (EWOULDBLOCK when the time ran out).
-inline int LockExclusiveWithin(int fd, std::chrono::milliseconds wait) {
+// A lock taken by tryOnce() (0, or the errno; EWOULDBLOCK, EAGAIN or EACCES
+// while another holds it), tried again until `wait` has passed: 0, or the
+// errno (EWOULDBLOCK when the time ran out).
+template <typename Try>
+int LockWithin(Try tryOnce, std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return errno;
+  while (true) {
+    const int err = tryOnce();
+    if (err == 0 || err == EINTR) {
+      if (err == 0) return 0;
+      continue;
+    }
+    if (err != EWOULDBLOCK && err != EAGAIN && err != EACCES) return err;
     if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return 0;
+}
+
+// flock(LOCK_EX) on fd, waited for as above.
+inline int LockExclusiveWithin(int fd, std::chrono::milliseconds wait) {
+  return LockWithin([fd] { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }, wait);
 }
 
 }  // namespace dos

@@ -5,7 +5,6 @@
 #include "platform/dos/reason.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,12 +75,43 @@ fat::DosStamp Now() {
 // Our own lock on an image, taken before QEMU's (or the raw image's) and
 // held while we use it: another Tovaki on the same image, a script run
 // beside this one, waits for it instead of finding the image in use, a
-// bounded time. A lock of its own kind (flock), which neither QEMU's nor
-// the raw image's locks see.
+// bounded time. One byte far past QEMU's lock bytes (100 to 300) and any
+// FAT disk's end, of the same open-file-description kind as the raw
+// image's lock: not flock, which NFS turns into a whole-file lock that
+// QEMU's and ours would collide with. Shared on a read-only descriptor,
+// which cannot take a write lock (and never writes).
 constexpr int kOwnLockSeconds = 30;
+constexpr off_t kOwnLockByte = off_t{1} << 40;
 
-Result TakeOwnLock(int fd) {
-  const int err = LockExclusiveWithin(fd, std::chrono::seconds(kOwnLockSeconds));
+int OwnLock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kOwnLockByte;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+// Who holds the byte: another Tovaki holds just it; a lock over more (a
+// whole-file lock) is another program's, not waited for.
+bool HeldByAnotherProgram(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kOwnLockByte;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && (fl.l_start != kOwnLockByte || fl.l_len != 1);
+}
+
+Result TakeOwnLock(int fd, bool writable) {
+  const short type = writable ? F_WRLCK : F_RDLCK;
+  const int err = LockWithin(
+      [&] {
+        const int e = OwnLock(fd, type);
+        return (e == EAGAIN || e == EACCES) && HeldByAnotherProgram(fd, type) ? EBUSY : e;
+      },
+      std::chrono::seconds(kOwnLockSeconds));
+  if (err == EBUSY) return Failure(kNotReady, kImageInUseReason);
   if (err == EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
   if (err != 0) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
   return {};
@@ -143,8 +173,10 @@ class ImageDrive final : public Drive {
   // anything reads it. An image in use by another program is only looked
   // at (shared, QEMU's locking off), as a raw one is read without its lock.
   Result serveFirst(bool& inUse) {
-    if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
-    ownLocked_ = true;
+    // Another program's lock is seen below: the image is then only looked at.
+    const Result own = TakeOwnLock(fd_, io_.writable());
+    if (!own.ok() && own.reason != kImageInUseReason) return own;
+    ownLocked_ = own.ok();
     // The client library loads while QEMU looks the image over.
     std::future<Result> client = std::async(std::launch::async, vm::nbdlib::Load);
     inUse = LockedByOther(fd_);
@@ -193,7 +225,7 @@ class ImageDrive final : public Drive {
       if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
-    if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
+    if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
     ownLocked_ = true;
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
@@ -333,7 +365,7 @@ class ImageDrive final : public Drive {
       return {};
     }
     if (!ownLocked_) {
-      if (Result r = TakeOwnLock(fd_); !r.ok()) return r;
+      if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
       ownLocked_ = true;
     }
     nbd_->disconnect();  // the read-only one, when the access is to write
@@ -375,7 +407,7 @@ class ImageDrive final : public Drive {
   // The server, and with it QEMU's locks, and then ours, let go.
   void stopServing() {
     if (nbd_) nbd_->disconnect();
-    if (ownLocked_) ::flock(fd_, LOCK_UN);
+    if (ownLocked_) OwnLock(fd_, F_UNLCK);
     ownLocked_ = false;
   }
 
