@@ -8,7 +8,11 @@
 // check before every write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -17,11 +21,13 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -453,6 +459,49 @@ TEST(VmNameRace, ExchangedNamesNeverReachTheOutsideFile) {
     }
     RecordProperty(extent ? "extent_saves" : "backing_saves", saved);
   }
+}
+
+// ---- A kernel without Landlock ----------------------------------------------
+
+// As on a kernel before 5.13: landlock_create_ruleset answers ENOSYS (a
+// seccomp filter in a child of the test). A served image is refused with
+// the line that says why; a raw image opens as ever.
+TEST(VmNoLandlock, ServedImageIsRefusedSayingWhyAndRawStillOpens) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog{static_cast<unsigned short>(std::size(code)), code};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0) {
+      _exit(3);
+    }
+    const auto served = dos::OpenImageDrive(image, 0);
+    const auto raw = dos::OpenImageDrive(f.outside(), 0);
+    const std::string said = served.result.reason + "\n" + (raw.value ? "raw opened" : raw.result.reason);
+    (void)!::write(p[1], said.data(), said.size());
+    _exit(served.value ? 1 : 0);
+  }
+  ::close(p[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(p[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+  EXPECT_EQ(said,
+            "qcow2 image: this kernel cannot confine QEMU's programs (Landlock, Linux 5.13 or later), so no such "
+            "image is opened\nraw opened");
 }
 
 // ---- A chain of backing files ----------------------------------------------
