@@ -642,6 +642,18 @@ The dialog shows the default settings, and Save is off.</source>
 
 The dialog shows the default settings, and Save is off.</translation>
     </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>Shut down the virtual machine or emulator that uses it, then open the image again.</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</translation>
+    </message>
 </context>
 <context>
     <name>bootopts</name>

@@ -189,7 +189,7 @@ From a script, with no window and no display needed:
 
 [Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
 書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
-そこで [キャンセル] を押しても、書き込んだ内容は残ります。
+そこで [ｷｬﾝｾﾙ] を押しても、書き込んだ内容は残ります。
 ファイルを変える保存はどれも、置き換えるファイルを属性ごと先に
 $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history) に
 残します (ドライブごとに最新の 50 個)。--history で一覧を表示し、
@@ -286,7 +286,7 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
     <name>DriveChooser</name>
     <message>
         <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
-        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？ フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
+        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
     </message>
     <message>
         <source>&amp;Recent drives:</source>
@@ -384,7 +384,7 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
 OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
         <translation>Tovaki が読み込んだあとで、ほかのプログラムが %1 を変更しました。
 
-[OK] を押すと、その変更をここに表示されている設定で上書きします。[キャンセル] を押すと、その変更を残し、何も保存しません。</translation>
+[OK] を押すと、その変更をここに表示されている設定で上書きします。[ｷｬﾝｾﾙ] を押すと、その変更を残し、何も保存しません。</translation>
     </message>
 </context>
 <context>
@@ -634,7 +634,7 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
 The dialog shows the default settings, and Save is off.</source>
         <translation>ドライブ %2 の %1 を読み取れませんでした: %3。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>%1
@@ -642,7 +642,7 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>Could not read %1: %2.
@@ -650,7 +650,19 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1 を読み取れませんでした: %2。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
+    </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>このイメージを使っている仮想マシンまたはエミュレータを終了してから、イメージを開き直してください。</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>ドライブ %2 の %1 は読み取れますが、保存はできません: ディスク イメージは読み取り専用です。
+
+ファイルを書き込み可能にするか、コピーを開いてください。</translation>
     </message>
 </context>
 <context>
@@ -661,15 +673,15 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation>%1 を保存できませんでした: %2。</translation>
+        <translation>%1 を保存できませんでした: %2</translation>
     </message>
     <message>
         <source>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</source>
-        <translation>%1: このユーザー自身のフォルダーまたはファイルではありません (リンクか、ほかのユーザーのもの)</translation>
+        <translation>%1: このユーザ自身のフォルダまたはファイルではありません (リンクか、ほかのユーザのもの)</translation>
     </message>
     <message>
         <source>there is no home folder to keep it in</source>
-        <translation>残しておくホーム フォルダーがありません</translation>
+        <translation>残しておくホーム フォルダがありません</translation>
     </message>
     <message>
         <source>%1: too many drives share one name</source>
@@ -908,7 +920,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the %1 in the disk image is damaged</source>
-        <translation>ディスク イメージの%1が壊れています</translation>
+        <translation>ディスク イメージの %1 が壊れています</translation>
     </message>
     <message>
         <source>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</source>
@@ -1052,7 +1064,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>its header size is smaller than the header</source>
-        <translation>ヘッダー サイズがヘッダーそのものより小さくなっています</translation>
+        <translation>ヘッダ サイズがヘッダそのものより小さくなっています</translation>
     </message>
     <message>
         <source>its data size does not match its cylinders, heads and sectors</source>
@@ -1088,7 +1100,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the FAT copies in the disk image differ (fsck.fat can mend them)</source>
-        <translation>ディスク イメージの FAT の写しが食い違っています (fsck.fat で修復できます)</translation>
+        <translation>ディスク イメージの FAT のコピーが食い違っています (fsck.fat で修復できます)</translation>
     </message>
     <message>
         <source>file&apos;s size</source>
@@ -1108,11 +1120,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>start serving the image</source>
-        <translation>イメージの提供の開始</translation>
+        <translation>イメージの提供を開始</translation>
     </message>
     <message>
         <source>describe the image</source>
-        <translation>イメージの説明</translation>
+        <translation>イメージの情報を取得</translation>
     </message>
     <message>
         <source>qemu-img gave no description of the image</source>
@@ -1120,11 +1132,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>finish its check</source>
-        <translation>検査</translation>
+        <translation>検査を完了</translation>
     </message>
     <message>
         <source>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</source>
-        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に一つのイメージに複製してください</translation>
+        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に 1 つのイメージに複製してください</translation>
     </message>
     <message>
         <source>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</source>
@@ -1144,7 +1156,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 header: %2</source>
-        <translation>%1 のヘッダー: %2</translation>
+        <translation>%1 のヘッダ: %2</translation>
     </message>
     <message>
         <source>a sector size of %1 bytes is not 256, 512, 1024 or 2048</source>
@@ -1196,7 +1208,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 did not %2 within %3 seconds</source>
-        <translation>%1 が %3 秒以内に終わりませんでした (%2)</translation>
+        <translation>%1 が %3 秒以内に%2できませんでした</translation>
     </message>
     <message>
         <source>damaged (qemu-img check: %1)</source>
@@ -1224,11 +1236,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the image has more than %1 backing files</source>
-        <translation>イメージの元になるファイルが %1 個を超えています</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が %1 個を超えています</translation>
     </message>
     <message>
         <source>the image&apos;s backing files form a loop: %1</source>
-        <translation>イメージの元になるファイルが循環しています: %1</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が循環しています: %1</translation>
     </message>
     <message>
         <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
@@ -1279,7 +1291,7 @@ The dialog shows the default settings, and Save is off.</source>
     <name>vcl</name>
     <message>
         <source>Unknown error</source>
-        <translation>不明なエラーです。</translation>
+        <translation>不明なエラーです</translation>
     </message>
 </context>
 <context>

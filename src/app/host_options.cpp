@@ -138,11 +138,9 @@ std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& 
   if (!drive) {
     const std::string& why = opened.result.reason;
     reason = why.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : why;
-  } else if (dos::WasInUseAtOpen(*drive)) {
-    // It opens all the same, and every access to it says why it fails.
-    std::fprintf(stderr, "tovaki: %c: %s: %s\n", mapping.letter, mapping.path.c_str(),
-                 dos::ReasonAsShown(dos::kImageInUseReason).c_str());
   }
+  // An image in use opens all the same: every access to it says why it
+  // fails, so the read that fails is the one line.
   return drive;
 }
 

@@ -97,14 +97,6 @@ inline constexpr std::array kReasonFormats = {
     kReasonNotRegular, kReasonOutside, kReasonDidNotRun, kReasonCrashed, kReasonHardLink, kReasonOthersFile, kReasonCannotConfine, kReasonHeldByTovaki,
     kReasonLongChain, kReasonLoop};
 
-// How a reason reads in the user's language, for the lines about the
-// drives written to standard error as they are mounted, before any window
-// exists: the window layer sets the reader
-// (win::ShownReason, as UTF-8); until then the text reads as it is.
-using ReasonReader = std::string (*)(const std::string& reason);
-void SetReasonReader(ReasonReader reader);
-std::string ReasonAsShown(const std::string& reason);
-
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is).
 inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {

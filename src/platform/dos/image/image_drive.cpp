@@ -212,6 +212,9 @@ class ImageDrive final : public Drive {
   // the image is later.
   void openedInUse() { openedInUse_ = true; }
   bool wasInUseAtOpen() const { return openedInUse_; }
+  // The file opened read-only: the user may not write it, or its mount is
+  // read-only.
+  bool readOnly() const { return !io_.writable(); }
 
   // An access holds the image's lock (or its server) throughout; a call
   // outside an access is an access of its own, so the image is never read
@@ -507,6 +510,11 @@ bool IsPc98Disk(const Drive& drive) {
 bool WasInUseAtOpen(const Drive& drive) {
   const auto* image = dynamic_cast<const ImageDrive*>(&drive);
   return image && image->wasInUseAtOpen();
+}
+
+bool IsReadOnlyImage(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  return image && image->readOnly();
 }
 
 Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int partition) {
