@@ -1264,7 +1264,7 @@ Make the file writable, or open a copy.</source>
     </message>
     <message>
         <source>the image names a file that belongs to another user: %1</source>
-        <translation>イメージが、ほかのユーザーのファイルを指しています: %1</translation>
+        <translation>イメージが、ほかのユーザのファイルを指しています: %1</translation>
     </message>
     <message>
         <source>this kernel cannot confine QEMU&apos;s programs (Landlock, Linux 5.13 or later), so no such image is opened</source>
@@ -1280,7 +1280,7 @@ Make the file writable, or open a copy.</source>
     </message>
     <message>
         <source>a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB</source>
-        <translation>ヘッダー長 %1 バイトは、512 バイトから 1 MiB までの 256 の倍数ではありません</translation>
+        <translation>ヘッダ長 %1 バイトは、512 バイトから 1 MiB までの 256 の倍数ではありません</translation>
     </message>
     <message>
         <source>takes a copy&apos;s number 1 to %1</source>
