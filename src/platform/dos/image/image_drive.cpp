@@ -36,70 +36,37 @@ namespace {
 
 using fat::FatVolume;
 
-// Open-file-description locks on the whole file: the kind QEMU takes on
-// its disk images, so a running machine and we keep out of each other's way.
-// A refusal is -kNotReady: without the lock nothing is safe, whatever kept
-// us from it; only the reason differs, someone else holding a lock or the
-// host unable to lock this file at all.
-Result LockWhole(int fd, short type) {
+// A lock of the open-file-description kind, QEMU's kind, on len bytes
+// from start (0: to the end of any file).
+struct flock Range(short type, off_t start, off_t len) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return {};
-  const int err = errno;
-  return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
-                                                             : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
-}
-
-// True when some other open file description holds any lock on the file.
-bool LockedByOther(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
-  return fl.l_type != F_UNLCK;
-}
-
-fat::DosStamp Now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return fat::ToDosStamp(1980, 1, 1, 0, 0, 0);
-  return fat::ToDosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec);
+  fl.l_start = start;
+  fl.l_len = len;
+  return fl;
 }
 
 // Our own lock on an image, taken before QEMU's (or the raw image's) and
 // held while we use it: another Tovaki on the same image, a script run
 // beside this one, waits for it instead of finding the image in use, a
 // bounded time. One byte far past QEMU's lock bytes (100 to 300) and any
-// FAT disk's end, of the same open-file-description kind as the raw
-// image's lock: not flock, which NFS turns into a whole-file lock that
-// QEMU's and ours would collide with. Shared on a read-only descriptor,
-// which cannot take a write lock (and never writes).
+// FAT disk's end, of the same kind as the raw image's lock: not flock,
+// which NFS turns into a whole-file lock that QEMU's and ours would
+// collide with. Shared on a read-only descriptor, which cannot take a
+// write lock (and never writes).
 constexpr int kOwnLockSeconds = 30;
 constexpr off_t kOwnLockByte = off_t{1} << 40;
 
 int OwnLock(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kOwnLockByte;
-  fl.l_len = 1;
+  struct flock fl = Range(type, kOwnLockByte, 1);
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
 }
 
 // Who holds the byte: another Tovaki holds just it; a lock over more (a
 // whole-file lock) is another program's, not waited for.
 bool HeldByAnotherProgram(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kOwnLockByte;
-  fl.l_len = 1;
+  struct flock fl = Range(type, kOwnLockByte, 1);
   return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && (fl.l_start != kOwnLockByte || fl.l_len != 1);
 }
 
@@ -115,6 +82,43 @@ Result TakeOwnLock(int fd, bool writable) {
   if (err == EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
   if (err != 0) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
   return {};
+}
+
+// A raw image's lock: the whole file, QEMU's lock bytes among it, so a
+// running machine and we keep out of each other's way; all but our own
+// lock's byte and one either side (the kernel would merge touching locks
+// into one), so that another Tovaki finds that byte held as ours and waits.
+// A refusal is -kNotReady: without the lock nothing is safe, whatever kept
+// us from it; only the reason differs, someone else holding a lock or the
+// host unable to lock this file at all.
+Result LockWhole(int fd, short type) {
+  struct flock below = Range(type, 0, kOwnLockByte - 1), above = Range(type, kOwnLockByte + 2, 0);
+  int err = 0;
+  if (::fcntl(fd, F_OFD_SETLK, &below) != 0) {
+    err = errno;
+  } else if (::fcntl(fd, F_OFD_SETLK, &above) != 0) {
+    err = errno;
+    struct flock undo = Range(F_UNLCK, 0, kOwnLockByte - 1);
+    ::fcntl(fd, F_OFD_SETLK, &undo);
+  }
+  if (err == 0) return {};
+  return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
+                                                             : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+}
+
+// True when some other open file description holds any lock on the file.
+bool LockedByOther(int fd) {
+  struct flock fl = Range(F_WRLCK, 0, 0);
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+fat::DosStamp Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return fat::ToDosStamp(1980, 1, 1, 0, 0, 0);
+  return fat::ToDosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec);
 }
 
 // How long a served image's server outlives an access: the accesses of one
@@ -205,8 +209,15 @@ class ImageDrive final : public Drive {
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
-  // Our own server's locks are not another program's.
-  bool inUse() const { return !(nbd_ && nbd_->connected()) && LockedByOther(fd_); }
+  // Another program holds the image: our own server's locks are not
+  // another program's, and another Tovaki's access is waited for first.
+  bool inUse() {
+    if (nbd_) return !nbd_->connected() && LockedByOther(fd_);
+    if (!TakeOwnLock(fd_, io_.writable()).ok()) return true;
+    const bool other = LockedByOther(fd_);
+    OwnLock(fd_, F_UNLCK);
+    return other;
+  }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
