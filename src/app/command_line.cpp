@@ -67,7 +67,7 @@ constexpr const char* kVersion =
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
+  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -88,6 +88,15 @@ constexpr Option kOptions[] = {
          "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
          "                         or QED, told from its bytes; the last seven are\n"
          "                         served by qemu-nbd (package qemu-utils)\n")},
+    {"domain", Kind::Domain, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
+         "                         domain NAME (as virsh names it), which must be shut\n"
+         "                         off; Reboot then starts the domain\n")},
+    {"connect", Kind::Connect, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -c, --connect URI      the libvirt connection of --domain (default: as\n"
+         "                         virsh's, LIBVIRT_DEFAULT_URI included)\n")},
     {"ask-drive", Kind::AskDrive, false,
      QT_TRANSLATE_NOOP("CommandLine",
          "  --ask-drive            when the boot drive is not given, or cannot be\n"
@@ -335,6 +344,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     if (addDrive("C=" + path, path)) m.drives.back().lonePath = true;
   };
 
+  std::string connectShown;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -359,7 +369,10 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
       name = body.substr(0, eq);
       inlineValue = body.substr(eq + 1);
     }
-    const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
+    const Option* option = arg == "-h"   ? Find("help", true)
+                           : arg == "-d" ? Find("domain", true)
+                           : arg == "-c" ? Find("connect", true)
+                                         : Find(name, doubleDash);
     if (!option) {
       hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
       continue;
@@ -406,6 +419,20 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
       case Kind::Help: hold({0, Usage(), {}}); break;
       case Kind::Version: hold({0, kVersion, {}}); break;
       case Kind::Drive: addDrive(value, shown); break;
+      case Kind::Domain:
+        if (!m.domainShown.empty()) {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "only one domain may be given")));
+        } else if (value.empty()) {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "no domain name given")));
+        } else {
+          m.domain = value;
+          m.domainShown = shown;
+        }
+        break;
+      case Kind::Connect:
+        m.connect = value;
+        connectShown = shown;
+        break;
       case Kind::AskDrive: m.askDrive = true; break;
       case Kind::BootDrive:
         if (host::ParseDriveLetter(value, m.bootLetter)) {
@@ -439,6 +466,16 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     }
   }
   if (held) return *held;
+  if (!connectShown.empty() && m.domainShown.empty()) {
+    return Bad({connectShown, QT_TRANSLATE_NOOP("reason", "names the connection of --domain, which is not given")});
+  }
+  if (!m.domainShown.empty()) {
+    for (const auto& d : m.drives) {
+      if (d.letter != m.bootLetter) continue;
+      const char letter[] = {d.letter, 0};
+      return Bad({m.domainShown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)});
+    }
+  }
 
   // Under --ask-drive a boot drive that cannot be used is chosen again in
   // the window, its reason shown first: a desktop launch never ends

@@ -22,7 +22,9 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
+#include "platform/dos/machine/libvirt_domain.h"
 #include "platform/dos/reason.h"
+#include "platform/dos/vm/vm_format.h"
 #include "platform/win/restart.h"
 #include "platform/win/version.h"
 
@@ -130,6 +132,22 @@ std::string PathOf(const app::DriveMapping& mapping) {
   return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
 
+// Why the disk is not in the format its machine gives it ("" when it is, or
+// the machine gives none): the machine would read the bytes otherwise than
+// we do, and a save would change what it never sees.
+std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive) {
+  if (mapping.format.empty()) return {};
+  const std::string found = dos::ImageFormatOf(drive);
+  if (found == mapping.format) return {};
+  std::string foundName = found;
+  for (auto f : {dos::vm::VmFormat::Raw, dos::vm::VmFormat::Qcow2, dos::vm::VmFormat::Vdi, dos::vm::VmFormat::Vhd,
+                 dos::vm::VmFormat::Vhdx, dos::vm::VmFormat::Vmdk, dos::vm::VmFormat::Parallels,
+                 dos::vm::VmFormat::Qed}) {
+    if (found == dos::vm::QemuDriverName(f)) foundName = dos::vm::VmFormatName(f);
+  }
+  return dos::ReasonWith(dos::kReasonDomainFormat, {mapping.format, foundName});
+}
+
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
 std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
@@ -138,6 +156,9 @@ std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& 
   if (!drive) {
     const std::string& why = opened.result.reason;
     reason = why.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : why;
+  } else if (std::string formatFault = SameFormat(mapping, *drive); !formatFault.empty()) {
+    reason = formatFault;
+    drive.reset();
   } else if (dos::WasInUseAtOpen(*drive)) {
     // It opens all the same, and every access to it says why it fails.
     std::fprintf(stderr, "tovaki: %c: %s: %s\n", mapping.letter, mapping.path.c_str(),
@@ -152,6 +173,27 @@ bool Mount(const app::DriveMapping& mapping, std::string& reason) {
   if (!drive) return false;
   dos::MountDrive(mapping.letter, std::move(drive));
   return true;
+}
+
+// The boot drive as the domain of --domain has it: its boot disk, or why
+// it cannot be the drive.
+app::DriveMapping DomainDrive(const app::CommandLine& options) {
+  app::DriveMapping mapping{};
+  mapping.letter = options.bootLetter;
+  mapping.shown = options.domainShown;
+  mapping.given = options.domain;
+  auto disk = dos::machine::FindDomainDisk(options.connect, options.domain);
+  if (!disk.ok()) {
+    mapping.refused = disk.result.reason;
+    return mapping;
+  }
+  std::string reason;
+  if (!ParseDrive(std::string(1, mapping.letter) + "=" + disk.value.source, mapping, reason)) {
+    mapping.refused = reason;
+  }
+  mapping.shown = options.domainShown;
+  mapping.format = disk.value.format;
+  return mapping;
 }
 
 // The boot drive, when --ask-drive wants it chosen before the dialog, or
@@ -243,11 +285,13 @@ void ResetMachine() {
   dos::SetBootDrive('C');
   win::SetReportedVersion(3, 95);
   win::SetRestartCommand({});
+  win::SetRestartAction({});
 }
 
 std::optional<int> ApplyMachine(const app::CommandLine& options) {
   std::vector<app::DriveMapping> drives = options.drives;
   char bootLetter = options.bootLetter;
+  if (!options.domainShown.empty()) drives.push_back(DomainDrive(options));
   const auto mayAskInstead = [&](const app::DriveMapping& d) { return options.askDrive && d.letter == bootLetter; };
   // Every option is sound: now set up the machine.
   dos::UnmountAllDrives();
@@ -293,7 +337,15 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
   }
   dos::SetBootDrive(bootLetter);
   win::SetReportedVersion(options.major, options.minor);
-  if (options.restartGiven) win::SetRestartCommand(options.restart);
+  if (options.restartGiven) {
+    win::SetRestartCommand(options.restart);
+  } else if (!options.domainShown.empty()) {
+    win::SetRestartAction([uri = options.connect, name = options.domain] {
+      const dos::Result r = dos::machine::StartDomain(uri, name);
+      if (!r.ok()) std::fprintf(stderr, "tovaki: %s: %s\n", name.c_str(), dos::ReasonAsShown(r.reason).c_str());
+      return r.ok();
+    });
+  }
   return std::nullopt;
 }
 

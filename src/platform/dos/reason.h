@@ -72,6 +72,18 @@ inline constexpr const char* kReasonOwnerCannotRead =
     QT_TRANSLATE_NOOP("reason", "the image opens a file that its owner cannot read: %1");
 inline constexpr const char* kReasonLongChain = QT_TRANSLATE_NOOP("reason", "the image has more than %1 backing files");
 inline constexpr const char* kReasonLoop = QT_TRANSLATE_NOOP("reason", "the image's backing files form a loop: %1");
+inline constexpr const char* kReasonLibvirtLacks = QT_TRANSLATE_NOOP("reason", "the installed libvirt lacks %1");
+inline constexpr const char* kReasonLibvirt = QT_TRANSLATE_NOOP("reason", "libvirt: %1: %2");
+inline constexpr const char* kReasonDomainUnreadable =
+    QT_TRANSLATE_NOOP("reason", "the domain's description cannot be read: %1");
+inline constexpr const char* kReasonDomainDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the domain's boot disk is of type %1, not a file or a block device");
+inline constexpr const char* kReasonDomainRunning =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is running: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainPaused =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is paused: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainFormat =
+    QT_TRANSLATE_NOOP("reason", "the domain gives its disk the format %1, but the disk is %2");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
@@ -82,7 +94,9 @@ inline constexpr std::array kReasonFormats = {
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
     kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
-    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
+    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop,
+    kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
+    kReasonDomainPaused, kReasonDomainFormat};
 
 // How a reason reads in the user's language, for the lines about the
 // drives written to standard error as they are mounted, before any window

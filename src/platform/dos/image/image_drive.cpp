@@ -106,6 +106,7 @@ class ImageDrive final : public Drive {
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
+  const std::string& format() const { return format_; }
   bool inUse() const { return LockedByOther(fd_); }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
@@ -332,6 +333,16 @@ std::string RealPathOf(int fd) {
 bool IsPc98Disk(const Drive& drive) {
   const auto* image = dynamic_cast<const ImageDrive*>(&drive);
   return image && image->pc98();
+}
+
+std::string ImageFormatOf(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  if (!image) return {};
+  for (auto f : {vm::VmFormat::Qcow2, vm::VmFormat::Vdi, vm::VmFormat::Vhd, vm::VmFormat::Vhdx, vm::VmFormat::Vmdk,
+                 vm::VmFormat::Parallels, vm::VmFormat::Qed}) {
+    if (image->format() == vm::VmFormatName(f)) return vm::QemuDriverName(f);
+  }
+  return vm::QemuDriverName(vm::VmFormat::Raw);
 }
 
 bool WasInUseAtOpen(const Drive& drive) {
