@@ -83,8 +83,9 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
       mapping.partition = 0;
       return true;
     }
-    if (S_ISREG(st.st_mode)) {
-      if (::access(path.c_str(), R_OK) != 0) {
+    // A block device is a whole disk, or one partition of it, in a reader.
+    if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+      if (S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) != 0) {
         reason = std::strerror(errno);
         return false;
       }
@@ -103,7 +104,7 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
     const std::string file = path.substr(0, at);
     const std::string n = path.substr(at + 1);
     struct stat fst {};
-    if (::stat(file.c_str(), &fst) == 0 && S_ISREG(fst.st_mode)) {
+    if (::stat(file.c_str(), &fst) == 0 && (S_ISREG(fst.st_mode) || S_ISBLK(fst.st_mode))) {
       const bool digits =
           !n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
       const int number = digits ? std::stoi(n) : 0;
@@ -111,7 +112,7 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
         reason = QT_TRANSLATE_NOOP("reason", "the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)");
         return false;
       }
-      if (::access(file.c_str(), R_OK) != 0) {
+      if (S_ISREG(fst.st_mode) && ::access(file.c_str(), R_OK) != 0) {
         reason = std::strerror(errno);
         return false;
       }

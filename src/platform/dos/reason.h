@@ -84,6 +84,10 @@ inline constexpr const char* kReasonDomainPaused =
     QT_TRANSLATE_NOOP("reason", "the domain %1 is paused: shut it down first, e.g. %2");
 inline constexpr const char* kReasonDomainFormat =
     QT_TRANSLATE_NOOP("reason", "the domain gives its disk the format %1, but the disk is %2");
+inline constexpr const char* kReasonDeviceMounted =
+    QT_TRANSLATE_NOOP("reason", "the device is mounted at %1: open that folder instead, or unmount it first");
+inline constexpr const char* kReasonDeviceDenied = QT_TRANSLATE_NOOP(
+    "reason", "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
@@ -96,7 +100,7 @@ inline constexpr std::array kReasonFormats = {
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
     kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop,
     kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
-    kReasonDomainPaused, kReasonDomainFormat};
+    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied};
 
 // How a reason reads in the user's language, for the lines about the
 // drives written to standard error as they are mounted, before any window
