@@ -26,6 +26,11 @@ struct DriveMapping {
   std::string refused;  // why PATH cannot be the drive; empty when it can
   bool lonePath = false;  // given as the lone PATH, not with --drive
   std::string format;  // the format the machine gives the disk ("raw", "qcow2"); "" when any will do
+  // PATH was a machine's file (.vbox, .vmx, 86box.cfg) naming the disk:
+  // how its own program starts it, and whether the disk lies outside the
+  // machine's folder.
+  std::vector<std::string> start;
+  bool outside = false;
 };
 
 // --print and --set KEY=VALUE.

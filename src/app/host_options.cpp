@@ -23,9 +23,12 @@
 #include "platform/dos/hostdir/hostdir_drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/machine/libvirt_domain.h"
+#include "platform/dos/machine/machine_file.h"
 #include "platform/dos/reason.h"
+#include "platform/dos/vm/qemu_tools.h"
 #include "platform/dos/vm/vm_format.h"
 #include "platform/win/restart.h"
+#include "platform/win/text.h"
 #include "platform/win/version.h"
 
 namespace host {
@@ -81,6 +84,21 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
       if (!Resolved(path, mapping.path, reason)) return false;
       mapping.image = false;
       mapping.partition = 0;
+      return true;
+    }
+    // A virtual machine's own file: the way to its disk.
+    if (const auto kind = dos::machine::MachineKindOf(path);
+        S_ISREG(st.st_mode) && kind != dos::machine::MachineKind::None) {
+      auto machine = dos::machine::ReadMachineFile(path, kind);
+      if (!machine.ok()) {
+        reason = machine.result.reason;
+        return false;
+      }
+      mapping.path = machine.value.disk;
+      mapping.image = true;
+      mapping.partition = 0;
+      mapping.start = machine.value.start;
+      mapping.outside = machine.value.outside;
       return true;
     }
     // A block device is a whole disk, or one partition of it, in a reader.
@@ -149,9 +167,18 @@ std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive
   return dos::ReasonWith(dos::kReasonDomainFormat, {mapping.format, foundName});
 }
 
+std::vector<std::string> g_notices;
+
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
 std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
+  if (mapping.outside) {
+    // Said before anything is read or written: the user may not expect
+    // the machine's file to lead elsewhere.
+    const std::string notice = dos::ReasonWith(dos::kReasonMachineDiskOutside, {mapping.path});
+    std::fprintf(stderr, "tovaki: %s: %s\n", mapping.shown.c_str(), dos::ReasonAsShown(notice).c_str());
+    g_notices.push_back(notice);
+  }
   auto opened = dos::OpenImageDrive(mapping.path, mapping.partition);
   std::unique_ptr<dos::Drive> drive = std::move(opened.value);
   if (!drive) {
@@ -278,7 +305,11 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
   return true;
 }
 
+const std::vector<std::string>& MachineNotices() { return g_notices; }
+
 void ResetMachine() {
+  g_notices.clear();
+  win::SetRestartHint({});
   g_driveToAsk.reset();
   g_askedPath.reset();
   g_refused.reset();
@@ -299,6 +330,9 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
   g_driveToAsk.reset();
   g_askedPath.reset();
   g_refused.reset();
+  g_notices.clear();
+  win::SetRestartHint({});
+  std::vector<std::string> machineStart;
   bool haveBoot = false;
   const auto letterGiven = [&](char letter) {
     return std::any_of(drives.begin(), drives.end(), [&](const app::DriveMapping& o) { return o.letter == letter; });
@@ -324,6 +358,7 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
     dos::MountDrive(d.letter, std::move(drive));
     if (d.letter == bootLetter) {
       haveBoot = true;
+      machineStart = d.start;
       if (options.askDrive) g_askedPath = PathOf(d);
     }
   }
@@ -346,6 +381,19 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
       if (!r.ok()) std::fprintf(stderr, "tovaki: %s: %s\n", name.c_str(), dos::ReasonAsShown(r.reason).c_str());
       return r.ok();
     });
+  } else if (!machineStart.empty()) {
+    // The machine's own program starts it, when it is installed; else
+    // the refused restart says how to name one.
+    if (!dos::vm::FindProgram(machineStart.front().c_str()).empty()) {
+      win::SetRestartCommand(machineStart);
+    } else {
+      std::string command;
+      for (const auto& word : machineStart) command += (command.empty() ? "" : " ") + dos::machine::ShellWord(word);
+      win::SetRestartHint(dos::ReasonWith(
+          win::TranslatedText("CommandLine", "%1 is not installed here: name the command that starts the machine with "
+                                             "--restart-command, e.g. --restart-command \"%2\""),
+          {machineStart.front(), command}));
+    }
   }
   return std::nullopt;
 }

@@ -37,4 +37,9 @@ void DisplayOpened();
 // then the box says that the drive has no options file.
 void ReportUnreadOptions(bool missingToo = false);
 
+// After the dialog is created and before the run: what the user is told
+// before anything is written (host::MachineNotices: a machine's disk
+// outside its folder), in one information box; nothing when there is none.
+void ReportMachineNotices();
+
 }  // namespace app

@@ -88,6 +88,15 @@ inline constexpr const char* kReasonDeviceMounted =
     QT_TRANSLATE_NOOP("reason", "the device is mounted at %1: open that folder instead, or unmount it first");
 inline constexpr const char* kReasonDeviceDenied = QT_TRANSLATE_NOOP(
     "reason", "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
+inline constexpr const char* kReasonMachineUnreadable = QT_TRANSLATE_NOOP("reason", "the %1 machine file cannot be read: %2");
+inline constexpr const char* kReasonMachineNoDisk = QT_TRANSLATE_NOOP("reason", "the %1 machine has no hard disk");
+inline constexpr const char* kReasonMachineDiskMissing = QT_TRANSLATE_NOOP("reason", "the machine's disk %1: %2");
+inline constexpr const char* kReasonMachineDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk %1 is not a regular file");
+inline constexpr const char* kReasonMachineDiskElsewhere = QT_TRANSLATE_NOOP(
+    "reason", "the machine's disk %1 lies outside its folder and is not a disk image of the machine file's owner");
+inline constexpr const char* kReasonMachineDiskOutside =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk lies outside its folder: %1");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
@@ -100,7 +109,9 @@ inline constexpr std::array kReasonFormats = {
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
     kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop,
     kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
-    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied};
+    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied,
+    kReasonMachineUnreadable, kReasonMachineNoDisk, kReasonMachineDiskMissing, kReasonMachineDiskKind,
+    kReasonMachineDiskElsewhere, kReasonMachineDiskOutside};
 
 // How a reason reads in the user's language, for the lines about the
 // drives written to standard error as they are mounted, before any window

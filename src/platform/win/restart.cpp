@@ -23,6 +23,7 @@ namespace {
 
 std::vector<std::string> g_restartCommand;
 std::function<bool()> g_restartAction;
+std::string g_restartHint;
 
 // Runs argv without a shell and waits for it. Its input is /dev/null, so it
 // can never wait for the terminal; its output and errors go where ours go,
@@ -67,6 +68,8 @@ bool RunAndWait(const std::vector<std::string>& command) {
 
 void SetRestartCommand(std::vector<std::string> argv) { g_restartCommand = std::move(argv); }
 void SetRestartAction(std::function<bool()> start) { g_restartAction = std::move(start); }
+void SetRestartHint(std::string hint) { g_restartHint = std::move(hint); }
+const std::string& RestartHint() { return g_restartHint; }
 
 int ExitWindows(uint32_t returnCode, uint16_t) {
   if (returnCode != EW_REBOOTSYSTEM) return 0;

@@ -22,6 +22,11 @@ void SetRestartCommand(std::vector<std::string> argv);
 // Empty: none.
 void SetRestartAction(std::function<bool()> start);
 
+// A line for the user when no restart is possible, on how to make one
+// possible (the machine's own program is not installed); "" for none.
+void SetRestartHint(std::string hint);
+const std::string& RestartHint();
+
 // For EW_REBOOTSYSTEM runs the restart command (or action) and waits for it. When it
 // exits with status 0 the machine is ending: the program ends at once with
 // exit code 0 and the call does not return. Otherwise (no command, it could

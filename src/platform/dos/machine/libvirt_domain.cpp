@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libvirt_library.h"
+#include "machine_file.h"
 #include "platform/dos/reason.h"
 #include "xml_tree.h"
 
@@ -43,24 +44,6 @@ struct Device {
 Result LibvirtFailure(const char* what) {
   const char* message = virtlib::virGetLastErrorMessage();
   return Failure(kGeneralFailure, ReasonWith(kReasonLibvirt, {what, message ? message : ""}));
-}
-
-// A word the shell would read as one word, for a command the user copies.
-std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '/' || c == ':' || c == '+' || c == '@' || c == '%' || c == ',';
-  });
-  if (plain) return word;
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
 }
 
 // A connection and a domain on it, closed and freed at the end of the scope.
