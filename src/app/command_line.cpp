@@ -52,6 +52,8 @@ constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "  tovaki --drive C=win95.qcow2 --print\n"
+    "  tovaki --domain win95 --set BootMenu=1\n"
+    "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
@@ -87,7 +89,13 @@ constexpr Option kOptions[] = {
          "                         ready). An image is raw, an emulator's HDI, HDX or\n"
          "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
          "                         or QED, told from its bytes; the last seven are\n"
-         "                         served by qemu-nbd (package qemu-utils)\n")},
+         "                         served by qemu-nbd (package qemu-utils). PATH may\n"
+         "                         also be a disk or card in a reader (/dev/sdb,\n"
+         "                         /dev/sdb1), opened only while it is not mounted,\n"
+         "                         or a machine's file: VirtualBox (.vbox), VMware\n"
+         "                         (.vmx) or 86Box (86box.cfg), whose boot disk is\n"
+         "                         opened; Reboot then starts the machine with its\n"
+         "                         own program (VBoxManage, vmrun, 86Box)\n")},
     {"domain", Kind::Domain, true,
      QT_TRANSLATE_NOOP("CommandLine",
          "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
@@ -116,7 +124,8 @@ constexpr Option kOptions[] = {
          "  --restart-command CMD  what restarting the machine runs, split into words\n"
          "                         as a shell would and run without a shell; exit\n"
          "                         status 0 means the machine is restarting (default:\n"
-         "                         none; Reboot then says it cannot restart, and\n"
+         "                         the start of the domain or machine's file named;\n"
+         "                         else none: Reboot then says it cannot restart, and\n"
          "                         nothing is restarted, this computer least of all)\n")},
     {"", Kind::EndOfOptions, false,
      QT_TRANSLATE_NOOP("CommandLine",
