@@ -1364,7 +1364,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>libvirt: %1: %2</source>
-        <translation>libvirt: %1: %2</translation>
+        <translation>libvirt のエラー: %1: %2</translation>
     </message>
     <message>
         <source>the domain&apos;s description cannot be read: %1</source>
