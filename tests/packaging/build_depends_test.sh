@@ -2,34 +2,54 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Tovaki authors
 #
-# Every package that scripts/install-deps.sh installs for building or testing
-# is a build dependency of the Debian package too (test-only ones marked
-# <!nocheck>), so that the package builds, and runs its tests, on a machine
-# that has only what debian/control asks for.
+# scripts/install-deps.sh installs what debian/control names, so the control
+# file is the one list: its reading of a field (continuation lines, comments,
+# build profiles, architecture lists, substitution variables) is what decides
+# whether a fresh machine gets a package.
 # Usage: build_depends_test.sh SOURCE_DIR
 set -euo pipefail
 src=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-# Needed by the checkout's own stages, not by the package's build:
-# build-essential and debhelper are implied, benchmarks and fuzzers are not
-# built, lintian judges the result, libnbd0 comes with libnbd-dev.
-not_for_the_package=" build-essential debhelper lintian libbenchmark-dev clang libclang-rt-14-dev libnbd0 "
+cat >"$work/control" <<'CONTROL'
+Source: demo
+Build-Depends: debhelper-compat (= 13),
+               cmake (>= 3.25),
+# a comment inside the field
+               gtest <!nocheck>,
+               bench <pkg.tovaki.devtools>,
+               onlyamd [amd64] <!nocheck>,
+               either <!nocheck> <pkg.tovaki.devtools>,
+               onlywithout <nocheck>
+Homepage: https://example.org/
 
-# Both lists: what building and running need, and what the tests add.
-wanted=$(sed -n '/^\(test_\)\{0,1\}packages=(/,/^)/p' "$src/scripts/install-deps.sh" | sed '/=(/d; /^)/d' |
-           tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
-[ -n "$wanted" ] || fail "no package lists found in scripts/install-deps.sh"
-# The Build-Depends field, one package name a line.
-declared=$(awk '/^Build-Depends:/ {on=1; sub(/^Build-Depends:/, "")} on && /^[A-Za-z-]+:/ && !/^Build-Depends:/ {on=0} on' \
-             "$src/debian/control" | tr ',' '\n' | sed 's/[<(\[].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | sed '/^$/d' | sort -u)
-[ -n "$declared" ] || fail "no Build-Depends in debian/control"
+Package: demo
+Depends: ${shlibs:Depends}, ${misc:Depends}, runlib (>= 1),
+ fonts
+Recommends: qemu
+Suggests: first | second
+Description: x
+ Depends: not a field, a line of the description
+CONTROL
 
-missing=()
-for p in $wanted; do
-  case "$not_for_the_package" in *" $p "*) continue ;; esac
-  grep -qx -- "$p" <<<"$declared" || missing+=("$p")
+# mode | expected names, sorted
+while IFS='|' read -r mode expected; do
+  got=$(bash "$src/scripts/install-deps.sh" --list $mode --control "$work/control" | tr '\n' ' ')
+  [ "$got" = "$expected" ] || fail "install-deps.sh --list $mode: got '$got', want '$expected'"
+done <<'ROWS'
+|build-essential cmake debhelper-compat first fonts onlywithout qemu runlib 
+--test|bench build-essential cmake debhelper-compat either first fonts gtest onlyamd qemu runlib 
+ROWS
+
+# The real file reads as something: a field lost to a change of layout
+# would leave a fresh machine without the build's tools.
+for p in cmake qt6-base-dev libnbd-dev libqt6svg6; do
+  bash "$src/scripts/install-deps.sh" --list | grep -qx "$p" || fail "the build list lacks $p"
 done
-[ ${#missing[@]} -eq 0 ] ||
-  fail "debian/control lacks Build-Depends (add them, test-only ones with <!nocheck>): ${missing[*]}"
-echo "debian/control builds with everything install-deps.sh installs"
+for p in libgtest-dev libfontconfig-dev xvfb lintian; do
+  bash "$src/scripts/install-deps.sh" --list --test | grep -qx "$p" || fail "the test list lacks $p"
+done
+bash "$src/scripts/install-deps.sh" --list | grep -qx libgtest-dev && fail "the build list has the test tools"
+echo "install-deps.sh reads debian/control's fields as a build does"

@@ -5,12 +5,21 @@
 // class library's application object, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/vcl/application.h"
 
 
 int main(int argc, char** argv) {
+  // Qt warns at every start when the session names no runtime folder (under
+  // CI, or when ctest lists the cases): a private one, gone at exit.
+  std::optional<QTemporaryDir> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication qtApp(argc, argv);

@@ -141,7 +141,8 @@ TEST(Scale, DeviceRatiosKeepTheDesignInDevicePixels) {
 }
 
 TEST(ScaleChild, AtTheRatioGiven) {
-  if (!qEnvironmentVariableIsSet("VCL_SCALE_CHILD")) GTEST_SKIP() << "run by Scale.DeviceRatios...";
+  if (!qEnvironmentVariableIsSet("VCL_SCALE_CHILD"))
+    GTEST_SKIP() << "a step of Scale.DeviceRatios, which runs it at each device pixel ratio";
   const double r = qEnvironmentVariable("VCL_SCALE_CHILD").toDouble();
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), r);
