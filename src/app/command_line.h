@@ -31,6 +31,7 @@ struct DriveMapping {
   // machine's folder.
   std::vector<std::string> start;
   bool outside = false;
+  std::string machineFile;  // that file, resolved: what is remembered among the recent drives
 };
 
 // --print and --set KEY=VALUE.

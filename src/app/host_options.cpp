@@ -99,6 +99,7 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
       mapping.partition = 0;
       mapping.start = machine.value.start;
       mapping.outside = machine.value.outside;
+      if (!Resolved(path, mapping.machineFile, reason)) return false;
       return true;
     }
     // A block device is a whole disk, or one partition of it, in a reader.
@@ -146,8 +147,10 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
 
 namespace {
 
-// The mapping as a PATH again (FILE@N for a partition).
+// The mapping as a PATH again (FILE@N for a partition; a machine's file
+// as itself, so that opening it again finds its start too).
 std::string PathOf(const app::DriveMapping& mapping) {
+  if (!mapping.machineFile.empty()) return mapping.machineFile;
   return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
 

@@ -139,6 +139,8 @@ TEST_F(MachineFileTest, EachMachineFileOpensItsBootDiskOrSaysWhyNot) {
     }
     ASSERT_TRUE(parsed) << reason;
     EXPECT_EQ(mapping.path, dir.file(c.disk));
+    // Remembered as the machine, not its disk.
+    EXPECT_EQ(host::ResolvedDrivePath(file), file);
     EXPECT_EQ(mapping.outside, c.outside);
     ASSERT_TRUE(host::MapDrive('C', file, reason)) << reason;
     std::string bytes;
