@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/reason.h"
 
 namespace dos::machine {
@@ -170,24 +171,6 @@ class Reader {
     return std::string(s_.substr(start, i_ - start));
   }
 
-  static void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   // A quoted value, its references decoded.
   bool readValue(std::string& out) {
     if (i_ >= s_.size() || (s_[i_] != '"' && s_[i_] != '\'')) return false;
@@ -223,17 +206,9 @@ class Reader {
         const std::string_view digits = ref.substr(hex ? 2 : 1);
         if (digits.empty()) return false;
         for (char d : digits) {
-          uint32_t v = 0;
-          if (d >= '0' && d <= '9') {
-            v = static_cast<uint32_t>(d - '0');
-          } else if (hex && d >= 'a' && d <= 'f') {
-            v = static_cast<uint32_t>(d - 'a' + 10);
-          } else if (hex && d >= 'A' && d <= 'F') {
-            v = static_cast<uint32_t>(d - 'A' + 10);
-          } else {
-            return false;
-          }
-          code = code * (hex ? 16 : 10) + v;
+          const int v = hex ? HexDigitValue(d) : (d >= '0' && d <= '9' ? d - '0' : -1);
+          if (v < 0) return false;
+          code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
           if (code > 0x10FFFF) return false;
         }
         if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
