@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/host_options.h"
+#include "bootopts/history.h"
 #include "bootopts/options.h"
 #include "platform/dos/ascii.h"
 #include "platform/win/text.h"
@@ -34,16 +36,18 @@ constexpr const char* kUsageBetween = QT_TRANSLATE_NOOP("CommandLine",
     "\n"
     "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
     "is offered), then asks whether to restart; Cancel there leaves them written.\n"
-    "Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2\n"
-    "image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before\n"
-    "goes back to it).\n"
+    "Every save that changes the file first keeps the file it replaces, with its\n"
+    "attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),\n"
+    "the last 50 of each drive; --history lists them, --restore puts one back.\n"
+    "For the whole image, copy it first or, for a qcow2 image, take a snapshot\n"
+    "(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).\n"
     "\n"
     "From a script, with no window and no display needed:\n");
 constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "  Exit status: 0 done, --print on a drive without the options file too (it\n"
     "  prints the defaults and says so on standard error); 1 --set on a drive\n"
-    "  without the file (nothing is written), a drive not ready or a failed write;\n"
-    "  2 a bad argument.\n"
+    "  without the file (nothing is written), --restore of a copy not kept, a\n"
+    "  drive not ready or a failed write; 2 a bad argument.\n"
     "\n"
     "Examples:\n"
     "  tovaki /mnt/win95\n"
@@ -55,6 +59,8 @@ constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "  tovaki --domain win95 --set BootMenu=1\n"
     "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
+    "  tovaki --drive C=win95.img --history\n"
+    "  tovaki --drive C=win95.img --restore 2\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
 
@@ -69,7 +75,8 @@ constexpr const char* kVersion =
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
+  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set,
+  History, Restore, QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -148,6 +155,18 @@ constexpr Option kOptions[] = {
          "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
          "                         8, the delays 0 to 65535; with --print, the result\n"
          "                         is printed\n")},
+    {"history", Kind::History, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --history              list the copies kept of the options file, the\n"
+         "                         latest first: number, time, the entries that save\n"
+         "                         changed\n")},
+    // Its N is optional: given inline, or as the next argument when that is
+    // a number.
+    {"restore", Kind::Restore, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --restore [N]          put copy N back (default 1, the file the latest save\n"
+         "                         replaced), byte for byte with its attributes; the\n"
+         "                         file it replaces is kept in its turn\n")},
     // Qt's, with a value.
     {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
     {"platformtheme", Kind::QtOption, true}, {"plugin", Kind::QtOption, true},
@@ -275,6 +294,24 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
   return std::nullopt;
 }
 
+bool IsNumber(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "--restore [N]": N, when given, names one of the copies a drive keeps.
+std::optional<Fault> CheckRestore(const std::string& shown, std::string_view number, bool given, int& out) {
+  if (number.empty() && !given) {
+    out = 1;
+    return std::nullopt;
+  }
+  const bool fits = IsNumber(number) && number.size() <= 3 && std::stoi(std::string(number)) >= 1 &&
+                    std::stoi(std::string(number)) <= bootopts::kHistoryEntries;
+  if (!fits) return Fault{shown, win::WithArg(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
+                                               std::to_string(bootopts::kHistoryEntries))};
+  out = std::stoi(std::string(number));
+  return std::nullopt;
+}
+
 CommandLineEnd Bad(const Fault& f) {
   return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"};
 }
@@ -386,6 +423,18 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
       hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
       continue;
     }
+    if (option->kind == Kind::Restore) {
+      std::string number;
+      if (inlineValue) {
+        number = *inlineValue;
+      } else if (i + 1 < argc && IsNumber(argv[i + 1])) {
+        number = argv[++i];
+      }
+      if (auto fault = CheckRestore(std::string(arg) + (inlineValue || number.empty() ? "" : " " + number), number,
+                                    inlineValue.has_value(), m.script.restore))
+        return Bad(*fault);
+      continue;
+    }
     if (!option->takesValue && inlineValue) {
       if (option->kind == Kind::QtOption) {
         hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
@@ -415,6 +464,10 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     }
     if (option->kind == Kind::Print) {
       m.script.print = true;
+      continue;
+    }
+    if (option->kind == Kind::History) {
+      m.script.history = true;
       continue;
     }
     if (option->kind == Kind::Set) {
@@ -471,7 +524,9 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
         break;
       case Kind::EndOfOptions:
       case Kind::Print:
-      case Kind::Set: break;
+      case Kind::Set:
+      case Kind::History:
+      case Kind::Restore: break;
     }
   }
   if (held) return *held;
