@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "block_device.h"
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
@@ -209,6 +210,7 @@ class ImageDrive final : public Drive {
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
+  const std::string& format() const { return format_; }
   // Another program holds the image: our own server's locks are not
   // another program's, and another Tovaki's access is waited for first.
   bool inUse() {
@@ -518,6 +520,16 @@ bool IsPc98Disk(const Drive& drive) {
   return image && image->pc98();
 }
 
+std::string ImageFormatOf(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  if (!image) return {};
+  for (auto f : {vm::VmFormat::Qcow2, vm::VmFormat::Vdi, vm::VmFormat::Vhd, vm::VmFormat::Vhdx, vm::VmFormat::Vmdk,
+                 vm::VmFormat::Parallels, vm::VmFormat::Qed}) {
+    if (image->format() == vm::VmFormatName(f)) return vm::QemuDriverName(f);
+  }
+  return vm::QemuDriverName(vm::VmFormat::Raw);
+}
+
 bool WasInUseAtOpen(const Drive& drive) {
   const auto* image = dynamic_cast<const ImageDrive*>(&drive);
   return image && image->wasInUseAtOpen();
@@ -533,17 +545,13 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     return Failure(kGeneralFailure, ReasonWith(kReasonNoPartition, {std::to_string(partition)}));
   }
   bool writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    writable = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
+  auto file = OpenDiskFile(path, writable);
+  if (!file.ok()) return file.result;
+  const int fd = file.value;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file"));
-  }
+  ::fstat(fd, &st);
+  const bool device = S_ISBLK(st.st_mode);
+  if (device) st.st_size = static_cast<off_t>(fat::FileImageIo(fd, false).size());
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
@@ -560,6 +568,11 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable);
+  } else if (device) {
+    // QEMU's look at the files an image opens is made for files.
+    ::close(fd);
+    return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {vm::VmFormatName(probe.format),
+                                                                    QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
   } else {
     const std::string format = vm::VmFormatName(probe.format);
     if (!probe.refusal.empty()) {
