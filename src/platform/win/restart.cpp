@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/dos/drive.h"
+
 extern char** environ;
 
 namespace win {
@@ -75,6 +77,9 @@ int ExitWindows(uint32_t returnCode, uint16_t) {
   if (returnCode != EW_REBOOTSYSTEM) return 0;
   const bool command = !g_restartCommand.empty() && !g_restartCommand.front().empty();
   if (!command && !g_restartAction) return 0;
+  // The machine opens its disks as soon as it starts: nothing of ours may
+  // hold them then.
+  dos::LetGoOfAllDrives();
   if (!(command ? RunAndWait(g_restartCommand) : g_restartAction())) return 0;
   // The machine is going down: end here, as Windows would end us. No
   // destructors or exit handlers run, since the application objects are

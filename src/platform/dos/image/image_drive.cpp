@@ -336,6 +336,12 @@ class ImageDrive final : public Drive {
     });
   }
 
+  void letGo() override {
+    if (!nbd_ || inAccess()) return;
+    if (linger_) linger_->disarm();
+    stopServing();
+  }
+
   std::string describe() const override { return name_; }
 
  private:
