@@ -21,15 +21,11 @@ import shutil
 import socket
 import statistics
 import subprocess
-import sys
-import tempfile
 import time
 
+from cli_bench import begin, run
+
 MSDOS_SYS = b"[Paths]\r\nWinDir=C:\\WINDOWS\r\n\r\n[Options]\r\nBootMulti=1\r\nBootGUI=1\r\nBootMenu=0\r\n"
-
-
-def run(*args, **kw):
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, **kw)
 
 
 def served_once(image, sock, writable):
@@ -54,14 +50,7 @@ def served_once(image, sock, writable):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    tovaki = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-    env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
-    work = tempfile.mkdtemp(prefix="tovaki-served-bench-")
+    tovaki, runs, env, work = begin(__doc__, "tovaki-served-bench-")
     try:
         raw = os.path.join(work, "c.img")
         image = os.path.join(work, "c.qcow2")
