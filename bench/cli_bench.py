@@ -47,15 +47,21 @@ def timed(fn):
     return wall, (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
 
 
-def main():
+def begin(doc, prefix):
+    """TOVAKI and RUNS from the command line (else the usage, doc), the
+    environment of a script with no display, and a work folder."""
     if len(sys.argv) < 2:
-        sys.exit(__doc__)
+        sys.exit(doc)
     tovaki = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
-    work = tempfile.mkdtemp(prefix="tovaki-cli-bench-")
+    return tovaki, runs, env, tempfile.mkdtemp(prefix=prefix)
+
+
+def main():
+    tovaki, runs, env, work = begin(__doc__, "tovaki-cli-bench-")
     try:
         img = os.path.join(work, "c.img")
         run("mkfs.fat", "-C", "-F", "32", "-n", "WIN95", img, str(8 * 1024 * 1024))

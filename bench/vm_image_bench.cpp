@@ -6,6 +6,7 @@
 // ratios qcow2/raw, and the share of the qcow2 figures that is only the
 // start and end of its server (qemu-nbd, one per access).
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/dos/vm/nbd_image_io.h"
+#include "platform/dos/vm/qemu_files.h"
 #include "platform/win/profile.h"
 #include "temp_folder.h"
 
@@ -96,7 +98,15 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
   image.path = disks.qcow2();
   image.folder = image.path.substr(0, image.path.rfind('/'));
   image.format = dos::vm::VmFormat::Qcow2;
-  dos::vm::NbdImageIo server(image, true);
+  struct stat st {};
+  if (::stat(image.path.c_str(), &st) != 0) throw std::runtime_error("no image");
+  image.device = st.st_dev;
+  image.inode = st.st_ino;
+  dos::vm::ImageFiles files;
+  dos::vm::Confinement walls;
+  if (const dos::Result r = dos::vm::InspectImageFiles(image, false, files); !r.ok()) throw std::runtime_error(r.reason);
+  if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok()) throw std::runtime_error(r.reason);
+  dos::vm::NbdImageIo server(image);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
   int64_t i = 0;
   for (auto _ : state) {
@@ -109,7 +119,7 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     const auto t3 = Clock::now();
     Save("D:\\MSDOS.SYS", i);
     const auto t4 = Clock::now();
-    if (const dos::Result r = server.connect(); !r.ok()) throw std::runtime_error(r.reason);
+    if (const dos::Result r = server.connect(false, true, walls); !r.ok()) throw std::runtime_error(r.reason);
     server.disconnect();
     const auto t5 = Clock::now();
     rawLoad += Seconds(t0, t1);

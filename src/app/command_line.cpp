@@ -56,6 +56,8 @@ constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "  tovaki --drive C=win95.qcow2 --print\n"
+    "  tovaki --domain win95 --set BootMenu=1\n"
+    "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
     "  tovaki --drive C=win95.img --history\n"
     "  tovaki --drive C=win95.img --restore 2\n"
@@ -73,8 +75,8 @@ constexpr const char* kVersion =
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, History,
-  Restore, QtOption
+  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set,
+  History, Restore, QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -94,7 +96,22 @@ constexpr Option kOptions[] = {
          "                         ready). An image is raw, an emulator's HDI, HDX or\n"
          "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
          "                         or QED, told from its bytes; the last seven are\n"
-         "                         served by qemu-nbd (package qemu-utils)\n")},
+         "                         served by qemu-nbd (package qemu-utils). PATH may\n"
+         "                         also be a disk or card in a reader (/dev/sdb,\n"
+         "                         /dev/sdb1), opened only while it is not mounted,\n"
+         "                         or a machine's file: VirtualBox (.vbox), VMware\n"
+         "                         (.vmx) or 86Box (86box.cfg), whose boot disk is\n"
+         "                         opened; Reboot then starts the machine with its\n"
+         "                         own program (VBoxManage, vmrun, 86Box)\n")},
+    {"domain", Kind::Domain, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
+         "                         domain NAME (as virsh names it), which must be shut\n"
+         "                         off; Reboot then starts the domain\n")},
+    {"connect", Kind::Connect, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -c, --connect URI      the libvirt connection of --domain (default: as\n"
+         "                         virsh's, LIBVIRT_DEFAULT_URI included)\n")},
     {"ask-drive", Kind::AskDrive, false,
      QT_TRANSLATE_NOOP("CommandLine",
          "  --ask-drive            when the boot drive is not given, or cannot be\n"
@@ -114,7 +131,8 @@ constexpr Option kOptions[] = {
          "  --restart-command CMD  what restarting the machine runs, split into words\n"
          "                         as a shell would and run without a shell; exit\n"
          "                         status 0 means the machine is restarting (default:\n"
-         "                         none; Reboot then says it cannot restart, and\n"
+         "                         the start of the domain or machine's file named;\n"
+         "                         else none: Reboot then says it cannot restart, and\n"
          "                         nothing is restarted, this computer least of all)\n")},
     {"", Kind::EndOfOptions, false,
      QT_TRANSLATE_NOOP("CommandLine",
@@ -372,6 +390,7 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     if (addDrive("C=" + path, path)) m.drives.back().lonePath = true;
   };
 
+  std::string connectShown;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -396,7 +415,10 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
       name = body.substr(0, eq);
       inlineValue = body.substr(eq + 1);
     }
-    const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
+    const Option* option = arg == "-h"   ? Find("help", true)
+                           : arg == "-d" ? Find("domain", true)
+                           : arg == "-c" ? Find("connect", true)
+                                         : Find(name, doubleDash);
     if (!option) {
       hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
       continue;
@@ -459,6 +481,20 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
       case Kind::Help: hold({0, Usage(), {}}); break;
       case Kind::Version: hold({0, kVersion, {}}); break;
       case Kind::Drive: addDrive(value, shown); break;
+      case Kind::Domain:
+        if (!m.domainShown.empty()) {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "only one domain may be given")));
+        } else if (value.empty()) {
+          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "no domain name given")));
+        } else {
+          m.domain = value;
+          m.domainShown = shown;
+        }
+        break;
+      case Kind::Connect:
+        m.connect = value;
+        connectShown = shown;
+        break;
       case Kind::AskDrive: m.askDrive = true; break;
       case Kind::BootDrive:
         if (host::ParseDriveLetter(value, m.bootLetter)) {
@@ -494,6 +530,16 @@ std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv
     }
   }
   if (held) return *held;
+  if (!connectShown.empty() && m.domainShown.empty()) {
+    return Bad({connectShown, QT_TRANSLATE_NOOP("reason", "names the connection of --domain, which is not given")});
+  }
+  if (!m.domainShown.empty()) {
+    for (const auto& d : m.drives) {
+      if (d.letter != m.bootLetter) continue;
+      const char letter[] = {d.letter, 0};
+      return Bad({m.domainShown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)});
+    }
+  }
 
   // Under --ask-drive a boot drive that cannot be used is chosen again in
   // the window, its reason shown first: a desktop launch never ends

@@ -7,7 +7,8 @@
 // as root with another user's settings would replace what it names), a FIFO
 // or device is never opened for reading (it would block before any window).
 // The file keeps QSettings' format, which is read and written on a private
-// copy, so that QSettings never opens the real path itself.
+// copy, so that QSettings never opens the real path itself. A change holds
+// a lock on the folder from its read to its rename.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,12 @@ QStringList RecentDrives() {
 void RememberDrive(const QString& path) {
   const dos::Fd dir = OpenSettingsFolder(true);
   if (!dir.ok()) return;
+  // Another instance's read, change and rename first: the list is changed
+  // as that one left it, so both keep their drive. One that holds the
+  // folder for long costs this one its entry, not its start.
+  // A folder that takes no lock at all (some network file systems) is
+  // changed as before, unlocked.
+  if (dos::LockExclusiveWithin(dir.get(), std::chrono::seconds(2)) == EWOULDBLOCK) return;
   std::optional<QByteArray> bytes = ReadSettings(dir.get());
   if (!bytes) return;
   const QByteArray before = *bytes;

@@ -24,6 +24,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"
 #include "app/drive_chooser.h"
+#include "app/host_options.h"
 #include "platform/vcl/application.h"
 #include "platform/win/language.h"
 #include "platform/win/msgbox.h"
@@ -218,6 +219,14 @@ void ReportUnreadOptions(bool missingToo) {
   if (text.isEmpty()) return;
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);
+}
+
+void ReportMachineNotices() {
+  if (!vcl::Application || host::MachineNotices().empty()) return;
+  QStringList lines;
+  for (const std::string& notice : host::MachineNotices()) lines << win::ShownReason(notice);
+  vcl::Application->MessageBox(lines.join(u'\n').toUtf8().constData(),
+                               vcl::Application->Title().toUtf8().constData(), win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 }  // namespace app

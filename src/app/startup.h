@@ -39,4 +39,9 @@ void DisplayOpened();
 // write is named too, before any editing that Save could not keep.
 void ReportUnreadOptions(bool missingToo = false);
 
+// After the dialog is created and before the run: what the user is told
+// before anything is written (host::MachineNotices: a machine's disk
+// outside its folder), in one information box; nothing when there is none.
+void ReportMachineNotices();
+
 }  // namespace app

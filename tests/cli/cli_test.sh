@@ -193,6 +193,24 @@ if command -v qemu-img >/dev/null && command -v qemu-nbd >/dev/null; then
   qemu-img convert -f qcow2 -O raw "$work/win95.qcow2" "$work/back.img"
   mtype -i "$work/back.img" ::MSDOS.SYS | grep -q $'^BootMenu=0\r$' || fail "qcow2-set: not written"
   fsck.fat -n "$work/back.img" >"$work/fsck2.out" 2>&1 || fail "qcow2-set: fsck.fat -n: $(cat "$work/fsck2.out")"
+  # Eight scripts at once on one image wait for each other: all succeed,
+  # each key set, the image sound; raw and qcow2 alike.
+  many_sets() {  # IMAGE FORMAT
+    local keys="BootWarn Logo DrvSpace DblSpace DoubleBuffer LoadTop BootKeys BootDelay" k job failed=0
+    for k in $keys; do
+      "$tovaki" --drive "C=$1" --set "$k=0" >"$work/many-$k.out" 2>"$work/many-$k.err" &
+    done
+    for job in $(jobs -p); do wait "$job" || failed=$((failed + 1)); done
+    [ "$failed" = 0 ] || fail "many-sets $2: $failed of 8 failed: $(cat "$work"/many-*.err)"
+    qemu-img check -q -f "$2" "$1" 2>/dev/null || [ "$2" = raw ] || fail "many-sets $2: qemu-img check"
+    run "many-print-$2" 0 --drive "C=$1" --print
+    for k in $keys; do
+      grep -q "^$k=0$" "$work/many-print-$2.out" || fail "many-sets $2: $k not set: $(cat "$work/many-print-$2.out")"
+    done
+  }
+  cp "$img" "$work/many.img"
+  many_sets "$work/many.img" raw
+  many_sets "$work/win95.qcow2" qcow2
   # libnbd is loaded at the first served drive: without it the drive is
   # refused as when qemu-nbd is missing, saying why (the file is hidden in
   # a mount namespace).

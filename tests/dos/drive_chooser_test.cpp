@@ -317,6 +317,27 @@ TEST_F(Chooser, RecentDrivesFirstTheLastFewThatStillExist) {
   EXPECT_EQ(dos::DriveAt('C')->describe(), drives[4]);
 }
 
+// Instances remembering a drive at the same moment keep every entry: each
+// changes the list as the last one left it.
+TEST_F(Chooser, DrivesRememberedAtOnceAreAllKept) {
+  std::vector<QString> drives;
+  for (int i = 0; i < host::kRecentDrives; ++i) {
+    drives.push_back(QString::fromStdString(makeDrive("at" + std::to_string(i), true)));
+  }
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE(trial);
+    ::unlink(config_.file("tovaki/tovaki.conf").c_str());
+    std::vector<std::thread> instances;
+    for (const QString& d : drives) instances.emplace_back([d] { host::RememberDrive(d); });
+    for (auto& t : instances) t.join();
+    QStringList recent = host::RecentDrives();
+    recent.sort();
+    QStringList all(drives.begin(), drives.end());
+    all.sort();
+    ASSERT_EQ(recent, all);
+  }
+}
+
 // The settings are read and replaced only where they are this user's own
 // regular file in this user's own folder: a link there is never followed,
 // a FIFO never waited on, another user's file never replaced. Each place

@@ -44,13 +44,17 @@ done
 # The emulators' disk kinds the shared MIME database lacks come with the
 # program, and a database built from them knows each.
 for type in application/x-parallels-disk application/x-qed-disk application/x-hdi-disk application/x-hdx-disk \
-  application/x-nhd-disk; do
+  application/x-nhd-disk application/x-virtualbox-vbox application/x-vmware-vm application/x-86box-vm; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
 done
 if command -v update-mime-database >/dev/null; then
   update-mime-database "$prefix/share/mime" || fail "update-mime-database rejects the package"
-  for type in hdi hdx nhd parallels; do
-    [ -f "$prefix/share/mime/application/x-$type-disk.xml" ] || fail "the MIME package does not define x-$type-disk"
+  for type in hdi-disk hdx-disk nhd-disk parallels-disk virtualbox-vbox vmware-vm 86box-vm; do
+    [ -f "$prefix/share/mime/application/x-$type.xml" ] || fail "the MIME package does not define x-$type"
+  done
+  # A machine's file is known by its name, 86Box's by the whole name.
+  for row in "x-virtualbox-vbox:*.vbox" "x-vmware-vm:*.vmx" "x-86box-vm:86box.cfg"; do
+    grep -qxF "application/$row" "$prefix/share/mime/globs" || fail "the MIME database lacks the name application/$row"
   done
   # What the desktop calls a VHD with the package installed beside the
   # system's database: a fixed one, marked only at its end, and a dynamic

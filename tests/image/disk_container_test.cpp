@@ -122,6 +122,35 @@ TEST(HeaderTest, RawDisksAreNoContainers) {
   }
 }
 
+// An HDI header right in all but its header size or sector size, before no
+// FAT volume: the refusal names that field, not the missing FAT.
+TEST(HeaderTest, HdiWithAFieldNoEmulatorWritesNamesIt) {
+  struct Case {
+    const char* name;
+    size_t patchAt;
+    uint32_t patch;
+    uint32_t dataBytes;  // at 12, to agree with the geometry
+    const char* says;
+  };
+  const Case cases[] = {
+      {"header size", 8, 1000, static_cast<uint32_t>(kSmallBytes),
+       "HDI header: a header size of 1000 bytes is not a multiple of 256 from 512 bytes to 1 MiB"},
+      {"sector size", 16, 500, 500u * 17 * 4 * 10, "HDI header: a sector size of 500 bytes is not 256, 512, 1024 or 2048"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::TempDir dir;
+    std::string head = Header(ContainerKind::Hdi, kSmall, kSmallBytes);
+    Put32(head, c.patchAt, c.patch);
+    Put32(head, 12, c.dataBytes);
+    const std::string disk = dir.file("disk.hdi");
+    testutil::WriteBytes(disk, head + std::string(kSmallBytes, '\0'));
+    const auto opened = dos::OpenImageDrive(disk, 0);
+    EXPECT_FALSE(opened.value);
+    EXPECT_EQ(opened.result.reason, c.says);
+  }
+}
+
 // ---- A real disk behind each header ------------------------------------
 
 // One access that writes BootDelay.

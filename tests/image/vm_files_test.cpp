@@ -8,16 +8,28 @@
 // check before every write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bootopts/store.h"
@@ -170,6 +182,20 @@ const NamedFileCase kNamedFiles[] = {
        f.overlay(p, f.out("a.qcow2"), "qcow2");
      },
      "qcow2 image: the image's backing files form a loop: {img}/disk.qcow2"},
+    // A second name inside the folder for a file outside it.
+    {"VmdkExtentAHardLinkToAnOutsideFile", "disk.vmdk",
+     [](const Folders& f, const std::string& p) {
+       ASSERT_EQ(::link(f.outside().c_str(), f.img("extent.img").c_str()), 0);
+       f.flatVmdk(p, "extent.img");
+     },
+     "VMDK image: the image names a file that has other names too (hard links): {img}/extent.img"},
+    {"VmdkExtentOfAnotherUser", "disk.vmdk",
+     [](const Folders& f, const std::string& p) {
+       testutil::WriteBytes(f.img("theirs.img"), testutil::ReadBytes(f.outside()));
+       ASSERT_EQ(::chown(f.img("theirs.img").c_str(), 65533, 65533), 0);
+       f.flatVmdk(p, "theirs.img");
+     },
+     "VMDK image: the image names a file that belongs to another user: {img}/theirs.img"},
     // Sound ones: their files where they belong.
     {"VmdkExtentInItsFolder", "disk.vmdk",
      [](const Folders& f, const std::string& p) {
@@ -257,16 +283,25 @@ TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
 
 // ---- A file the image's owner could not read ------------------------------
 
-// The image belongs to another user (nobody); its backing file is one only
-// root may read, or sits in a folder only root may enter. Root opening the
-// image must not copy that file into the drive.
+// The image belongs to another user (nobody); its backing file is one that
+// user may not read: by its mode, its folder's, or an ACL that denies that
+// user alone on the file or a folder above. Root opening the image must not
+// copy that file into the drive: QEMU runs with the owner's rights, and the
+// kernel says no.
 TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving an image to another user needs root";
   struct Case {
     const char* name;
     mode_t fileMode, folderMode;
+    const char* acl;  // setfacl -m of nobody: "file" or "folder"; "" none
   };
-  for (const Case& c : {Case{"root-only file", 0600, 0755}, Case{"root-only folder", 0644, 0700}}) {
+  const Case cases[] = {
+      {"root-only file", 0600, 0755, ""},
+      {"root-only folder", 0644, 0700, ""},
+      {"ACL denying the owner on the file", 0644, 0755, "file"},
+      {"ACL denying the owner on a folder above", 0644, 0755, "folder"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folders f;
     const std::string image = f.img("disk.qcow2");
@@ -274,8 +309,14 @@ TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
     ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(f.outside().c_str(), c.fileMode), 0);
     ASSERT_EQ(::chmod(f.out("").c_str(), c.folderMode), 0);
-    EXPECT_EQ(OpenAndSave(image),
-              "qcow2 image: the image opens a file that its owner cannot read: " + RealPath(f.outside()));
+    if (*c.acl) {
+      const std::string target = std::string(c.acl) == "file" ? f.outside() : f.out("");
+      const auto r = imagetest::Run("setfacl -m u:nobody:--- " + Quote(target) + " 2>&1");
+      ASSERT_EQ(r.status, 0) << r.output;
+    }
+    const std::string imageBefore = testutil::ReadBytes(image);
+    EXPECT_EQ(OpenAndSave(image), "qcow2 image: Could not open '" + RealPath(f.outside()) + "': Permission denied");
+    EXPECT_TRUE(testutil::ReadBytes(image) == imageBefore) << "the image changed";
     ASSERT_EQ(::chmod(f.out("").c_str(), 0755), 0);
   }
   // Readable by all: the same image opens.
@@ -284,6 +325,223 @@ TEST(VmBackingOwner, BackingFileItsOwnerCouldNotReadIsRefused) {
   f.overlay(image, f.outside());
   ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
   EXPECT_EQ(OpenAndSave(image), "");
+}
+
+// ---- Whose files an image may name -----------------------------------------
+
+// A folder anyone may add files to (as /tmp) holds one user's image beside
+// another's files: the image may use its owner's files there and no one
+// else's, not even root's. Elsewhere a backing file may be root's, unless
+// anyone may change it. The image belongs to nobody, the victim to 65533.
+TEST(VmFileOwners, AnImageUsesItsOwnersFilesOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  constexpr uid_t kOwner = 65534, kOther = 65533;
+  struct Case {
+    const char* name;
+    // Makes the image in dir (sticky, writable by all) naming the file
+    // victim; both given to their users.
+    std::function<void(const Folders&, const std::string& dir, std::string& image, std::string& victim)> make;
+    const char* says;  // {victim} for its real path; "" saves
+  };
+  auto copy = [](const std::string& from, const std::string& to, uid_t owner, mode_t mode) {
+    testutil::WriteBytes(to, testutil::ReadBytes(from));
+    ASSERT_EQ(::chown(to.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(to.c_str(), mode), 0);
+  };
+  const Case cases[] = {
+      {"another user's disk beside it as an extent",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/victim.raw";
+         copy(f.outside(), victim, kOther, 0666);
+         image = dir + "/evil.vmdk";
+         f.flatVmdk(image, "victim.raw");
+       },
+       "VMDK image: the image names a file that belongs to another user: {victim}"},
+      {"root's disk beside it as a backing file",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/base.raw";
+         copy(f.outside(), victim, 0, 0644);
+         image = dir + "/evil.qcow2";
+         f.overlay(image, victim);
+       },
+       "qcow2 image: the image names a file that belongs to another user: {victim}"},
+      {"a backing file anyone may change",
+       [&](const Folders& f, const std::string&, std::string& image, std::string& victim) {
+         victim = f.out("open.raw");
+         copy(f.outside(), victim, 0, 0666);
+         image = f.img("disk.qcow2");
+         f.overlay(image, victim);
+       },
+       "qcow2 image: the image names a file that belongs to another user: {victim}"},
+      {"its owner's own extent beside it",
+       [&](const Folders& f, const std::string& dir, std::string& image, std::string& victim) {
+         victim = dir + "/mine.raw";
+         copy(f.outside(), victim, kOwner, 0644);
+         image = dir + "/mine.vmdk";
+         f.flatVmdk(image, "mine.raw");
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    const std::string dir = f.img("shared");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(f.img("").c_str(), 0777), 0);
+    std::string image, victim;
+    c.make(f, dir, image, victim);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::chown(image.c_str(), kOwner, kOwner), 0);
+    const std::string victimBefore = testutil::ReadBytes(victim);
+    std::string says = c.says;
+    if (const size_t at = says.find("{victim}"); at != std::string::npos) says.replace(at, 8, RealPath(victim));
+    EXPECT_EQ(OpenAndSave(image), says);
+    if (*c.says) {
+      EXPECT_TRUE(testutil::ReadBytes(victim) == victimBefore) << "the victim changed";
+    }
+  }
+}
+
+// ---- A name exchanged between the look and QEMU's open ---------------------
+
+// A swapper exchanges a file the image names, over and over, with a link to
+// a file it must not reach (renameat2 RENAME_EXCHANGE), while the image is
+// opened and saved: however the swaps fall, no save lands outside and no
+// byte of an unreadable backing file reaches the image.
+TEST(VmNameRace, ExchangedNamesNeverReachTheOutsideFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "an unreadable backing file needs another user";
+  struct Case {
+    const char* name;
+    int runs;
+    int pauseMs;  // between swaps: most looks see one state, QEMU's open often the other
+  };
+  for (const Case& c : {Case{"extent exchanged with a link out of the folder", 200, 1},
+                        Case{"backing file exchanged with a link to a root-only file", 100, 100}}) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    const bool extent = std::string(c.name).starts_with("extent");
+    std::string image, real = f.img("real.img");
+    testutil::WriteBytes(real, testutil::ReadBytes(f.outside()));
+    // The outside file: the disk itself (written if the extent escapes),
+    // or a secret only root may read (copied if the backing escapes).
+    const std::string secret = f.out("secret.img");
+    std::string marker(4096, 'S');
+    testutil::WriteBytes(secret, testutil::ReadBytes(f.outside()) + marker);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string target = extent ? f.outside() : secret;
+    ASSERT_EQ(::symlink(target.c_str(), f.img("link.img").c_str()), 0);
+    if (extent) {
+      image = f.img("disk.vmdk");
+      f.flatVmdk(image, "real.img");
+    } else {
+      image = f.img("disk.qcow2");
+      f.overlay(image, real);
+      ASSERT_EQ(::chown(image.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chmod(f.img("").c_str(), 0777), 0);
+    }
+    const std::string targetBefore = testutil::ReadBytes(target);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      while (!stop) {
+        ::syscall(SYS_renameat2, AT_FDCWD, real.c_str(), AT_FDCWD, f.img("link.img").c_str(), RENAME_EXCHANGE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+      }
+    });
+    int saved = 0;
+    for (int i = 0; i < c.runs; ++i) saved += OpenAndSave(image).empty() ? 1 : 0;
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(testutil::ReadBytes(target) == targetBefore) << "the outside file changed";
+    if (!extent) {
+      EXPECT_EQ(testutil::ReadBytes(image).find(marker.substr(0, 512)), std::string::npos) << "the secret was copied";
+    }
+    RecordProperty(extent ? "extent_saves" : "backing_saves", saved);
+  }
+}
+
+// ---- A kernel without Landlock ----------------------------------------------
+
+// As on a kernel before 5.13: landlock_create_ruleset answers ENOSYS (a
+// seccomp filter in a child of the test). A served image is refused with
+// the line that says why; a raw image opens as ever.
+TEST(VmNoLandlock, ServedImageIsRefusedSayingWhyAndRawStillOpens) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog{static_cast<unsigned short>(std::size(code)), code};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0) {
+      _exit(3);
+    }
+    const auto served = dos::OpenImageDrive(image, 0);
+    const auto raw = dos::OpenImageDrive(f.outside(), 0);
+    const std::string said = served.result.reason + "\n" + (raw.value ? "raw opened" : raw.result.reason);
+    (void)!::write(p[1], said.data(), said.size());
+    _exit(served.value ? 1 : 0);
+  }
+  ::close(p[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(p[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+  EXPECT_EQ(said,
+            "qcow2 image: this kernel cannot confine QEMU's programs (Landlock, Linux 5.13 or later), so no such "
+            "image is opened\nraw opened");
+}
+
+// ---- A chain of backing files ----------------------------------------------
+
+// Sixty-four backing files are as many as a chain may have; one more is
+// refused, saying so.
+TEST(VmBackingChain, SixtyFourBackingFilesOpenAndSixtyFiveAreRefused) {
+  Folders f;
+  std::string below = f.outside();
+  const char* format = "raw";
+  for (int n = 1; n <= 65; ++n) {
+    const std::string layer = f.img("layer" + std::to_string(n) + ".qcow2");
+    f.overlay(layer, below, format);
+    if (HasFatalFailure()) return;
+    below = layer;
+    format = "qcow2";
+    if (n == 64) {
+      EXPECT_EQ(OpenAndSave(layer), "") << "64 backing files";
+    }
+  }
+  EXPECT_EQ(OpenAndSave(below), "qcow2 image: the image has more than 64 backing files");
+}
+
+// ---- A QEMU program that crashes ------------------------------------------
+
+// Said as a crash, not as a program that did not run.
+TEST(VmHelperCrash, CrashedQemuImgIsSaidToHaveCrashed) {
+  Folders f;
+  const std::string image = f.img("disk.qcow2");
+  ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
+  ::mkdir(f.img("bin").c_str(), 0755);
+  testutil::WriteBytes(f.img("bin/qemu-img"), "#!/bin/sh\nkill -SEGV $$\n");
+  ::chmod(f.img("bin/qemu-img").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (f.img("bin") + ":" + path).c_str(), 1);
+  ::setenv("TOVAKI_WALL_OPENINGS", f.img("bin").c_str(), 1);  // the stand-in may run
+  const std::string error = OpenAndSave(image);
+  ::setenv("PATH", path.c_str(), 1);
+  ::unsetenv("TOVAKI_WALL_OPENINGS");
+  EXPECT_EQ(error, "qcow2 image: qemu-img crashed");
 }
 
 // ---- Every QEMU program has a time limit ----------------------------------
@@ -296,24 +554,36 @@ TEST(VmHelperBound, QemuImgThatHangsIsKilledAndSaysSo) {
   EXPECT_EQ(OpenAndSave(image), "VMDK image: qemu-img did not describe the image within 10 seconds");
 }
 
+// The qemu-nbd serving path, if one is.
+pid_t ServerOn(const std::string& path) {
+  for (pid_t pid : vmtest::QemuProcessesOn(path)) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == "qemu-nbd") return pid;
+  }
+  return 0;
+}
+
 TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   Folders f;
   const std::string image = f.img("disk.qcow2");
   ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
-  // A server that starts and never answers.
-  ::mkdir(f.img("bin").c_str(), 0755);
-  testutil::WriteBytes(f.img("bin/qemu-nbd"), "#!/bin/sh\necho $$ > " + Quote(f.img("pid")) + "\nexec sleep 600\n");
-  ::chmod(f.img("bin/qemu-nbd").c_str(), 0755);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (f.img("bin") + ":" + path).c_str(), 1);
+  // The real server, stopped by a signal as soon as it is there: it never
+  // greets. (A stand-in of ours could not run inside the walls.)
+  std::atomic<pid_t> stopped = 0;
+  std::atomic<bool> done = false;
+  std::thread stopper([&] {
+    while (!done && stopped == 0) {
+      if (const pid_t pid = ServerOn(RealPath(image)); pid > 0 && ::kill(pid, SIGSTOP) == 0) stopped = pid;
+    }
+  });
   const std::string error = OpenAndSave(image);
-  ::setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(error, "qcow2 image: qemu-nbd did not start serving the image within 10 seconds");
-  pid_t pid = 0;
-  std::ifstream(f.img("pid")) >> pid;
-  ASSERT_GT(pid, 0);
-  EXPECT_NE(::kill(pid, 0), 0) << "the server is still there";
-  if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+  done = true;
+  stopper.join();
+  ASSERT_GT(stopped, 0) << "no server was seen";
+  // The open's server, or where that one was too quick, the save's.
+  EXPECT_TRUE(error.ends_with("qcow2 image: qemu-nbd did not start serving the image within 10 seconds")) << error;
+  EXPECT_EQ(ServerOn(RealPath(image)), 0) << "the server is still there";
+  if (::kill(stopped, 0) == 0) ::kill(stopped, SIGKILL);
 }
 
 // A qcow2 copy of the outside disk at image, opened and mounted as C:.

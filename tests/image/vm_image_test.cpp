@@ -120,6 +120,63 @@ TEST_P(VmFormatTest, LoadsSavesAndReopensWithEveryOtherByteKept) {
 INSTANTIATE_TEST_SUITE_P(Formats, VmFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// ---- Looking writes nothing ------------------------------------------------
+
+// A load (as --print does) and a refused save leave every byte of every
+// format as it was: the server is read-only until a write, so no QEMU
+// driver mends, trims or marks the image. Two images a read-write open
+// would change: a qcow2 whose dirty bit is set (lazy refcounts), and a
+// Parallels image longer than its block table references, which holds no
+// FAT at all and is refused.
+TEST(VmReadOnly, LoadAndRefusalChangeNoByteOfAnyFormat) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& raw, const std::string& image)> make;
+    bool opens;
+  };
+  std::vector<Case> cases;
+  for (const FormatCase& f : kFormats) {
+    const std::string format = f.format, options = f.options;
+    cases.push_back({f.name, [format, options](const std::string& raw, const std::string& image) {
+                       ASSERT_EQ(Convert(raw, "raw", image, format, options), "");
+                     }, true});
+  }
+  cases.push_back({"Qcow2DirtyWithLazyRefcounts", [](const std::string& raw, const std::string& image) {
+                     ASSERT_EQ(Convert(raw, "raw", image, "qcow2", "lazy_refcounts=on"), "");
+                     std::string bytes = testutil::ReadBytes(image);
+                     bytes[79] = static_cast<char>(bytes[79] | 1);  // incompatible features: dirty
+                     testutil::WriteBytes(image, bytes);
+                   }, true});
+  cases.push_back({"ParallelsLongerThanItsEmptyBlockTable", [](const std::string&, const std::string& image) {
+                     const auto r = imagetest::Run("qemu-img create -q -f parallels " + Quote(image) + " 64M 2>&1");
+                     ASSERT_EQ(r.status, 0) << r.output;
+                     ASSERT_EQ(::truncate(image.c_str(), 17825792), 0);
+                   }, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::TempDir dir;
+    Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+    imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+    const std::string image = dir.file("disk.vm");
+    c.make(raw.path(), image);
+    if (HasFatalFailure()) return;
+    const std::string before = testutil::ReadBytes(image);
+    {
+      std::string error;
+      StoreOnImage store(image, 0, &error);
+      ASSERT_EQ(store.opened(), c.opens) << error;
+      if (store.opened()) {
+        bootopts::BeginOptionsAccess();
+        EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, store.file()), 1);
+        bootopts::EndOptionsAccess();
+        EXPECT_TRUE(testutil::ReadBytes(image) == before) << "changed by the load";
+        EXPECT_EQ(dos::ReplaceWholeFile("C:\\SUB\\MSDOS.SYS", "[Options]\r\n").code, -dos::kPathNotFound);
+      }
+    }
+    EXPECT_TRUE(testutil::ReadBytes(image) == before) << "changed";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -289,6 +346,11 @@ const RawMagicCase kRawMagics[] = {
      std::string("QFI\xfb\0\0\0\x03", 8) + std::string(12, '\0') + std::string("\0\0\0\x10", 4)},
     {"BootCodeStartsWithQedMagic", 4, false, std::string("QED\0", 4)},
     {"BootCodeStartsWithParallelsSignature", 4, false, "WithoutFreeSpace"},
+    {"BootCodeStartsWithVmdkMagic", 4, false, "KDMV"},
+    {"BootCodeStartsWithOldVmdkMagic", 4, false, "COWD"},
+    {"BootCodeStartsWithVhdxSignature", 4, false, "vhdxfile"},
+    {"BootCodeStartsWithVhdCookie", 4, false, "conectix"},
+    {"BootCodeHoldsTheVdiSignature", 4, false, std::string(64, '\x90') + "\x7f\x10\xda\xbe"},
 };
 
 class RawMagicTest : public ::testing::TestWithParam<RawMagicCase> {};
@@ -511,7 +573,13 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
 INSTANTIATE_TEST_SUITE_P(Images, ImageInUseTest, ::testing::ValuesIn(InUseCases()),
                          [](const auto& param) { return param.param.label; });
 
-TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
+// Until the server has gone, a bounded wait: it outlives an access a moment.
+bool LockGoes(const std::string& image) {
+  for (int i = 0; i < 1000 && SomeoneLocks(image); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !SomeoneLocks(image);
+}
+
+TEST(VmImageLock, ServerAndItsLocksEndSoonAfterTheAccess) {
   testutil::TempDir dir;
   Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
   imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
@@ -519,12 +587,52 @@ TEST(VmImageLock, ServerAndItsLocksLastTheAccessOnly) {
   ASSERT_EQ(Convert(raw.path(), "raw", image, "vhdx"), "");
   StoreOnImage store(image);
   ASSERT_TRUE(store.opened());
-  EXPECT_FALSE(SomeoneLocks(image)) << "a server outlived the start";
+  EXPECT_TRUE(LockGoes(image)) << "a server outlived the start";
   ASSERT_EQ(dos::BeginDriveAccess(store.file()), 0);
   EXPECT_TRUE(SomeoneLocks(image)) << "a machine could start on the image in the middle of a save";
   EXPECT_EQ(dos::GetFileAttr(store.file()), 0x27);
   dos::EndDriveAccess(store.file());
-  EXPECT_FALSE(SomeoneLocks(image)) << "the server outlived the access";
+  EXPECT_TRUE(LockGoes(image)) << "the server outlived the access";
+}
+
+// The accesses of one run, back to back, share one server and one check:
+// a save on a qcow2 image, as a script's --set makes it (the look for an
+// IBM DOS, then the read and the write), starts qemu-img twice (its
+// description, its check) and qemu-nbd twice (read-only, then for the
+// write).
+TEST(VmImageLock, OneRunSharesItsServerAndCheck) {
+  testutil::TempDir dir;
+  Image raw(imagetest::StandardImages()[1], dir.file("made.img"));
+  imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
+  const std::string image = dir.file("win95.qcow2");
+  ASSERT_EQ(Convert(raw.path(), "raw", image, "qcow2"), "");
+  // Every QEMU program counted by a wrapper on PATH, inside the walls.
+  ::mkdir(dir.file("bin").c_str(), 0755);
+  for (const char* program : {"qemu-img", "qemu-nbd"}) {
+    const std::string real = imagetest::Run(std::string("command -v ") + program).output;
+    testutil::WriteBytes(dir.file(std::string("bin/") + program),
+                         "#!/bin/sh\necho " + std::string(program) + " >> " + Quote(dir.file("started")) + "\nexec " +
+                             real.substr(0, real.find('\n')) + " \"$@\"\n");
+    ::chmod(dir.file(std::string("bin/") + program).c_str(), 0755);
+  }
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.file("bin") + ":" + path).c_str(), 1);
+  ::setenv("TOVAKI_WALL_OPENINGS", dir.file("").c_str(), 1);
+  {
+    StoreOnImage store(image);
+    ASSERT_TRUE(store.opened());
+    dos::SearchRec rec;
+    EXPECT_NE(dos::FindFile("C:\\IBMDOS.COM", 63, rec), 0);
+    EXPECT_NE(dos::FindFile("C:\\IBMBIO.COM", 63, rec), 0);
+    bootopts::BeginOptionsAccess();
+    EXPECT_EQ(win::GetPrivateProfileInt("Options", "BootMulti", 7, store.file()), 1);
+    win::WritePrivateProfileString("Options", "BootGUI", "0", store.file());
+    EXPECT_NO_THROW(bootopts::EndOptionsAccess());
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  ::unsetenv("TOVAKI_WALL_OPENINGS");
+  EXPECT_EQ(testutil::ReadBytes(dir.file("started")), "qemu-img\nqemu-img\nqemu-nbd\nqemu-nbd\n");
+  EXPECT_EQ(vmtest::QemuCheck(image, "qcow2"), "");
 }
 
 // ---- Without QEMU's programs ---------------------------------------------

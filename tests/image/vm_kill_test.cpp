@@ -93,10 +93,13 @@ class ServerKillPoints {
     ::setenv("PATH", (dir.file("bin") + ":" + oldPath_).c_str(), 1);
     ::setenv("TOVAKI_NBD_COUNTER", dir.file("count").c_str(), 1);
     ::setenv("TOVAKI_NBD_UNDER", dir.file("img").c_str(), 1);
+    // The wrapper, its counter, the fault library and its trace, inside
+    // the walls QEMU's programs run in.
+    ::setenv("TOVAKI_WALL_OPENINGS", (dir.path() + ":" + TOVAKI_BINARY_DIR).c_str(), 1);
   }
   ~ServerKillPoints() {
     ::setenv("PATH", oldPath_.c_str(), 1);
-    for (const char* v : {"TOVAKI_NBD_COUNTER", "TOVAKI_NBD_UNDER", "TOVAKI_NBD_INSTANCE", "TOVAKI_NBD_KILL_AT",
+    for (const char* v : {"TOVAKI_WALL_OPENINGS", "TOVAKI_NBD_COUNTER", "TOVAKI_NBD_UNDER", "TOVAKI_NBD_INSTANCE", "TOVAKI_NBD_KILL_AT",
                           "TOVAKI_NBD_TRACE", "TOVAKI_NBD_KILL_PARENT"})
       ::unsetenv(v);
   }
@@ -189,6 +192,10 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
       const std::string file = now.type("MSDOS.SYS");
       EXPECT_TRUE(file == oldFile || file == newFile) << "a torn file";
       (file == oldFile ? oldKept : newKept) += 1;
+      // A save whose new file is there is not said to have failed.
+      if (!killProgram && file == newFile) {
+        EXPECT_EQ(o.exitCode, 0) << o.output;
+      }
       EXPECT_EQ(now.attributes("MSDOS.SYS"), "ASHR");
       EXPECT_EQ(now.type("IO.SYS"), imagetest::Pattern(3000, 'i'));
       EXPECT_EQ(now.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));

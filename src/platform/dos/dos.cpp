@@ -81,6 +81,12 @@ void UnmountAllDrives() {
   g_bootLetter = 'C';
 }
 
+void LetGoOfAllDrives() {
+  for (auto& d : g_drives) {
+    if (d) d->letGo();
+  }
+}
+
 Drive* DriveAt(char letter) {
   if (!IsDriveLetter(letter)) return nullptr;
   return g_drives[static_cast<size_t>(UpperAscii(letter) - 'A')].get();

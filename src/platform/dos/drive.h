@@ -44,6 +44,10 @@ class Drive {
     state_ = {};
   }
 
+  // Lets go now of what the drive keeps between accesses (a served image's
+  // server, and its locks): before another program starts on the medium.
+  virtual void letGo() {}
+
   // For messages: what the drive is on the host ("/home/u/win95", "win95.img").
   virtual std::string describe() const = 0;
   // For messages: where `path` (as above) lies on the host. A drive whose
@@ -106,6 +110,7 @@ class HeldAttributes {
 void MountDrive(char letter, std::unique_ptr<Drive> drive);
 void UnmountAllDrives();
 Drive* DriveAt(char letter);  // nullptr when not mapped
+void LetGoOfAllDrives();      // Drive::letGo on each
 void SetBootDrive(char letter);
 
 // What a drive's readFile returns for a file of size bytes above

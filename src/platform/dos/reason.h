@@ -41,6 +41,9 @@ inline constexpr const char* kReasonNotMapped = QT_TRANSLATE_NOOP("reason", "dri
 inline constexpr const char* kReasonHeader = QT_TRANSLATE_NOOP("reason", "%1 header: %2");
 inline constexpr const char* kReasonSectorSize =
     QT_TRANSLATE_NOOP("reason", "a sector size of %1 bytes is not 256, 512, 1024 or 2048");
+inline constexpr const char* kReasonHeaderSize =
+    QT_TRANSLATE_NOOP("reason", "a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB");
+inline constexpr const char* kReasonNoFatVolume = QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
 inline constexpr const char* kReasonPartitionMissing = QT_TRANSLATE_NOOP("reason", "partition %1 does not exist");
 inline constexpr const char* kReasonMbrPartitionMissing =
     QT_TRANSLATE_NOOP("reason", "partition %1 does not exist (1 to 4)");
@@ -68,21 +71,60 @@ inline constexpr const char* kReasonCannotLookAt = QT_TRANSLATE_NOOP("reason", "
 inline constexpr const char* kReasonNotRegular =
     QT_TRANSLATE_NOOP("reason", "the image names something that is not a regular file: %1");
 inline constexpr const char* kReasonOutside = QT_TRANSLATE_NOOP("reason", "the image opens a file outside its own folder: %1");
-inline constexpr const char* kReasonOwnerCannotRead =
-    QT_TRANSLATE_NOOP("reason", "the image opens a file that its owner cannot read: %1");
+inline constexpr const char* kReasonDidNotRun = QT_TRANSLATE_NOOP("reason", "%1 did not run");
+inline constexpr const char* kReasonCrashed = QT_TRANSLATE_NOOP("reason", "%1 crashed");
+inline constexpr const char* kReasonHardLink =
+    QT_TRANSLATE_NOOP("reason", "the image names a file that has other names too (hard links): %1");
+inline constexpr const char* kReasonOthersFile =
+    QT_TRANSLATE_NOOP("reason", "the image names a file that belongs to another user: %1");
+inline constexpr const char* kReasonNoConfinement = QT_TRANSLATE_NOOP(
+    "reason", "this kernel cannot confine QEMU's programs (Landlock, Linux 5.13 or later), so no such image is opened");
+inline constexpr const char* kReasonCannotConfine = QT_TRANSLATE_NOOP("reason", "cannot confine QEMU's programs: %1");
+inline constexpr const char* kReasonHeldByTovaki =
+    QT_TRANSLATE_NOOP("reason", "another Tovaki has held the disk image for %1 seconds");
 inline constexpr const char* kReasonLongChain = QT_TRANSLATE_NOOP("reason", "the image has more than %1 backing files");
 inline constexpr const char* kReasonLoop = QT_TRANSLATE_NOOP("reason", "the image's backing files form a loop: %1");
+inline constexpr const char* kReasonLibvirtLacks = QT_TRANSLATE_NOOP("reason", "the installed libvirt lacks %1");
+inline constexpr const char* kReasonLibvirt = QT_TRANSLATE_NOOP("reason", "libvirt: %1: %2");
+inline constexpr const char* kReasonDomainUnreadable =
+    QT_TRANSLATE_NOOP("reason", "the domain's description cannot be read: %1");
+inline constexpr const char* kReasonDomainDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the domain's boot disk is of type %1, not a file or a block device");
+inline constexpr const char* kReasonDomainRunning =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is running: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainPaused =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is paused: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainFormat =
+    QT_TRANSLATE_NOOP("reason", "the domain gives its disk the format %1, but the disk is %2");
+inline constexpr const char* kReasonDeviceMounted =
+    QT_TRANSLATE_NOOP("reason", "the device is mounted at %1: open that folder instead, or unmount it first");
+inline constexpr const char* kReasonDeviceDenied = QT_TRANSLATE_NOOP(
+    "reason", "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
+inline constexpr const char* kReasonMachineUnreadable = QT_TRANSLATE_NOOP("reason", "the %1 machine file cannot be read: %2");
+inline constexpr const char* kReasonMachineNoDisk = QT_TRANSLATE_NOOP("reason", "the %1 machine has no hard disk");
+inline constexpr const char* kReasonMachineDiskMissing = QT_TRANSLATE_NOOP("reason", "the machine's disk %1: %2");
+inline constexpr const char* kReasonMachineDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk %1 is not a regular file");
+inline constexpr const char* kReasonMachineDiskElsewhere = QT_TRANSLATE_NOOP(
+    "reason", "the machine's disk %1 lies outside its folder and is not a disk image of the machine file's owner");
+inline constexpr const char* kReasonMachineDiskOutside =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk lies outside its folder: %1");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
     kReasonCannotLockFolder, kReasonCannotLockImage, kReasonCannotOpenImage, kReasonCannotReadImage,
     kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
     kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
-    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
+    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonHeaderSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
     kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
-    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
+    kReasonNotRegular, kReasonOutside, kReasonDidNotRun, kReasonCrashed, kReasonHardLink, kReasonOthersFile,
+    kReasonCannotConfine, kReasonHeldByTovaki, kReasonLongChain, kReasonLoop,
+    kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
+    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied,
+    kReasonMachineUnreadable, kReasonMachineNoDisk, kReasonMachineDiskMissing, kReasonMachineDiskKind,
+    kReasonMachineDiskElsewhere, kReasonMachineDiskOutside};
 
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is).

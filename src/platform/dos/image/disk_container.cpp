@@ -52,7 +52,7 @@ bool SectorSizeAllowed(uint32_t bytes) {
 ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
   const std::string kind = ContainerName(c.kind);
   const DiskGeometry& g = c.geometry;
-  auto lies = [&](const std::string& what) { return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what})}; };
+  auto lies = [&](const std::string& what) { return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}}; };
   if (!SectorSizeAllowed(g.sectorBytes))
     return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));
   if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0) return lies(QT_TRANSLATE_NOOP("reason", "the geometry has a zero in it"));
@@ -62,7 +62,7 @@ ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
     return lies(QT_TRANSLATE_NOOP("reason", "its cylinders, heads and sectors do not fit in its data"));
   if (c.dataOffset > fileSize || c.dataBytes > fileSize - c.dataOffset)
     return lies(QT_TRANSLATE_NOOP("reason", "its data runs past the end of the file (truncated?)"));
-  return ContainerProbe{c, {}};
+  return ContainerProbe{c, {}, {}};
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
                  [](char s, uint8_t b) { return static_cast<uint8_t>(s) == b; })) {
     const uint32_t headerSize = Le32(head, nhd::kHeaderSize);
     if (headerSize < nhd::kEnd)
-      return {std::nullopt, ReasonWith(kReasonHeader, {"NHD", QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")})};
+      return {std::nullopt, ReasonWith(kReasonHeader, {"NHD", QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")}), {}};
     DiskContainer c{ContainerKind::Nhd, headerSize, 0,
                     {Le16(head, nhd::kSectorSize), Le16(head, nhd::kSectors), Le16(head, nhd::kHeads),
                      Le32(head, nhd::kCylinders)}};
@@ -116,7 +116,19 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
       ContainerProbe p = Checked(c, fileSize);
       // Here the data size is stated as well as the geometry: they agree.
       if (p.container && *c.geometry.totalBytes() != c.dataBytes)
-        return {std::nullopt, ReasonWith(kReasonHeader, {"HDI", QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")})};
+        return {std::nullopt, ReasonWith(kReasonHeader, {"HDI", QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")}), {}};
+      return p;
+    }
+    // The other fields add up, to the file too: an HDI header whose size
+    // field or sector size is wrong, more likely than a raw disk's start.
+    const DiskGeometry g{sectorSize, Le32(head, hdi::kSectors), Le32(head, hdi::kHeads), Le32(head, hdi::kCylinders)};
+    const uint64_t data = Le32(head, hdi::kDataSize);
+    const auto total = g.totalBytes();
+    if (data != 0 && total && *total == data && uint64_t{headerSize} + data <= fileSize) {
+      ContainerProbe p;
+      p.hint = ReasonWith(kReasonHeader, {"HDI", SectorSizeAllowed(sectorSize)
+                                                     ? ReasonWith(kReasonHeaderSize, {std::to_string(headerSize)})
+                                                     : ReasonWith(kReasonSectorSize, {std::to_string(sectorSize)})});
       return p;
     }
   }

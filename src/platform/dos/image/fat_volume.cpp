@@ -104,7 +104,7 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image has no partition table"));
     }
     return Failure(kGeneralFailure,
-                   damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image"));
+                   damagedBoot ? bootError : std::string(kReasonNoFatVolume));
   }
 
   int chosen = partition;

@@ -10,16 +10,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <vector>
 
+#include "block_device.h"
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
+#include "platform/dos/fd.h"
+#include "platform/dos/vm/alarm.h"
+#include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
+#include "platform/dos/vm/nbd_library.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
 #include "platform/dos/vm/vm_format.h"
@@ -30,30 +37,79 @@ namespace {
 
 using fat::FatVolume;
 
-// Open-file-description locks on the whole file: the kind QEMU takes on
-// its disk images, so a running machine and we keep out of each other's way.
+// A lock of the open-file-description kind, QEMU's kind, on len bytes
+// from start (0: to the end of any file).
+struct flock Range(short type, off_t start, off_t len) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = len;
+  return fl;
+}
+
+// Our own lock on an image, taken before QEMU's (or the raw image's) and
+// held while we use it: another Tovaki on the same image, a script run
+// beside this one, waits for it instead of finding the image in use, a
+// bounded time. One byte far past QEMU's lock bytes (100 to 300) and any
+// FAT disk's end, of the same kind as the raw image's lock: not flock,
+// which NFS turns into a whole-file lock that QEMU's and ours would
+// collide with. Shared on a read-only descriptor, which cannot take a
+// write lock (and never writes).
+constexpr int kOwnLockSeconds = 30;
+constexpr off_t kOwnLockByte = off_t{1} << 40;
+
+int OwnLock(int fd, short type) {
+  struct flock fl = Range(type, kOwnLockByte, 1);
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+// Who holds the byte: another Tovaki holds just it; a lock over more (a
+// whole-file lock) is another program's, not waited for.
+bool HeldByAnotherProgram(int fd, short type) {
+  struct flock fl = Range(type, kOwnLockByte, 1);
+  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && (fl.l_start != kOwnLockByte || fl.l_len != 1);
+}
+
+Result TakeOwnLock(int fd, bool writable) {
+  const short type = writable ? F_WRLCK : F_RDLCK;
+  const int err = LockWithin(
+      [&] {
+        const int e = OwnLock(fd, type);
+        return (e == EAGAIN || e == EACCES) && HeldByAnotherProgram(fd, type) ? EBUSY : e;
+      },
+      std::chrono::seconds(kOwnLockSeconds));
+  if (err == EBUSY) return Failure(kNotReady, kImageInUseReason);
+  if (err == EWOULDBLOCK) return Failure(kNotReady, ReasonWith(kReasonHeldByTovaki, {std::to_string(kOwnLockSeconds)}));
+  if (err != 0) return Failure(kNotReady, ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+  return {};
+}
+
+// A raw image's lock: the whole file, QEMU's lock bytes among it, so a
+// running machine and we keep out of each other's way; all but our own
+// lock's byte and one either side (the kernel would merge touching locks
+// into one), so that another Tovaki finds that byte held as ours and waits.
 // A refusal is -kNotReady: without the lock nothing is safe, whatever kept
 // us from it; only the reason differs, someone else holding a lock or the
 // host unable to lock this file at all.
 Result LockWhole(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return {};
-  const int err = errno;
+  struct flock below = Range(type, 0, kOwnLockByte - 1), above = Range(type, kOwnLockByte + 2, 0);
+  int err = 0;
+  if (::fcntl(fd, F_OFD_SETLK, &below) != 0) {
+    err = errno;
+  } else if (::fcntl(fd, F_OFD_SETLK, &above) != 0) {
+    err = errno;
+    struct flock undo = Range(F_UNLCK, 0, kOwnLockByte - 1);
+    ::fcntl(fd, F_OFD_SETLK, &undo);
+  }
+  if (err == 0) return {};
   return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
                                                              : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
 }
 
 // True when some other open file description holds any lock on the file.
 bool LockedByOther(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
+  struct flock fl = Range(F_WRLCK, 0, 0);
   if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
@@ -66,13 +122,29 @@ fat::DosStamp Now() {
                          local.tm_sec);
 }
 
-// QEMU's look at a served image before any server starts on it: which
-// files it opens, and unless only looking, its check. Both again at every
-// access: the files may have changed since the last one.
-// -kNotReady when QEMU's image lock was refused.
-Result VetServed(const vm::ServedImage& image, bool lookOnly) {
-  if (Result r = vm::InspectImageFiles(image, lookOnly); !r.ok() || lookOnly) return r;
-  return vm::CheckImage(image);
+// How long a served image's server outlives an access: the accesses of one
+// run (a script's, the dialog's load) follow each other closely and share
+// one server; a dialog left open keeps no lock on the image.
+constexpr auto kServerLinger = std::chrono::milliseconds(1500);
+
+// The image file as a check saw it: the same file, neither grown nor
+// written since, needs no check again.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{}, changed{};
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileStamp StampOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 // The refusal of QEMU's image lock: another program has the image open.
@@ -94,19 +166,60 @@ class ImageDrive final : public Drive {
         format_(std::move(format)) {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
   }
-  ~ImageDrive() override { ::close(fd_); }
+  ~ImageDrive() override {
+    linger_.reset();
+    stopServing();
+    ::close(fd_);
+  }
   ImageDrive(const ImageDrive&) = delete;
   ImageDrive& operator=(const ImageDrive&) = delete;
 
-  // Finds the FAT volume; a served image's server is stopped after.
+  // A served image's first server, read-only: looked over by QEMU before
+  // anything reads it. An image in use by another program is only looked
+  // at (shared, QEMU's locking off), as a raw one is read without its lock.
+  Result serveFirst(bool& inUse) {
+    // Another program's lock is seen below: the image is then only looked at.
+    const Result own = TakeOwnLock(fd_, io_.writable());
+    if (!own.ok() && own.reason != kImageInUseReason) return own;
+    ownLocked_ = own.ok();
+    // The client library loads while QEMU looks the image over.
+    std::future<Result> client = std::async(std::launch::async, vm::nbdlib::Load);
+    inUse = LockedByOther(fd_);
+    Result r = vet(inUse);
+    if (LockRefused(r) && !inUse) {
+      inUse = true;
+      r = vet(true);
+    }
+    const Result loaded = client.get();
+    if (r.ok()) r = loaded;
+    if (r.ok()) r = connect(inUse, false);
+    if (LockRefused(r) && !inUse) {
+      inUse = true;
+      r = connect(true, false);
+    }
+    if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format_, r.reason}));
+    servedStamp_ = StampOf(fd_);
+    return {};
+  }
+
+  // Finds the FAT volume; a served image's server lingers after.
   Result openVolume(int partition, const fat::DiskGeometry* chs) {
     auto opened = FatVolume::Open(io(), partition, chs);
     volume_ = std::move(opened.value);
-    if (nbd_) nbd_->disconnect();
+    if (nbd_) linger();
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
-  bool inUse() const { return LockedByOther(fd_); }
+  const std::string& format() const { return format_; }
+  // Another program holds the image: our own server's locks are not
+  // another program's, and another Tovaki's access is waited for first.
+  bool inUse() {
+    if (nbd_) return !nbd_->connected() && LockedByOther(fd_);
+    if (!TakeOwnLock(fd_, io_.writable()).ok()) return true;
+    const bool other = LockedByOther(fd_);
+    OwnLock(fd_, F_UNLCK);
+    return other;
+  }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
@@ -124,9 +237,12 @@ class ImageDrive final : public Drive {
     // opened: nothing is read from or written to the old one.
     if (Result there = identity_.stillThere(); !there.ok()) return there;
     if (nbd_) {
-      if (Result r = startServer(); !r.ok()) return r;
+      if (linger_) linger_->disarm();
+      if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
+    if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
+    ownLocked_ = true;
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
     const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
@@ -140,9 +256,13 @@ class ImageDrive final : public Drive {
   void closeAccess(bool) override {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
     held_.clear();
-    if (nbd_) nbd_->disconnect();
     if (locked_) LockWhole(fd_, F_UNLCK);
     locked_ = false;
+    if (nbd_) {
+      linger();
+    } else {
+      stopServing();
+    }
   }
 
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
@@ -175,7 +295,7 @@ class ImageDrive final : public Drive {
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
       if ((attr & kFixed) != (e.attr() & kFixed)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
-      if (!io().writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+      if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Held until the access ends: a replace needs no attribute lifted,
       // so the entry never carries the access's archive-only state, and a
@@ -201,8 +321,25 @@ class ImageDrive final : public Drive {
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
       // Checked again right before writing: the access may have been long.
       if (Result there = identity_.stillThere(); !there.ok()) return there;
-      return volume_->replaceFile(name, bytes, Now());
+      if (Result r = writableNow(); !r.ok()) return r;
+      const Result r = volume_->replaceFile(name, bytes, Now());
+      if (r.ok() || !nbd_ || nbd_->serving()) return r;
+      // The server ended in the middle (killed, or by the watchdog): it may
+      // have written all of it. Looked at through a new one, the file as
+      // it was meant to be is a save.
+      fat::RootEntry e;
+      std::string now;
+      if (writableNow().ok() && volume_->find(name, faAnyFile, e).ok() && volume_->readFile(e, now).ok() && now == bytes) {
+        return {};
+      }
+      return r;
     });
+  }
+
+  void letGo() override {
+    if (!nbd_ || inAccess()) return;
+    if (linger_) linger_->disarm();
+    stopServing();
   }
 
   std::string describe() const override { return name_; }
@@ -214,15 +351,86 @@ class ImageDrive final : public Drive {
     return io_;
   }
 
-  // QEMU takes its own locks as the server opens the image; a lock someone
-  // else holds is seen first, so no server starts against a running machine.
-  Result startServer() {
+  // QEMU's look at a served image before a server starts on it: which
+  // files it opens, and unless only looking, its check. Again only when the
+  // image file is another or has changed since the last look.
+  // -kNotReady when QEMU's image lock was refused.
+  Result vet(bool lookOnly) {
+    const FileStamp now = StampOf(fd_);
+    if (vetted_ && *vetted_ == now && (checked_ || lookOnly)) return {};
+    vetted_.reset();
+    if (Result r = vm::InspectImageFiles(nbd_->image(), lookOnly, files_); !r.ok()) return r;
+    if (!lookOnly) {
+      vm::Confinement walls;
+      if (Result r = vm::WallsFor(nbd_->image(), files_, false, walls); !r.ok()) return r;
+      if (Result r = vm::CheckImage(nbd_->image(), walls); !r.ok()) return r;
+    }
+    vetted_ = now;
+    checked_ = !lookOnly;
+    return {};
+  }
+
+  Result connect(bool lookOnly, bool writing) {
+    vm::Confinement walls;
+    if (Result r = vm::WallsFor(nbd_->image(), files_, writing, walls); !r.ok()) return r;
+    return nbd_->connect(lookOnly, writing, walls);
+  }
+
+  // QEMU takes its own locks as the server opens the image; ours is taken
+  // first, then a lock someone else holds is seen, so no server starts
+  // against a running machine. Read-only unless writing.
+  Result startServer(bool writing) {
+    // The server of the last access serves this one too, unless it only
+    // looks, or the image changed beneath it (not through it).
+    if (nbd_->serving() && !nbd_->lookingOnly() && StampOf(fd_) == servedStamp_ &&
+        (nbd_->writable() || !writing)) {
+      return {};
+    }
+    if (!ownLocked_) {
+      if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
+      ownLocked_ = true;
+    }
+    nbd_->disconnect();  // the read-only one, when the access is to write
     if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
-    Result r = VetServed(nbd_->image(), false);
-    if (r.ok()) r = nbd_->connect();
-    if (r.ok()) return {};
+    Result r = vet(false);
+    if (r.ok()) r = connect(false, writing);
+    if (r.ok()) {
+      servedStamp_ = StampOf(fd_);
+      return {};
+    }
     return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
                                                                  : ReasonWith(kReasonServedImage, {format_, r.reason}));
+  }
+
+  // Before the first write of an access: a served image's server is
+  // started again, for writing, and the volume read anew through it.
+  Result writableNow() {
+    if (!nbd_ || (nbd_->serving() && nbd_->writable())) return {};
+    if (Result r = startServer(true); !r.ok()) return r;
+    return volume_->refresh();
+  }
+
+  // After an access: what changed the image since the server started was
+  // the server (it has held the image throughout), so neither it nor the
+  // check is done again for that; the server ends after kServerLinger
+  // without an access.
+  void linger() {
+    if (!nbd_->serving()) {
+      stopServing();
+      return;
+    }
+    const FileStamp now = StampOf(fd_);
+    if (vetted_ && *vetted_ == servedStamp_) vetted_ = now;
+    servedStamp_ = now;
+    if (!linger_) linger_ = std::make_unique<vm::Alarm>([this] { stopServing(); });
+    linger_->arm(kServerLinger);
+  }
+
+  // The server, and with it QEMU's locks, and then ours, let go.
+  void stopServing() {
+    if (nbd_) nbd_->disconnect();
+    if (ownLocked_) OwnLock(fd_, F_UNLCK);
+    ownLocked_ = false;
   }
 
   // The attribute byte as this access sees it.
@@ -238,6 +446,7 @@ class ImageDrive final : public Drive {
     held_.release([&](const std::array<char, 11>& name, uint16_t attr) {
       fat::RootEntry e;
       if (!volume_->find(name, faAnyFile, e).ok() || e.attr() == attr) return;
+      if (!writableNow().ok() || !volume_->find(name, faAnyFile, e).ok()) return;
       volume_->setAttr(e, static_cast<uint8_t>(attr));
     });
   }
@@ -267,7 +476,15 @@ class ImageDrive final : public Drive {
   std::unique_ptr<vm::NbdImageIo> nbd_;
   std::string format_;  // for messages: "qcow2"; "" for a raw image
   std::unique_ptr<FatVolume> volume_;
+  vm::ImageFiles files_;             // what the last look approved
+  std::optional<FileStamp> vetted_;  // the image file as that look saw it
+  bool checked_ = false;             // and qemu-img check passed it
+  FileStamp servedStamp_;            // the image file as the running server left it
+  bool ownLocked_ = false;
   bool locked_ = false;
+  // The server between accesses: stopped by linger_ unless an access
+  // comes first (its disarm waits for a stop under way).
+  std::unique_ptr<vm::Alarm> linger_;
   bool openedInUse_ = false;
   HeldAttributes<std::array<char, 11>> held_;  // by stored name
 };
@@ -292,34 +509,6 @@ FileKind ProbeKind(int fd, uint64_t size) {
   return kind;
 }
 
-// A served image is looked over by QEMU before anything reads it, and
-// opened once to find its FAT volume. An image in use by another program
-// is only looked at (read-only, shared), as a raw one is read without its
-// lock.
-Opened<std::unique_ptr<vm::NbdImageIo>> OpenServed(const vm::ServedImage& image, int fd, bool writable,
-                                                   const vm::FormatProbe& probe, bool& inUse) {
-  const std::string format = vm::VmFormatName(probe.format);
-  if (!probe.refusal.empty()) return Failure(kGeneralFailure, probe.refusal);
-  if (vm::FindProgram("qemu-nbd").empty()) {
-    return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
-  }
-  inUse = LockedByOther(fd);
-  Result r = VetServed(image, inUse);
-  if (LockRefused(r) && !inUse) {
-    inUse = true;
-    r = VetServed(image, true);
-  }
-  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
-  auto nbd = std::make_unique<vm::NbdImageIo>(image, writable);
-  r = nbd->connect(inUse);
-  if (LockRefused(r) && !inUse) {
-    inUse = true;
-    r = nbd->connect(true);
-  }
-  if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format, r.reason}));
-  return nbd;
-}
-
 // The file an open descriptor is, by its real path; "" when the kernel
 // cannot say.
 std::string RealPathOf(int fd) {
@@ -337,6 +526,16 @@ bool IsPc98Disk(const Drive& drive) {
   return image && image->pc98();
 }
 
+std::string ImageFormatOf(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  if (!image) return {};
+  for (auto f : {vm::VmFormat::Qcow2, vm::VmFormat::Vdi, vm::VmFormat::Vhd, vm::VmFormat::Vhdx, vm::VmFormat::Vmdk,
+                 vm::VmFormat::Parallels, vm::VmFormat::Qed}) {
+    if (image->format() == vm::VmFormatName(f)) return vm::QemuDriverName(f);
+  }
+  return vm::QemuDriverName(vm::VmFormat::Raw);
+}
+
 bool WasInUseAtOpen(const Drive& drive) {
   const auto* image = dynamic_cast<const ImageDrive*>(&drive);
   return image && image->wasInUseAtOpen();
@@ -352,17 +551,13 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     return Failure(kGeneralFailure, ReasonWith(kReasonNoPartition, {std::to_string(partition)}));
   }
   bool writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    writable = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
+  auto file = OpenDiskFile(path, writable);
+  if (!file.ok()) return file.result;
+  const int fd = file.value;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file"));
-  }
+  ::fstat(fd, &st);
+  const bool device = S_ISBLK(st.st_mode);
+  if (device) st.st_size = static_cast<off_t>(fat::FileImageIo(fd, false).size());
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
@@ -379,26 +574,40 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, fd, writable);
+  } else if (device) {
+    // QEMU's look at the files an image opens is made for files.
+    ::close(fd);
+    return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {vm::VmFormatName(probe.format),
+                                                                    QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
   } else {
+    const std::string format = vm::VmFormatName(probe.format);
+    if (!probe.refusal.empty()) {
+      ::close(fd);
+      return Failure(kGeneralFailure, probe.refusal);
+    }
+    if (vm::FindProgram("qemu-nbd").empty()) {
+      ::close(fd);
+      return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
+    }
     vm::ServedImage image;
     image.path = RealPathOf(fd);
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
+    image.device = st.st_dev;
+    image.inode = st.st_ino;
     if (image.path.empty()) {
       ::close(fd);
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    auto served = OpenServed(image, fd, writable, probe, inUse);
-    if (!served.ok()) {
-      ::close(fd);
-      return served.result;
-    }
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::move(served.value),
-                                         vm::VmFormatName(probe.format));
+    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::make_unique<vm::NbdImageIo>(image), format);
+    if (Result r = drive->serveFirst(inUse); !r.ok()) return r;
   }
-  if (Result r = drive->openVolume(partition, chs); !r.ok()) return r;
+  if (Result r = drive->openVolume(partition, chs); !r.ok()) {
+    if (!container.hint.empty() && r.reason == kReasonNoFatVolume) r.reason = container.hint;
+    return r;
+  }
   if (inUse || drive->inUse()) drive->openedInUse();
   return {std::move(drive)};
 }

@@ -30,9 +30,14 @@ inline constexpr int kMaxPartition = 16;
 //
 // A served image (any format but raw) is first asked of QEMU which files
 // it opens, and refused, naming the file, when one it writes lies outside
-// the image's folder, one it names is not a regular file, or a backing
-// file is one the image's owner could not read; its check (qemu-img
-// check) runs before every access. Each QEMU program has kQemuSeconds.
+// the image's folder, or one it names is not a regular file, has a second
+// name, or is another user's (vm/qemu_files.h); QEMU's programs then run
+// inside walls that grant those files only (vm/confine.h). Its check
+// (qemu-img check) runs before it is served, again when the file changed
+// other than through our server. The server is read-only until a write,
+// and lingers a moment after an access for the next. Each QEMU program has
+// kQemuSeconds. Every access of a drive on an image file first takes our
+// own lock on it (waiting for another Tovaki, 30 seconds at most).
 Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int partition);
 
 // True for a disk image drive that another program held when it opened.
@@ -41,6 +46,10 @@ bool WasInUseAtOpen(const Drive& drive);
 // True for a disk image that could only be opened for reading (the user's
 // own rights, or a read-only mount): it can be read, never saved.
 bool IsReadOnlyImage(const Drive& drive);
+
+// The disk image's format as QEMU names it ("raw", "qcow2", "vpc" ...); ""
+// for a drive that is no disk image.
+std::string ImageFormatOf(const Drive& drive);
 
 // True for a disk image whose volume was found through a PC-98 partition
 // table: on such a machine the boot partition is drive A:.

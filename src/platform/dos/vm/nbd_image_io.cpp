@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "nbd_library.h"
+#include "platform/dos/fd.h"
 #include "platform/dos/reason.h"
 #include "qemu_tools.h"
 
@@ -55,62 +57,20 @@ std::string Drain(int fd, bool waitForEnd) {
 
 }  // namespace
 
-NbdImageIo::Watchdog::Watchdog(pid_t server) : server_(server), thread_([this] { watch(); }) {}
-
-NbdImageIo::Watchdog::~Watchdog() {
-  {
-    std::lock_guard lock(m_);
-    stop_ = true;
-  }
-  cv_.notify_all();
-  thread_.join();
-}
-
-void NbdImageIo::Watchdog::begin() {
-  {
-    std::lock_guard lock(m_);
-    busy_ = true;
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
-  }
-  cv_.notify_all();
-}
-
-void NbdImageIo::Watchdog::end() {
-  std::lock_guard lock(m_);
-  busy_ = false;
-}
-
-bool NbdImageIo::Watchdog::fired() const {
-  std::lock_guard lock(m_);
-  return fired_;
-}
-
-void NbdImageIo::Watchdog::watch() {
-  std::unique_lock lock(m_);
-  while (!stop_) {
-    if (!busy_) {
-      cv_.wait(lock);
-    } else if (cv_.wait_until(lock, deadline_) == std::cv_status::timeout && busy_ && !stop_ &&
-               std::chrono::steady_clock::now() >= deadline_) {
-      // Not yet waited for, so the pid is still our child's.
-      ::kill(server_, SIGKILL);
-      fired_ = true;
-      busy_ = false;
-    }
-  }
-}
-
 template <typename Call>
 int NbdImageIo::watched(Call call) {
-  watchdog_->begin();
+  watchdog_->arm(std::chrono::seconds(kQemuSeconds));
   const int rc = call();
-  watchdog_->end();
+  watchdog_->disarm();
   return rc;
 }
 
-int NbdImageIo::failed() const { return watchdog_ && watchdog_->fired() ? ETIMEDOUT : LastNbdErrno(); }
+int NbdImageIo::failed() {
+  lost_ = true;
+  return watchdog_ && watchdog_->rang() ? ETIMEDOUT : LastNbdErrno();
+}
 
-NbdImageIo::NbdImageIo(ServedImage image, bool writable) : image_(std::move(image)), writable_(writable) {}
+NbdImageIo::NbdImageIo(ServedImage image) : image_(std::move(image)) {}
 
 NbdImageIo::~NbdImageIo() { disconnect(); }
 
@@ -119,22 +79,17 @@ namespace {
 // A listening socket under an abstract name (no file to leave behind) with
 // our connection already queued on it, before any server exists: the
 // server accepts that one first and, serving one client only, no other.
-bool ListeningPair(int& listener, int& client) {
-  listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+bool ListeningPair(Fd& listener, Fd& client) {
+  listener.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  client.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   socklen_t len = sizeof(sa_family_t);  // the kernel picks a free name
-  bool ok = listener >= 0 && client >= 0 && ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-            ::listen(listener, 1) == 0;
+  bool ok = listener.ok() && client.ok() && ::bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::listen(listener.get(), 1) == 0;
   len = sizeof addr;
-  ok = ok && ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
-       ::connect(client, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-  if (!ok) {
-    if (listener >= 0) ::close(listener);
-    if (client >= 0) ::close(client);
-  }
-  return ok;
+  return ok && ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+         ::connect(client.get(), reinterpret_cast<sockaddr*>(&addr), len) == 0;
 }
 
 // Until the server's greeting arrives, or it hangs up: false when neither
@@ -151,15 +106,27 @@ bool GreetedInTime(int fd) {
   }
 }
 
+// The client handle, closed unless kept.
+struct Handle {
+  nbd_handle* h = nbdlib::nbd_create();
+  ~Handle() {
+    if (h) nbdlib::nbd_close(h);
+  }
+  nbd_handle* release() { return std::exchange(h, nullptr); }
+};
+
 }  // namespace
 
-Result NbdImageIo::connect(bool lookOnly) {
+Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls) {
   if (h_) return {};
   const std::string server = FindProgram("qemu-nbd");
   if (server.empty()) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"qemu-nbd", kQemuToolsPackage}));
   if (Result loaded = nbdlib::Load(); !loaded.ok()) return loaded;
+  // Read-only unless this access writes: QEMU's drivers mend, trim and
+  // mark what they open for writing, even when nothing is written.
+  writing = writing && !lookOnly;
   std::vector<std::string> args = {server};
-  if (!writable_ || lookOnly) args.push_back("--read-only");
+  if (!writing) args.push_back("--read-only");
   if (lookOnly) {
     // qemu-nbd has no --force-share: the file's own locking is switched off.
     std::string file;
@@ -172,66 +139,67 @@ Result NbdImageIo::connect(bool lookOnly) {
     args.insert(args.end(), {"--format", QemuDriverName(image_.format), "--", image_.path});
   }
 
-  nbd_handle* h = nbdlib::nbd_create();
-  if (!h) {
+  Handle h;
+  if (!h.h) {
     return Failure(kGeneralFailure, nbdlib::nbd_get_error() ? nbdlib::nbd_get_error()
                                                             : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client"));
   }
   // QEMU's block layer pads a request that is not aligned to the format's
   // sectors itself; the client need not refuse it.
-  nbdlib::nbd_set_strict_mode(h, nbdlib::nbd_get_strict_mode(h) & ~static_cast<uint32_t>(LIBNBD_STRICT_ALIGN));
-  int listener = -1, client = -1;
+  nbdlib::nbd_set_strict_mode(h.h, nbdlib::nbd_get_strict_mode(h.h) & ~static_cast<uint32_t>(LIBNBD_STRICT_ALIGN));
+  Fd listener, client;
   int errPipe[2] = {-1, -1};
   if (!ListeningPair(listener, client) || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-    if (client >= 0) ::close(client);
-    if (listener >= 0) ::close(listener);
-    nbdlib::nbd_close(h);
     return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd"));
   }
+  Fd errRead(errPipe[0]), errWrite(errPipe[1]);
   std::vector<std::string> env = EnvironmentWithout({"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"});
   env.push_back("LISTEN_FDS=1");
-  const pid_t pid = StartChild(args, image_.folder, {-1, -1, errPipe[1], listener}, std::move(env), true);
-  ::close(listener);  // the server's alone: when it ends, our queued connection is refused
-  ::close(errPipe[1]);
-  if (pid < 0) {
-    ::close(client);
-    ::close(errPipe[0]);
-    nbdlib::nbd_close(h);
-    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd"));
-  }
+  const pid_t pid =
+      StartChild(args, image_.folder, {-1, -1, errWrite.get(), listener.get()}, std::move(env), true, walls);
+  listener.reset();  // the server's alone: when it ends, our queued connection is refused
+  errWrite.reset();
+  if (pid < 0) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot start qemu-nbd"));
   // QEMU opens the image before it greets: a hostile image may keep it
   // from ever doing so.
-  if (!GreetedInTime(client)) {
-    ::close(client);
+  if (!GreetedInTime(client.get())) {
+    client.reset();
     WaitForChild(pid, 0);
-    ::close(errPipe[0]);
-    nbdlib::nbd_close(h);
     return Failure(kGeneralFailure, TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image")));
   }
-  watchdog_ = std::make_unique<Watchdog>(pid);
-  watchdog_->begin();
-  const int rc = nbdlib::nbd_connect_socket(h, client);  // the handle owns the socket from here
-  watchdog_->end();
+  // Not yet waited for while it runs, so the pid is still our child's.
+  watchdog_ = std::make_unique<Alarm>([pid] { ::kill(pid, SIGKILL); });
+  watchdog_->arm(std::chrono::seconds(kQemuSeconds));
+  const int rc = nbdlib::nbd_connect_socket(h.h, client.release());  // the handle owns the socket from here
+  watchdog_->disarm();
   if (rc != 0) {
-    const bool tooSlow = watchdog_->fired();
+    const bool tooSlow = watchdog_->rang();
     watchdog_.reset();
     const std::string clientReason = nbdlib::nbd_get_error() ? nbdlib::nbd_get_error() : "";
-    nbdlib::nbd_close(h);
+    nbdlib::nbd_close(h.release());
     WaitForChild(pid, kQemuSeconds);
-    const std::string said = Drain(errPipe[0], true);
-    ::close(errPipe[0]);
+    const std::string said = Drain(errRead.get(), true);
     return QemuFailure(said, tooSlow ? TooSlowReason("qemu-nbd", QT_TRANSLATE_NOOP("reason", "start serving the image"))
                              : said.empty() ? clientReason
                                             : QemuReason(said));
   }
-  ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
-  h_ = h;
+  ::fcntl(errRead.get(), F_SETFL, O_NONBLOCK);
+  h_ = h.release();
   server_ = pid;
-  serverErr_ = errPipe[0];
+  serverErr_ = std::move(errRead);
+  writing_ = writing;
+  lookOnly_ = lookOnly;
   const int64_t size = nbdlib::nbd_get_size(h_);
   size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
   serverReadOnly_ = nbdlib::nbd_is_read_only(h_) == 1;
   return {};
+}
+
+bool NbdImageIo::serving() const {
+  if (!h_ || lost_ || (watchdog_ && watchdog_->rang())) return false;
+  siginfo_t info{};
+  // Looked at, not waited for: disconnect still reaps it.
+  return ::waitid(P_PID, static_cast<id_t>(server_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 void NbdImageIo::disconnect() {
@@ -243,9 +211,11 @@ void NbdImageIo::disconnect() {
   WaitForChild(server_, kQemuSeconds);  // its locks are gone after this
   server_ = -1;
   // Whatever it said while it served (warnings) has nobody to go to.
-  Drain(serverErr_, false);
-  ::close(serverErr_);
-  serverErr_ = -1;
+  Drain(serverErr_.get(), false);
+  serverErr_.reset();
+  writing_ = false;
+  lookOnly_ = false;
+  lost_ = false;
 }
 
 int NbdImageIo::read(uint64_t offset, std::span<uint8_t> out) {

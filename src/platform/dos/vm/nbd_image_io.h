@@ -10,17 +10,15 @@
 // ends.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 
 #include <sys/types.h>
 
+#include "platform/dos/fd.h"
+#include "alarm.h"
 #include "platform/dos/image/image_io.h"
 #include "qemu_tools.h"
 
@@ -30,20 +28,25 @@ namespace dos::vm {
 
 class NbdImageIo final : public fat::ImageIo {
  public:
-  NbdImageIo(ServedImage image, bool writable);
+  explicit NbdImageIo(ServedImage image);
   ~NbdImageIo() override;
   NbdImageIo(const NbdImageIo&) = delete;
   NbdImageIo& operator=(const NbdImageIo&) = delete;
 
-  // Success, or a failure whose reason is the server's own words (one
-  // line); -kNotReady when QEMU's image lock was refused, someone else has
-  // it open (QemuFailure). lookOnly opens the image read-only even while
-  // another program holds it (QEMU's locking off): to look, never to write.
-  Result connect(bool lookOnly = false);
+  // Starts a server inside walls: success, or a failure whose reason is the
+  // server's own words (one line); -kNotReady when QEMU's image lock was
+  // refused, someone else has it open (QemuFailure). Read-only unless
+  // writing; lookOnly opens the image read-only even while another program
+  // holds it (QEMU's locking off): to look, never to write.
+  Result connect(bool lookOnly, bool writing, const Confinement& walls);
   // Asks the server to finish (it flushes as it closes) and waits for it,
   // a bounded time.
   void disconnect();
   bool connected() const { return h_ != nullptr; }
+  bool lookingOnly() const { return lookOnly_; }  // the server has QEMU's locking off
+  // Connected to a server that is still there (not ended by the watchdog
+  // or by itself): one a later access may use again.
+  bool serving() const;
   const ServedImage& image() const { return image_; }
 
   // Outside a connection every call fails with ENOTCONN.
@@ -53,43 +56,25 @@ class NbdImageIo final : public fat::ImageIo {
   int reserve(uint64_t, uint64_t) override { return 0; }
   int sync() override;  // an NBD flush: the server syncs the image file
   uint64_t size() const override { return size_; }
-  bool writable() const override { return writable_ && !serverReadOnly_; }
+  bool writable() const override { return writing_ && !serverReadOnly_; }
 
  private:
-  // Kills a server that has not answered a request within kQemuSeconds:
-  // the request then fails instead of waiting for ever.
-  class Watchdog {
-   public:
-    explicit Watchdog(pid_t server);
-    ~Watchdog();
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-    void begin();  // a request goes out
-    void end();    // its answer came
-    bool fired() const;
-
-   private:
-    void watch();
-    pid_t server_;
-    mutable std::mutex m_;
-    std::condition_variable cv_;
-    bool stop_ = false;
-    bool busy_ = false;
-    bool fired_ = false;
-    std::chrono::steady_clock::time_point deadline_;
-    std::thread thread_;
-  };
-  // A request's error: ETIMEDOUT when the watchdog ended the server.
-  int failed() const;
+  // The watchdog kills a server that has not answered a request within
+  // kQemuSeconds: the request then fails instead of waiting for ever.
+  // A request's error: ETIMEDOUT when the watchdog ended the server. The
+  // server is not used again after a failed request: it may be ending.
+  int failed();
   template <typename Call>
   int watched(Call call);
 
   ServedImage image_;
-  bool writable_;
+  bool writing_ = false;  // the server was started to write
+  bool lookOnly_ = false;
+  bool lost_ = false;  // a request failed
   nbd_handle* h_ = nullptr;
   pid_t server_ = -1;
-  std::unique_ptr<Watchdog> watchdog_;
-  int serverErr_ = -1;  // the read end of the server's standard error
+  std::unique_ptr<Alarm> watchdog_;
+  Fd serverErr_;  // the read end of the server's standard error
   uint64_t size_ = 0;
   bool serverReadOnly_ = false;
 };

@@ -3,9 +3,10 @@
 
 #include "qemu_files.h"
 
-#include <grp.h>
-#include <pwd.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/reason.h"
 
 namespace dos::vm {
@@ -126,23 +128,7 @@ class JsonReader {
     return true;
   }
 
-  static void utf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  static void utf8(uint32_t cp, std::string& out) { AppendUtf8(out, cp); }
 
   bool string(std::string& out) {
     if (at_ >= s_.size() || s_[at_] != '"') return false;
@@ -199,51 +185,6 @@ void CollectFiles(const Json& v, std::vector<std::string>& out) {
   for (const Json& item : v.items) CollectFiles(item, out);
 }
 
-// ---- Who may read a file ---------------------------------------------------
-
-class Owner {
- public:
-  Owner(uid_t uid, gid_t gid) : uid_(uid) {
-    groups_.insert(gid);
-    // The owner's other groups count too, as they would for the owner.
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(static_cast<size_t>(size > 0 ? size : 16384));
-    passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return;
-    int n = 64;
-    std::vector<gid_t> list(static_cast<size_t>(n));
-    if (::getgrouplist(pw.pw_name, pw.pw_gid, list.data(), &n) < 0) {
-      list.resize(static_cast<size_t>(n));
-      if (::getgrouplist(pw.pw_name, pw.pw_gid, list.data(), &n) < 0) return;
-    }
-    groups_.insert(list.begin(), list.begin() + n);
-  }
-
-  // The owner could open the file (a real path) for reading: every folder
-  // above it searchable, the file readable, by its mode bits.
-  bool canRead(const std::string& real) const {
-    if (uid_ == 0) return true;
-    for (size_t slash = real.find('/', 1); slash != std::string::npos; slash = real.find('/', slash + 1)) {
-      if (!may(real.substr(0, slash), 1)) return false;
-    }
-    return may("/", 1) && may(real, 4);
-  }
-
- private:
-  bool may(const std::string& path, unsigned bit) const {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    const unsigned mode = st.st_mode;
-    if (st.st_uid == uid_) return (mode & (bit << 6)) != 0;
-    if (groups_.count(st.st_gid)) return (mode & (bit << 3)) != 0;
-    return (mode & bit) != 0;
-  }
-
-  uid_t uid_;
-  std::set<gid_t> groups_;
-};
-
 std::string Folder(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -262,12 +203,31 @@ bool Inside(const std::string& real, const std::string& folder) {
 
 enum class Use { Written, Read };
 
+// The file at a real path (no links in it) held open as a path only, so
+// that what is judged and what the walls grant is this one file, whatever
+// the name is made to mean afterwards. ENOENT: not there.
+int OpenApproved(const std::string& real, int& err) {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const int fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, real.c_str(), &how, sizeof how));
+  err = fd < 0 ? errno : 0;
+  return fd;
+}
+
+// A folder anyone may add files to, or rename others' files in.
+bool SharedFolder(const std::string& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) != 0 || (st.st_mode & (S_IWOTH | S_ISVTX)) != 0;
+}
+
 // Judges one name the image gives. QEMU reads a relative name against the
 // folder of the image that names it (VMDK extents, backing files) or its
-// own working folder (a qcow2's data file); both are looked at. found: the
-// real paths of the files that are there (none: QEMU's own open fails).
-Result Judge(const std::string& name, const std::string& namedBy, const ServedImage& image, const Owner& owner,
-             Use use, std::vector<std::string>& found) {
+// own working folder (a qcow2's data file); both are looked at. Each file
+// that is there is added to files (none: QEMU's own open fails); found:
+// their real paths.
+Result Judge(const std::string& name, const std::string& namedBy, const ServedImage& image, Use use,
+             std::vector<std::string>& found, ImageFiles& files) {
   found.clear();
   // "json:{...}", "nbd://..." and the like: QEMU takes what comes before
   // the first ':' (with no '/' before it) as a protocol, not a file.
@@ -297,16 +257,27 @@ Result Judge(const std::string& name, const std::string& namedBy, const ServedIm
     if (real.empty()) {
       return Failure(kGeneralFailure, ReasonWith(kReasonCannotLookAt, {name}));
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (std::find(found.begin(), found.end(), real) != found.end()) continue;
+    int err = 0;
+    Fd fd(OpenApproved(real, err));
+    // Gone, or a link put in its place, since the look above.
+    if (!fd.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonCannotLookAt, {real + ": " + std::strerror(err)}));
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       return Failure(kGeneralFailure, ReasonWith(kReasonNotRegular, {real}));
     }
     if (use == Use::Written && !Inside(real, image.folder)) {
       return Failure(kGeneralFailure, ReasonWith(kReasonOutside, {real}));
     }
-    if (!owner.canRead(real)) {
-      return Failure(kGeneralFailure, ReasonWith(kReasonOwnerCannotRead, {real}));
-    }
-    if (std::find(found.begin(), found.end(), real) == found.end()) found.push_back(real);
+    // A second name may lie anywhere: the file is not only the folder's.
+    if (st.st_nlink != 1) return Failure(kGeneralFailure, ReasonWith(kReasonHardLink, {real}));
+    // The image's owner's own files; for reading also root's files that
+    // only root may change, unless they lie where anyone may put files.
+    const bool owners = st.st_uid == image.owner;
+    const bool system = use == Use::Read && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+                        !SharedFolder(Folder(real));
+    if (!owners && !system) return Failure(kGeneralFailure, ReasonWith(kReasonOthersFile, {real}));
+    found.push_back(real);
+    files.files.push_back({std::move(fd), real, use == Use::Written});
   }
   return {};
 }
@@ -344,38 +315,61 @@ ImageNames ParseImageInfo(std::string_view json) {
   return names;
 }
 
-Result InspectImageFiles(const ServedImage& image, bool lookOnly) {
+namespace {
+
+// The walls of one qemu-img info: nothing to write, and what the image's
+// owner may read to read, so that it can say which files the image names
+// (they are judged after, by what it says).
+Result InfoWalls(const ServedImage& image, Confinement& walls) {
+  if (Result r = walls.begin(); !r.ok()) return r;
+  const Fd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!root.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonCannotConfine, {std::strerror(errno)}));
+  if (Result r = walls.allowReadBeneath(root.get()); !r.ok()) return r;
+  walls.runAs(image.owner, image.group);
+  return {};
+}
+
+}  // namespace
+
+Result InspectImageFiles(const ServedImage& image, bool lookOnly, ImageFiles& out) {
+  out.files.clear();
   const std::string tool = FindProgram("qemu-img");
   if (tool.empty()) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"qemu-img", kQemuToolsPackage}));
-  const Owner owner(image.owner, image.group);
+  // The image itself, as the drive opened it: the same file, and written.
+  int err = 0;
+  Fd self(OpenApproved(image.path, err));
+  struct stat st {};
+  if (!self.ok() || ::fstat(self.get(), &st) != 0 || st.st_dev != image.device || st.st_ino != image.inode) {
+    return Failure(kGeneralFailure, ReasonWith(kReasonCannotLookAt, {image.path}));
+  }
+  out.files.push_back({std::move(self), image.path, true});
   // One image at a time, each without its backing file: a backing file is
   // judged before QEMU is let near it (a FIFO would hang it).
   std::string current = image.path;
   std::string format = QemuDriverName(image.format);
   std::set<std::string> seen = {image.path};
-  for (int depth = 0;; ++depth) {
-    if (depth >= kMaxChain) return Failure(kGeneralFailure, ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)}));
+  for (int backings = 0;; ++backings) {
+    if (backings > kMaxChain) return Failure(kGeneralFailure, ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)}));
     std::vector<std::string> args = {tool, "info", "--output=json"};
     if (lookOnly) args.push_back("-U");
     if (!format.empty()) args.insert(args.end(), {"-f", format});
     args.insert(args.end(), {"--", current});
+    Confinement walls;
+    if (Result r = InfoWalls(image, walls); !r.ok()) return r;
     std::string output;
-    const int status = RunQemuProgram(args, image.folder, output);
+    const int status = RunQemuProgram(args, image.folder, output, walls);
     if (status == kTooSlow) {
       return Failure(kGeneralFailure, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "describe the image")));
     }
-    if (status != 0) {
-      return QemuFailure(output, status == kNotRun ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run"))
-                                                   : QemuReason(output));
-    }
+    if (status != 0) return QemuFailure(output, QemuProgramReason("qemu-img", status, output));
     const ImageNames names = ParseImageInfo(output);
     if (!names.ok) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image"));
     std::vector<std::string> found;
     for (const std::string& file : names.dataFiles) {
-      if (Result r = Judge(file, current, image, owner, depth == 0 ? Use::Written : Use::Read, found); !r.ok()) return r;
+      if (Result r = Judge(file, current, image, backings == 0 ? Use::Written : Use::Read, found, out); !r.ok()) return r;
     }
     if (names.backing.empty()) return {};
-    if (Result r = Judge(names.backing, current, image, owner, Use::Read, found); !r.ok()) return r;
+    if (Result r = Judge(names.backing, current, image, Use::Read, found, out); !r.ok()) return r;
     if (found.empty()) return {};  // not there: QEMU's open says so in its words
     for (const std::string& real : found) {
       if (!seen.insert(real).second) return Failure(kGeneralFailure, ReasonWith(kReasonLoop, {real}));
@@ -385,6 +379,16 @@ Result InspectImageFiles(const ServedImage& image, bool lookOnly) {
     current = names.backing[0] == '/' ? names.backing : Folder(current) + "/" + names.backing;
     format = PlainFormat(names.backingFormat) ? names.backingFormat : "";
   }
+}
+
+Result WallsFor(const ServedImage& image, const ImageFiles& files, bool writing, Confinement& walls) {
+  if (Result r = walls.begin(); !r.ok()) return r;
+  for (const ApprovedFile& f : files.files) {
+    Result r = writing && f.written ? walls.allowWrite(f.file.get()) : walls.allowRead(f.file.get());
+    if (!r.ok()) return r;
+  }
+  walls.runAs(image.owner, image.group);
+  return {};
 }
 
 }  // namespace dos::vm

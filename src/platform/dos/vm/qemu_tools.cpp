@@ -2,12 +2,15 @@
 // Copyright (C) 2026 The Tovaki authors
 
 #include "qemu_tools.h"
+#include "confine.h"
+#include "platform/dos/fd.h"
 #include "platform/dos/reason.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +88,7 @@ std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string_vi
 }
 
 pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, std::array<int, 4> fds,
-                 std::vector<std::string> env, bool listenPid) {
+                 std::vector<std::string> env, bool listenPid, const Confinement& walls) {
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a copy of a threaded process.
   std::vector<char*> argv;
@@ -97,8 +100,9 @@ pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, s
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   char* pidDigits = listenPid ? envp[envp.size() - 2] + std::strlen("LISTEN_PID=") : nullptr;
-  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null < 0) return -1;
+  const Fd devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (!devNull.ok()) return -1;
+  const int null = devNull.get();
   const pid_t parent = ::getpid();
 
   const pid_t pid = ::fork();
@@ -111,6 +115,9 @@ pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, s
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(s, SIG_DFL);
+    // Taking the owner's uid clears the death signal: set again after.
+    if (!walls.enter() || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) _exit(127);
+    // Entered with the rights the program will have.
     if (::chdir(cwd.c_str()) != 0) _exit(127);
     // First out of the way of 0 to 3, then into place.
     int moved[4];
@@ -131,79 +138,96 @@ pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, s
     ::execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  ::close(null);
   return pid;
 }
 
-int WaitForChild(pid_t pid, int seconds, bool* killed) {
+int WaitForChild(pid_t pid, int seconds, bool* killed, bool* crashed) {
   if (killed) *killed = false;
+  if (crashed) *crashed = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // Woken the moment it ends, where the kernel can say so (Linux 5.3 on).
+  const Fd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   int status = 0;
   while (true) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
       ::kill(pid, SIGKILL);
       if (killed) *killed = true;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       return -1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended.ok()) {
+      pollfd p{ended.get(), POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(left.count()));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
+  if (crashed) *crashed = WIFSIGNALED(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output) {
+int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output,
+                   const Confinement& walls) {
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) return kNotRun;
-  const pid_t pid = StartChild(args, cwd, {-1, p[1], p[1], -1}, EnvironmentWithout({}), false);
-  ::close(p[1]);
-  if (pid < 0) {
-    ::close(p[0]);
-    return kNotRun;
-  }
+  const Fd readEnd(p[0]);
+  Fd writeEnd(p[1]);
+  const pid_t pid = StartChild(args, cwd, {-1, p[1], p[1], -1}, EnvironmentWithout({}), false, walls);
+  writeEnd.reset();
+  if (pid < 0) return kNotRun;
   // Read until it closes its end or the time is up.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
   char buf[4096];
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd pfd{p[0], POLLIN, 0};
+    pollfd pfd{readEnd.get(), POLLIN, 0};
     const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    const ssize_t n = ::read(p[0], buf, sizeof buf);
+    const ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (output.size() < 64 * 1024) output.append(buf, static_cast<size_t>(n));
   }
-  ::close(p[0]);
   const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
   bool killed = false;
-  const int status = WaitForChild(pid, static_cast<int>(std::max<int64_t>(left.count(), 0)), &killed);
+  bool crashed = false;
+  const int status = WaitForChild(pid, static_cast<int>(std::max<int64_t>(left.count(), 0)), &killed, &crashed);
   if (killed) return kTooSlow;
+  if (crashed) return kCrashed;
   // 127: the program could not be started in the child.
   return status == 127 ? kNotRun : status;
+}
+
+std::string QemuProgramReason(const char* program, int status, std::string_view output) {
+  if (status == kNotRun) return ReasonWith(kReasonDidNotRun, {program});
+  if (status == kCrashed) return ReasonWith(kReasonCrashed, {program});
+  return QemuReason(output);
 }
 
 Result QemuFailure(std::string_view output, std::string reason) {
   return Failure(IsQemuLockRefusal(output) ? kNotReady : kGeneralFailure, std::move(reason));
 }
 
-Result CheckImage(const ServedImage& image) {
+Result CheckImage(const ServedImage& image, const Confinement& walls) {
   if (image.format == VmFormat::Vhd || image.format == VmFormat::Raw) return {};  // qemu-img has no check for these
   const std::string tool = FindProgram("qemu-img");
   if (tool.empty()) return {};  // qemu-nbd's own open then speaks
   std::string output;
-  const int status =
-      RunQemuProgram({tool, "check", "-q", "-f", QemuDriverName(image.format), "--", image.path}, image.folder, output);
+  // Without -r: opened read-only, nothing mended.
+  const int status = RunQemuProgram({tool, "check", "-q", "-f", QemuDriverName(image.format), "--", image.path},
+                                    image.folder, output, walls);
   // 0 sound, 3 only leaked clusters, 63 no check for this format.
   if (status == 0 || status == 3 || status == 63) return {};
   if (status == kTooSlow) return QemuFailure(output, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check")));
   if (status == 2) return QemuFailure(output, ReasonWith(kReasonQemuCheck, {QemuReason(output)}));
-  return QemuFailure(output, status < 0 ? std::string(QT_TRANSLATE_NOOP("reason", "qemu-img did not run")) : QemuReason(output));
+  return QemuFailure(output, QemuProgramReason("qemu-img", status, output));
 }
 
 }  // namespace dos::vm

@@ -49,38 +49,52 @@ std::string TooSlowReason(const char* program, const char* verb);
 // A served image as QEMU is given it: its real path (links resolved) and
 // the real folder that holds it, where QEMU runs, so that a name in the
 // image relative to either means the same file. owner/group: the image
-// file's, whose reading rights bound what the image may name.
+// file's, whose rights QEMU's programs run with; device/inode: the file
+// the drive opened.
 struct ServedImage {
   std::string path;
   std::string folder;
   VmFormat format = VmFormat::Raw;
   uid_t owner = 0;
   gid_t group = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
 };
+
+class Confinement;
 
 // Starts args[0] in folder cwd as a child that is killed when we end
 // (even by SIGKILL), with fds[n] as its descriptor n (-1: /dev/null for
 // 0 to 2, nothing for 3) and env as its whole environment; with
 // listenPid, "LISTEN_PID=" and the child's own pid is added to env, as
-// socket activation wants. The pid, or -1.
+// socket activation wants; inside walls (confine.h). The pid, or -1.
 pid_t StartChild(const std::vector<std::string>& args, const std::string& cwd, std::array<int, 4> fds,
-                 std::vector<std::string> env, bool listenPid);
+                 std::vector<std::string> env, bool listenPid, const Confinement& walls);
 
 // Waits for a child of StartChild, killing it when it has not ended within
-// seconds: its exit status, or -1 when it was killed or died by a signal.
-int WaitForChild(pid_t pid, int seconds, bool* killed = nullptr);
+// seconds: its exit status, or -1 when it was killed or died by a signal
+// (crashed: by a signal of its own, not ours).
+int WaitForChild(pid_t pid, int seconds, bool* killed = nullptr, bool* crashed = nullptr);
 
 // Our environment, without the variables named.
 std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string_view> names);
 
-// Runs a QEMU program in cwd with its standard output and error captured:
-// its exit status, kNotRun, or kTooSlow when it was killed at the bound.
+// Runs a QEMU program in cwd, inside walls, with its standard output and
+// error captured: its exit status, kNotRun, kCrashed when it died by a
+// signal, or kTooSlow when it was killed at the bound.
 inline constexpr int kNotRun = -1;
 inline constexpr int kTooSlow = -2;
-int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output);
+inline constexpr int kCrashed = -3;
+int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd, std::string& output,
+                   const Confinement& walls);
 
-// Runs `qemu-img check` on the image where the format has a check: success
-// when it is sound (leaked clusters are harmless), else a QemuFailure.
-Result CheckImage(const ServedImage& image);
+// Why a QEMU program that ended with status (not 0, not kTooSlow) failed:
+// that it did not run or crashed, else its own words.
+std::string QemuProgramReason(const char* program, int status, std::string_view output);
+
+// Runs `qemu-img check` on the image, inside walls, where the format has a
+// check: success when it is sound (leaked clusters are harmless), else a
+// QemuFailure. Only looks: nothing is mended.
+Result CheckImage(const ServedImage& image, const Confinement& walls);
 
 }  // namespace dos::vm

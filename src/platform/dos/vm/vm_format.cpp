@@ -134,6 +134,18 @@ constexpr size_t kDescriptorOffset = 28;
 constexpr size_t kDescriptorSize = 36;
 }  // namespace vmdk
 
+// The VMDK sparse header's version (1 to 3) and its 512 grain table
+// entries per grain table, at 4 and 44, as every writer of the format has
+// them.
+bool VmdkHeaderSound(Bytes h) {
+  if (h.size() < 48) return false;
+  const uint32_t version = Le32(h, 4);
+  return version >= 1 && version <= 3 && Le32(h, 44) == 512;
+}
+
+// VDI: version 1.1 (0x00010001 at 68) with its 400-byte header (at 72).
+bool VdiHeaderSound(Bytes h) { return h.size() >= 76 && Le32(h, 68) == 0x00010001 && Le32(h, 72) == 400; }
+
 FormatProbe Vdi(Bytes head) {
   FormatProbe p{VmFormat::Vdi, {}};
   const bool differencing =
@@ -181,14 +193,20 @@ FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
   // could not be a raw disk anyway (QEMU then says what is wrong with it).
   const bool raw = RawDiskSignature(head);
   if (HasAt(head, 0, "QFI\xfb") && (Qcow2HeaderSound(head) || !raw)) return {VmFormat::Qcow2, {}};
-  if (HasAt(head, 0, "vhdxfile")) return {VmFormat::Vhdx, {}};
+  // VHDX: its identifier's creator text fills bytes 8 to 519, where a raw
+  // disk has its boot signature; its headers lie past what is read here.
+  if (HasAt(head, 0, "vhdxfile") && !raw) return {VmFormat::Vhdx, {}};
   // Parallels: the signature of version 2 disks, and of the newer kind.
   if ((HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) &&
       (ParallelsHeaderSound(head) || !raw))
     return {VmFormat::Parallels, {}};
   if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw)) return {VmFormat::Qed, {}};
-  if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue) return Vdi(head);
-  if (HasAt(head, 0, "KDMV") || HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) return Vmdk(head);
+  if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue &&
+      (VdiHeaderSound(head) || !raw))
+    return Vdi(head);
+  if ((HasAt(head, 0, "KDMV") && (VmdkHeaderSound(head) || !raw)) ||
+      ((HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) && !raw))
+    return Vmdk(head);
   // The footer at the end is the one that counts; a dynamic disk's copy at
   // the start finds a file whose end was cut off.
   if (tail.size() >= vhd::kFooterBytes) {
