@@ -158,14 +158,14 @@ From a script, with no window and no display needed:
     <message>
         <source>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
+                         regard to case; flags %1 or %2, the menu entry %3 to
+                         %4, the delays %5 to %6; with --print, the result
                          is printed
 </source>
         <translation>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
+                         regard to case; flags %1 or %2, the menu entry %3 to
+                         %4, the delays %5 to %6; with --print, the result
                          is printed
 </translation>
     </message>
@@ -609,16 +609,16 @@ The dialog shows the default settings, and Save is off.</translation>
 <context>
     <name>reason</name>
     <message>
-        <source>%1 takes a whole number of seconds 0 to 65535</source>
-        <translation>%1 takes a whole number of seconds 0 to 65535</translation>
+        <source>%1 takes a whole number of seconds %2 to %3</source>
+        <translation>%1 takes a whole number of seconds %2 to %3</translation>
     </message>
     <message>
-        <source>%1 takes 1 to 8</source>
-        <translation>%1 takes 1 to 8</translation>
+        <source>%1 takes %2 to %3</source>
+        <translation>%1 takes %2 to %3</translation>
     </message>
     <message>
-        <source>%1 takes 0 or 1</source>
-        <translation>%1 takes 0 or 1</translation>
+        <source>%1 takes %2 or %3</source>
+        <translation>%1 takes %2 or %3</translation>
     </message>
     <message>
         <source>expected KEY=VALUE</source>

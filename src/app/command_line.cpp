@@ -12,6 +12,7 @@
 #include "app/host_options.h"
 #include "bootopts/options.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/reason.h"
 #include "platform/win/text.h"
 
 namespace app {
@@ -127,8 +128,8 @@ constexpr Option kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine",
          "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
          "                         access, only the entries given); keys without\n"
-         "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
-         "                         8, the delays 0 to 65535; with --print, the result\n"
+         "                         regard to case; flags %1 or %2, the menu entry %3 to\n"
+         "                         %4, the delays %5 to %6; with --print, the result\n"
          "                         is printed\n")},
     // Qt's, with a value.
     {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
@@ -149,12 +150,26 @@ constexpr Option kOptions[] = {
     {"nocrashhandler", Kind::QtOption, false},
 };
 
+// The values --set takes, as the help names them: a flag's, the menu
+// entry's, a delay's, each lowest then highest.
+std::string HelpOf(const Option& o) {
+  const std::string help = win::TranslatedText("CommandLine", o.help);
+  if (o.kind != Kind::Set) return help;
+  std::string bounds[6];
+  const bootopts::Key named[] = {bootopts::Key::BootWin, bootopts::Key::BootMenuDefault, bootopts::Key::BootDelay};
+  for (size_t i = 0; i < std::size(named); ++i) {
+    bounds[2 * i] = std::to_string(bootopts::OptionOf(named[i]).lowest);
+    bounds[2 * i + 1] = std::to_string(bootopts::OptionOf(named[i]).highest);
+  }
+  return dos::ReasonWith(help, {bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]});
+}
+
 // The help, in the user's language.
 std::string Usage() {
   std::string text = win::TranslatedText("CommandLine", kUsageStart);
   for (const Option& o : kOptions) {
     if (o.kind == Kind::Print) text += win::TranslatedText("CommandLine", kUsageBetween);
-    if (o.help) text += win::TranslatedText("CommandLine", o.help);
+    if (o.help) text += HelpOf(o);
   }
   return text + win::TranslatedText("CommandLine", kUsageEnd);
 }
@@ -196,22 +211,27 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 const char* WriteKeyOf(const bootopts::Option& o) { return o.writeKey ? o.writeKey : o.readKey; }
 
-// The highest value an option takes from --set (the lowest: 1 for the
-// menu number, else 0). BootMulti is a switch of Windows 95 like the flags.
-int HighestOf(bootopts::Encoding e) {
+// What --set says of a value out of range: %1 the key, %2 its lowest, %3
+// its highest.
+const char* AllowedText(bootopts::Encoding e) {
   switch (e) {
-    case bootopts::Encoding::Seconds: return 65535;
-    case bootopts::Encoding::MenuNumber: return bootopts::kMenuEntries;
-    default: return 1;
+    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds %2 to %3");
+    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes %2 to %3");
+    default: return QT_TRANSLATE_NOOP("reason", "%1 takes %2 or %3");
   }
 }
 
-const char* AllowedText(bootopts::Encoding e) {
-  switch (e) {
-    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds 0 to 65535");
-    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes 1 to 8");
-    default: return QT_TRANSLATE_NOOP("reason", "%1 takes 0 or 1");
+// A value of digits only, up to the highest (what lies above reads as
+// above, however long).
+std::optional<int> ValueIn(std::string_view value, const bootopts::Option& o) {
+  if (value.empty()) return std::nullopt;
+  long n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (n <= o.highest) n = n * 10 + (c - '0');
   }
+  if (n < o.lowest || n > o.highest) return std::nullopt;
+  return static_cast<int>(n);
 }
 
 std::string KeyList() {
@@ -242,18 +262,13 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
   if (!option) {
     return Fault{shown, win::WithArg(win::TranslatedText("reason", "unknown key (the keys: %1)"), KeyList())};
   }
-  const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
-  const int highest = HighestOf(option->encoding);
-  long n = 0;
-  bool digits = !value.empty() && value.size() <= 5;
-  for (char c : value) {
-    if (c < '0' || c > '9') digits = false;
-    if (digits) n = n * 10 + (c - '0');
+  const std::optional<int> n = ValueIn(value, *option);
+  if (!n) {
+    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", AllowedText(option->encoding)),
+                                        {option->readKey, std::to_string(option->lowest),
+                                         std::to_string(option->highest)})};
   }
-  if (!digits || n < lowest || n > highest) {
-    return Fault{shown, win::WithArg(win::TranslatedText("reason", AllowedText(option->encoding)), option->readKey)};
-  }
-  out = {WriteKeyOf(*option), std::to_string(n)};
+  out = {WriteKeyOf(*option), std::to_string(*n)};
   return std::nullopt;
 }
 

@@ -95,6 +95,55 @@ TEST(CommandLine, QtOptionsSetAside) {
   EXPECT_EQ(options.drives[0].letter, 'C');
 }
 
+// Each option's values through --set, as Windows 95 takes them: its lowest
+// and highest are written (under the key a save writes), one below and one
+// above are refused with a line that names the key and the range.
+TEST(CommandLine, SetTakesEachOptionsRange) {
+  struct Case {
+    const char* key;
+    const char* written;  // the key written; nullptr: as given
+    int lowest;
+    int highest;
+    const char* says;  // the refusal, after "KEY takes "
+  };
+  const Case cases[] = {
+      {"BootWin", nullptr, 0, 1, "0 or 1"},
+      {"BootMulti", nullptr, 0, 1, "0 or 1"},
+      {"BootGUI", nullptr, 0, 1, "0 or 1"},
+      {"BootMenu", nullptr, 0, 1, "0 or 1"},
+      {"Network", "NetWork", 0, 1, "0 or 1"},
+      {"BootMenuDefault", nullptr, 1, 8, "1 to 8"},
+      {"BootMenuDelay", nullptr, 0, 65535, "a whole number of seconds 0 to 65535"},
+      {"BootKeys", nullptr, 0, 1, "0 or 1"},
+      {"BootDelay", nullptr, 0, 65535, "a whole number of seconds 0 to 65535"},
+      {"Logo", nullptr, 0, 1, "0 or 1"},
+      {"DrvSpace", nullptr, 0, 1, "0 or 1"},
+      {"DblSpace", nullptr, 0, 1, "0 or 1"},
+      {"DoubleBuffer", nullptr, 0, 1, "0 or 1"},
+      {"BootWarn", nullptr, 0, 1, "0 or 1"},
+      {"LoadTop", nullptr, 0, 1, "0 or 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string key = c.key;
+    for (const int value : {c.lowest, c.highest}) {
+      const std::string arg = key + "=" + std::to_string(value);
+      const auto read = Read({"tovaki", "--set", arg});
+      ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read)) << arg;
+      const auto& sets = std::get<app::CommandLine>(read).script.sets;
+      ASSERT_EQ(sets.size(), 1u) << arg;
+      EXPECT_EQ(sets[0], (std::pair<std::string, std::string>{c.written ? c.written : key, std::to_string(value)}));
+    }
+    for (const int value : {c.lowest - 1, c.highest + 1}) {
+      const std::string arg = key + "=" + std::to_string(value);
+      const auto read = Read({"tovaki", "--set", arg});
+      ASSERT_TRUE(std::holds_alternative<app::CommandLineEnd>(read)) << arg;
+      const auto& end = std::get<app::CommandLineEnd>(read);
+      EXPECT_EQ(end.code, 2) << arg;
+      EXPECT_EQ(end.err, "tovaki: --set " + arg + ": " + key + " takes " + c.says + "\n");
+    }
+  }
+}
+
 // When the command's lines need no translation module: the texts are
 // English, so only a locale and a LANGUAGE list that leave English alone
 // (or the C locale, whatever LANGUAGE says) do without it.
