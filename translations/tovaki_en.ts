@@ -275,8 +275,8 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
         <translation>&amp;Recent drives:</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
-        <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</translation>
+        <source>Disk images (%1);;All files (*)</source>
+        <translation>Disk images (%1);;All files (*)</translation>
     </message>
 </context>
 <context>

@@ -278,8 +278,8 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
         <translation>このまま開く(&amp;O)</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
-        <translation>ディスク イメージ (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;すべてのファイル (*)</translation>
+        <source>Disk images (%1);;All files (*)</source>
+        <translation>ディスク イメージ (%1);;すべてのファイル (*)</translation>
     </message>
     <message>
         <source>Drive %1 cannot be %2: %3.</source>

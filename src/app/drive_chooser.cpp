@@ -16,6 +16,7 @@
 
 #include "bootopts/options_file.h"
 #include "host_options.h"
+#include "platform/dos/disk_kind.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/win/language.h"
@@ -101,9 +102,8 @@ void DriveChooser::browseFolder() {
 void DriveChooser::browseImage() {
   const QString file = QFileDialog::getOpenFileName(
       this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
-      QCoreApplication::translate("DriveChooser",
-                                  "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds "
-                                  "*.qed *.hdi *.hdx *.nhd);;All files (*)"));
+      QCoreApplication::translate("DriveChooser", "Disk images (%1);;All files (*)")
+          .arg(QString::fromLatin1(dos::fat::DiskImageGlobs())));
   if (file.isEmpty()) return;
   path_->setText(file);
   accept();
