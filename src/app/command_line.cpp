@@ -297,171 +297,226 @@ int Finish(const CommandLineEnd& end) {
   return WriteOutput(end.out) == 0 ? end.code : 1;
 }
 
-std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv) {
-  CommandLine m;
-  if (argc > 0) m.qtArguments.push_back(argv[0]);
-  // A bad --print or --set ends the reading wherever it stands; any other
-  // end is held until every script request is read.
-  std::optional<CommandLineEnd> held;
-  // The first fault on the command line is the one named, a drive whose
-  // PATH cannot be used counting from where it stood.
-  auto bad = [&m](const std::string& shown, const std::string& reason) {
-    for (const auto& d : m.drives) {
-      if (!d.refused.empty()) return Bad({d.shown, d.refused});
-    }
-    return Bad({shown, reason});
-  };
-  auto hold = [&held](CommandLineEnd end) {
-    if (!held) held = std::move(end);
-  };
+namespace {
 
-  bool pathGiven = false;
-  auto addDrive = [&](const std::string& value, const std::string& shown) -> bool {
-    DriveMapping mapping{};
-    std::string reason;
-    if (!host::ParseDrive(value, mapping, reason)) {
-      if (mapping.given.empty()) {
-        hold(bad(shown, reason));
-        return false;
-      }
-      // Whether the user may choose another one instead is known only
-      // once every option is read (--ask-drive, --boot-drive).
-      mapping.refused = reason;
-    }
-    for (const auto& d : m.drives) {
-      if (d.letter == mapping.letter) {
-        const char letter[] = {mapping.letter, 0};
-        hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
-        return false;
-      }
-    }
-    mapping.shown = shown;
-    m.drives.push_back(std::move(mapping));
-    return true;
-  };
-  // A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
-  // over a folder or an image file this way).
-  auto addPath = [&](const std::string& path) {
-    if (pathGiven) {
-      hold(bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)")));
-      return;
-    }
-    pathGiven = true;
-    if (addDrive("C=" + path, path)) m.drives.back().lonePath = true;
-  };
+// One reading of the command line, from the first argument to the last.
+class Reader {
+ public:
+  Reader(int argc, char** argv) : argc_(argc), argv_(argv) {
+    if (argc > 0) m_.qtArguments.push_back(argv[0]);
+  }
+  std::variant<CommandLine, CommandLineEnd> read();
 
+ private:
+  // What an argument says when it is an option: a bad --print or --set
+  // ends the reading wherever it stands (returned); any other end is held
+  // until every script request is read.
+  std::optional<CommandLineEnd> readOption(int& i);
+  bool readValue(int& i, const Option& option, std::optional<std::string_view> inlineValue, std::string& shown,
+                 std::string& value, std::optional<CommandLineEnd>& end);
+  void apply(const Option& option, std::string_view name, bool valueInline, const std::string& shown,
+             const std::string& value, int at);
+  std::variant<CommandLine, CommandLineEnd> finish() const;
+
+  CommandLineEnd bad(const std::string& shown, const std::string& reason) const;
+  void hold(CommandLineEnd end) {
+    if (!held_) held_ = std::move(end);
+  }
+  bool addDrive(const std::string& value, const std::string& shown);
+  void addPath(const std::string& path);
+
+  int argc_;
+  char** argv_;
+  CommandLine m_;
+  std::optional<CommandLineEnd> held_;
+  bool pathGiven_ = false;
+};
+
+std::variant<CommandLine, CommandLineEnd> Reader::read() {
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (int i = 1; i < argc_; ++i) {
+    const std::string_view arg = argv_[i];
     if (optionsEnded || arg.empty() || arg[0] != '-') {
-      if (!held) addPath(std::string(arg));
-      continue;
-    }
-    if (arg == "--") {
+      if (!held_) addPath(std::string(arg));
+    } else if (arg == "--") {
       optionsEnded = true;
-      continue;
-    }
-    if (arg.size() < 2) {
-      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      continue;
-    }
-    // "--name=value", "--name value", and Qt's "-name value".
-    const bool doubleDash = arg[1] == '-';
-    const std::string_view body = arg.substr(doubleDash ? 2 : 1);
-    std::string_view name = body;
-    std::optional<std::string_view> inlineValue;
-    if (const size_t eq = body.find('='); eq != std::string_view::npos) {
-      name = body.substr(0, eq);
-      inlineValue = body.substr(eq + 1);
-    }
-    const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
-    if (!option) {
-      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      continue;
-    }
-    if (!option->takesValue && inlineValue) {
-      if (option->kind == Kind::QtOption) {
-        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      } else if (option->kind == Kind::Print) {
-        return Bad({std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")});
-      } else {
-        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")));
-      }
-      continue;
-    }
-    // The value: given inline, else the next argument, whatever it looks
-    // like.
-    std::string shown(arg);
-    std::string value;
-    if (option->takesValue) {
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-        shown += " " + value;
-      } else {
-        const Fault missing{shown, QT_TRANSLATE_NOOP("reason", "missing value")};
-        if (option->kind == Kind::Set) return Bad(missing);
-        hold(bad(missing.shown, missing.reason));
-        continue;
-      }
-    }
-    if (option->kind == Kind::Print) {
-      m.script.print = true;
-      continue;
-    }
-    if (option->kind == Kind::Set) {
-      std::pair<std::string, std::string> entry;
-      if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
-      m.script.sets.push_back(std::move(entry));
-      continue;
-    }
-    if (held) continue;  // past the end: only a script request may still speak
-    switch (option->kind) {
-      case Kind::Help: hold({0, Usage(), {}}); break;
-      case Kind::Version: hold({0, kVersion, {}}); break;
-      case Kind::Drive: addDrive(value, shown); break;
-      case Kind::AskDrive: m.askDrive = true; break;
-      case Kind::BootDrive:
-        if (host::ParseDriveLetter(value, m.bootLetter)) {
-          m.bootGiven = true;
-        } else {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z")));
-        }
-        break;
-      case Kind::WindowsVersion:
-        if (!ParseVersion(value, m.major, m.minor)) {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)")));
-        }
-        break;
-      case Kind::RestartCommand: {
-        std::string reason;
-        if (host::SplitCommandWords(value, m.restart, reason)) {
-          m.restartGiven = true;
-        } else {
-          hold(bad(shown, reason));
-        }
-        break;
-      }
-      case Kind::QtOption:
-        m.qtArguments.push_back(argv[i - (option->takesValue && !inlineValue ? 1 : 0)]);
-        if (option->takesValue && !inlineValue) m.qtArguments.push_back(argv[i]);
-        if (name == "style") m.styleNamed = true;
-        break;
-      case Kind::EndOfOptions:
-      case Kind::Print:
-      case Kind::Set: break;
+    } else if (auto end = readOption(i)) {
+      return *end;
     }
   }
-  if (held) return *held;
-
-  // Under --ask-drive a boot drive that cannot be used is chosen again in
-  // the window, its reason shown first: a desktop launch never ends
-  // without a word. Any other drive that cannot be used ends the program.
-  for (const auto& d : m.drives) {
-    if (!d.refused.empty() && !(m.askDrive && d.letter == m.bootLetter)) return Bad({d.shown, d.refused});
-  }
-  return m;
+  return finish();
 }
+
+// The first fault on the command line is the one named, a drive whose
+// PATH cannot be used counting from where it stood.
+CommandLineEnd Reader::bad(const std::string& shown, const std::string& reason) const {
+  for (const auto& d : m_.drives) {
+    if (!d.refused.empty()) return Bad({d.shown, d.refused});
+  }
+  return Bad({shown, reason});
+}
+
+bool Reader::addDrive(const std::string& value, const std::string& shown) {
+  DriveMapping mapping{};
+  std::string reason;
+  if (!host::ParseDrive(value, mapping, reason)) {
+    if (mapping.given.empty()) {
+      hold(bad(shown, reason));
+      return false;
+    }
+    // Whether the user may choose another one instead is known only
+    // once every option is read (--ask-drive, --boot-drive).
+    mapping.refused = reason;
+  }
+  for (const auto& d : m_.drives) {
+    if (d.letter == mapping.letter) {
+      const char letter[] = {mapping.letter, 0};
+      hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
+      return false;
+    }
+  }
+  mapping.shown = shown;
+  m_.drives.push_back(std::move(mapping));
+  return true;
+}
+
+// A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
+// over a folder or an image file this way).
+void Reader::addPath(const std::string& path) {
+  if (pathGiven_) {
+    hold(bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)")));
+    return;
+  }
+  pathGiven_ = true;
+  if (addDrive("C=" + path, path)) m_.drives.back().lonePath = true;
+}
+
+std::optional<CommandLineEnd> Reader::readOption(int& i) {
+  const std::string_view arg = argv_[i];
+  if (arg.size() < 2) {
+    hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    return std::nullopt;
+  }
+  // "--name=value", "--name value", and Qt's "-name value".
+  const bool doubleDash = arg[1] == '-';
+  const std::string_view body = arg.substr(doubleDash ? 2 : 1);
+  std::string_view name = body;
+  std::optional<std::string_view> inlineValue;
+  if (const size_t eq = body.find('='); eq != std::string_view::npos) {
+    name = body.substr(0, eq);
+    inlineValue = body.substr(eq + 1);
+  }
+  const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
+  if (!option) {
+    hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    return std::nullopt;
+  }
+  if (!option->takesValue && inlineValue) {
+    if (option->kind == Kind::QtOption) {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    } else if (option->kind == Kind::Print) {
+      return Bad({std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")});
+    } else {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")));
+    }
+    return std::nullopt;
+  }
+  std::string shown(arg);
+  std::string value;
+  if (option->takesValue) {
+    std::optional<CommandLineEnd> end;
+    if (!readValue(i, *option, inlineValue, shown, value, end)) return end;
+  }
+  if (option->kind == Kind::Print) {
+    m_.script.print = true;
+  } else if (option->kind == Kind::Set) {
+    std::pair<std::string, std::string> entry;
+    if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
+    m_.script.sets.push_back(std::move(entry));
+  } else if (!held_) {  // past the end only a script request may still speak
+    apply(*option, name, inlineValue.has_value(), shown, value, i);
+  }
+  return std::nullopt;
+}
+
+// The value: given inline, else the next argument, whatever it looks like.
+// None: false, the fault held, or in end for --set.
+bool Reader::readValue(int& i, const Option& option, std::optional<std::string_view> inlineValue, std::string& shown,
+                       std::string& value, std::optional<CommandLineEnd>& end) {
+  if (inlineValue) {
+    value = *inlineValue;
+    return true;
+  }
+  if (i + 1 < argc_) {
+    value = argv_[++i];
+    shown += " " + value;
+    return true;
+  }
+  const Fault missing{shown, QT_TRANSLATE_NOOP("reason", "missing value")};
+  if (option.kind == Kind::Set) {
+    end = Bad(missing);
+  } else {
+    hold(bad(missing.shown, missing.reason));
+  }
+  return false;
+}
+
+// What an option other than a script request sets; at is where its last
+// argument stands.
+void Reader::apply(const Option& option, std::string_view name, bool valueInline, const std::string& shown,
+                   const std::string& value, int at) {
+  switch (option.kind) {
+    case Kind::Help: hold({0, Usage(), {}}); break;
+    case Kind::Version: hold({0, kVersion, {}}); break;
+    case Kind::Drive: addDrive(value, shown); break;
+    case Kind::AskDrive: m_.askDrive = true; break;
+    case Kind::BootDrive:
+      if (host::ParseDriveLetter(value, m_.bootLetter)) {
+        m_.bootGiven = true;
+      } else {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z")));
+      }
+      break;
+    case Kind::WindowsVersion:
+      if (!ParseVersion(value, m_.major, m_.minor)) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)")));
+      }
+      break;
+    case Kind::RestartCommand: {
+      std::string reason;
+      if (host::SplitCommandWords(value, m_.restart, reason)) {
+        m_.restartGiven = true;
+      } else {
+        hold(bad(shown, reason));
+      }
+      break;
+    }
+    case Kind::QtOption: {
+      const bool valueApart = option.takesValue && !valueInline;
+      m_.qtArguments.push_back(argv_[at - (valueApart ? 1 : 0)]);
+      if (valueApart) m_.qtArguments.push_back(argv_[at]);
+      if (name == "style") m_.styleNamed = true;
+      break;
+    }
+    case Kind::EndOfOptions:
+    case Kind::Print:
+    case Kind::Set: break;
+  }
+}
+
+// Under --ask-drive a boot drive that cannot be used is chosen again in
+// the window, its reason shown first: a desktop launch never ends without
+// a word. Any other drive that cannot be used ends the program.
+std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
+  if (held_) return *held_;
+  for (const auto& d : m_.drives) {
+    if (!d.refused.empty() && !(m_.askDrive && d.letter == m_.bootLetter)) return Bad({d.shown, d.refused});
+  }
+  return m_;
+}
+
+}  // namespace
+
+std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv) { return Reader(argc, argv).read(); }
 
 }  // namespace app
