@@ -496,6 +496,8 @@ void Reader::apply(const Option& option, std::string_view name, bool valueInline
       m_.qtArguments.push_back(argv_[at - (valueApart ? 1 : 0)]);
       if (valueApart) m_.qtArguments.push_back(argv_[at]);
       if (name == "style") m_.styleNamed = true;
+      if (name == "platform") m_.platform = value;
+      if (name == "display") m_.displayGiven = true;
       break;
     }
     case Kind::EndOfOptions:

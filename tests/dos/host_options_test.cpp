@@ -506,6 +506,15 @@ TEST_F(TovakiBinary, WithoutADisplayOneLineAndExitOne) {
       EXPECT_NE(err.find("--print and --set work without one"), std::string::npos) << err;
     }
   }
+  // Qt's own option names the platform over the environment's, in either
+  // spelling.
+  for (const char* platform : {"-platform xcb", "--platform=xcb"}) {
+    SCOPED_TRACE(platform);
+    const auto [rc, out, err] = run(std::string(platform) + " --drive C=" + Quote(dir.path()), {},
+                                    "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(err.rfind("tovaki: the dialog needs a graphical session (DISPLAY is not set)", 0), 0u) << err;
+  }
 }
 
 // Help and version that never reached their reader are failures: status 1
