@@ -19,6 +19,7 @@
 #include "disk_container.h"
 #include "fat_volume.h"
 #include "image_identity.h"
+#include "platform/dos/fd.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
@@ -83,18 +84,17 @@ bool LockRefused(const Result& r) { return r.code == -kNotReady; }
 // server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
-  ImageDrive(std::string name, const std::string& path, int fd, bool writable,
+  ImageDrive(std::string name, const std::string& path, Fd fd, bool writable,
              std::unique_ptr<vm::NbdImageIo> nbd = nullptr, std::string format = "",
              const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
-        fd_(fd),
-        identity_(path, fd),
-        io_(fd, writable),
+        fd_(std::move(fd)),
+        identity_(path, fd_.get()),
+        io_(fd_.get(), writable),
         nbd_(std::move(nbd)),
         format_(std::move(format)) {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
   }
-  ~ImageDrive() override { ::close(fd_); }
   ImageDrive(const ImageDrive&) = delete;
   ImageDrive& operator=(const ImageDrive&) = delete;
 
@@ -106,7 +106,7 @@ class ImageDrive final : public Drive {
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
-  bool inUse() const { return LockedByOther(fd_); }
+  bool inUse() const { return LockedByOther(fd_.get()); }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
@@ -126,9 +126,9 @@ class ImageDrive final : public Drive {
     }
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
-                        : LockedByOther(fd_) ? Failure(kNotReady, kImageInUseReason)
-                                             : LockWhole(fd_, F_RDLCK);
+    const Result lock = io_.writable()         ? LockWhole(fd_.get(), F_WRLCK)
+                        : LockedByOther(fd_.get()) ? Failure(kNotReady, kImageInUseReason)
+                                                   : LockWhole(fd_.get(), F_RDLCK);
     locked_ = lock.ok();
     if (!locked_) return lock;
     return volume_->refresh();
@@ -138,7 +138,7 @@ class ImageDrive final : public Drive {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
     held_.clear();
     if (nbd_) nbd_->disconnect();
-    if (locked_) LockWhole(fd_, F_UNLCK);
+    if (locked_) LockWhole(fd_.get(), F_UNLCK);
     locked_ = false;
   }
 
@@ -214,7 +214,7 @@ class ImageDrive final : public Drive {
   // QEMU takes its own locks as the server opens the image; a lock someone
   // else holds is seen first, so no server starts against a running machine.
   Result startServer() {
-    if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
+    if (LockedByOther(fd_.get())) return Failure(kNotReady, kImageInUseReason);
     Result r = VetServed(nbd_->image(), false);
     if (r.ok()) r = nbd_->connect();
     if (r.ok()) return {};
@@ -257,7 +257,7 @@ class ImageDrive final : public Drive {
   }
 
   std::string name_;
-  int fd_;
+  Fd fd_;
   HostFileIdentity identity_;
   fat::FileImageIo io_;
   std::optional<fat::WindowImageIo> window_;  // the sectors behind a container's header
@@ -344,50 +344,42 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     return Failure(kGeneralFailure, ReasonWith(kReasonNoPartition, {std::to_string(partition)}));
   }
   bool writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.ok() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     writable = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   }
-  if (fd < 0) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
+  if (!fd.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file"));
   }
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
-  const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
+  const FileKind kind = ProbeKind(fd.get(), static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
   const vm::FormatProbe& probe = kind.format;
-  if (!container.refusal.empty()) {
-    ::close(fd);
-    return Failure(kGeneralFailure, container.refusal);
-  }
+  if (!container.refusal.empty()) return Failure(kGeneralFailure, container.refusal);
   std::unique_ptr<ImageDrive> drive;
   const fat::DiskGeometry* chs = nullptr;
   bool inUse = false;
   if (container.container) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, nullptr, "", &*container.container);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, nullptr, "", &*container.container);
     chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable);
   } else {
     vm::ServedImage image;
-    image.path = RealPathOf(fd);
+    image.path = RealPathOf(fd.get());
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
     image.group = st.st_gid;
     if (image.path.empty()) {
-      ::close(fd);
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    auto served = OpenServed(image, fd, writable, probe, inUse);
-    if (!served.ok()) {
-      ::close(fd);
-      return served.result;
-    }
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::move(served.value),
+    auto served = OpenServed(image, fd.get(), writable, probe, inUse);
+    if (!served.ok()) return served.result;
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, std::move(served.value),
                                          vm::VmFormatName(probe.format));
   }
   if (Result r = drive->openVolume(partition, chs); !r.ok()) return r;
