@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "fuzz_image.h"
+#include "support/memory_image_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
-  MemoryImageIo io(fuzzimage::kImageSize);
+  testutil::MemoryImageIo io(fuzzimage::kImageSize);
   size_t at = 0;
   while (at + 6 <= size) {
     const Bytes head(data + at, 6);

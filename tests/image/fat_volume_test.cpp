@@ -12,12 +12,14 @@
 #include "image_fixture.h"
 #include "platform/dos/image/fat_volume.h"
 #include "platform/dos/dos.h"
+#include "support/memory_image_io.h"
 #include "support/testutil.h"
 
 namespace {
 
 using namespace dos::fat;
 using imagetest::Image;
+using testutil::MemoryImageIo;
 
 const DosStamp kStamp = ToDosStamp(1995, 8, 24, 12, 0, 0);
 const std::array<char, 11> kMsdos = *ToStoredName("MSDOS.SYS", false);
