@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "option_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"

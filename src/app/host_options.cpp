@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/testing.h"
 #include "platform/dos/ascii.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir/hostdir_drive.h"

@@ -68,8 +68,4 @@ std::string ResolvedDrivePath(const std::string& path);
 // False with reason when a quote is left open or text ends in a backslash.
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason);
 
-// The machine as it is before any option: no drives, boot drive C,
-// Windows 95, no restart command (tests configure many machines).
-void ResetMachine();
-
 }  // namespace host

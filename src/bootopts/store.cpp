@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bootopts/testing.h"
 #include "options_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"

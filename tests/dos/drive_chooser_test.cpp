@@ -20,6 +20,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/testing.h"
 #include "dos_fixture.h"
 #include "platform/dos/drive.h"
 #include "app/drive_chooser.h"

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/testing.h"
 #include "dos_fixture.h"
 #include "app/host_options.h"
 #include "platform/win/version.h"

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/image/fat_layout.h"

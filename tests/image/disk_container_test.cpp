@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/testing.h"
 #include "bootopts/store.h"
 #include "image_fixture.h"
 #include "store_on_image.h"

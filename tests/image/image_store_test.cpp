@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/image/image_drive.h"

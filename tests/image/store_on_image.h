@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image/image_drive.h"

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"

@@ -14,6 +14,7 @@
 
 #include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir/hostdir_drive.h"
