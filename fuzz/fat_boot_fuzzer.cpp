@@ -10,9 +10,9 @@
 
 #include "fuzz_image.h"
 #include "support/memory_image_io.h"
-#include "platform/dos/image/disk_container.h"
-#include "platform/dos/image/pc98_table.h"
-#include "platform/dos/vm/vm_format.h"
+#include "platform/dos/fat/disk_container.h"
+#include "platform/dos/fat/pc98_table.h"
+#include "platform/dos/fat/vm_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;

@@ -17,7 +17,7 @@
 #include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/image/fat_layout.h"
+#include "platform/dos/fat/fat_layout.h"
 #include "platform/dos/image/image_drive.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

@@ -16,7 +16,7 @@
 #include "image_fixture.h"
 #include "store_on_image.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/image/disk_container.h"
+#include "platform/dos/fat/disk_container.h"
 #include "platform/dos/image/image_drive.h"
 #include "app/host_options.h"
 #include "platform/win/profile.h"

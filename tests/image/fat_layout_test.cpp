@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/dos/image/fat_layout.h"
+#include "platform/dos/fat/fat_layout.h"
 
 namespace {
 

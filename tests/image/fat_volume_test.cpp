@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "image_fixture.h"
-#include "platform/dos/image/fat_volume.h"
+#include "platform/dos/fat/fat_volume.h"
 #include "platform/dos/dos.h"
 #include "support/memory_image_io.h"
 #include "support/testutil.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/dos/image/image_io.h"
+#include "platform/dos/fat/image_io.h"
 
 namespace testutil {
 

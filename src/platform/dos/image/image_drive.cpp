@@ -16,14 +16,14 @@
 #include <optional>
 #include <vector>
 
-#include "disk_container.h"
-#include "fat_volume.h"
+#include "platform/dos/fat/disk_container.h"
+#include "platform/dos/fat/fat_volume.h"
 #include "image_identity.h"
 #include "platform/dos/fd.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
-#include "platform/dos/vm/vm_format.h"
+#include "platform/dos/fat/vm_format.h"
 
 namespace dos {
 

@@ -21,7 +21,7 @@
 
 #include <sys/types.h>
 
-#include "platform/dos/image/image_io.h"
+#include "platform/dos/fat/image_io.h"
 #include "qemu_tools.h"
 
 struct nbd_handle;

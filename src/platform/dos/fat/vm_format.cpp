@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dos/image/fat_layout.h"
+#include "platform/dos/fat/fat_layout.h"
 #include "platform/dos/reason.h"
 
 namespace dos::vm {
