@@ -25,6 +25,10 @@
 namespace {
 
 using namespace dos::fat;
+using dos::Le16;
+using dos::Le32;
+using dos::Put16;
+using dos::Put32;
 using imagetest::Image;
 
 // The few fields a damage needs, patched in the image's bytes (FAT16 and

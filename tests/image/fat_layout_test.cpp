@@ -11,6 +11,8 @@
 namespace {
 
 using namespace dos::fat;
+using dos::Put16;
+using dos::Put32;
 
 // A boot sector for `clusters` data clusters of one sector each, laid out
 // as FAT12/16 (with a fixed root) or FAT32.

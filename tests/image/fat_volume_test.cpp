@@ -18,6 +18,9 @@
 namespace {
 
 using namespace dos::fat;
+using dos::Le16;
+using dos::Le32;
+using dos::Put32;
 using imagetest::Image;
 using testutil::MemoryImageIo;
 

@@ -7,13 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dos/fat/fat_layout.h"
+#include "platform/dos/bytes.h"
 #include "platform/dos/reason.h"
 
 namespace dos::vm {
-
-using fat::Le32;
-using fat::Le64;
 
 namespace {
 
@@ -24,13 +21,6 @@ bool HasAt(Bytes b, size_t at, std::string_view magic) {
   return std::equal(magic.begin(), magic.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
                     [](char m, uint8_t c) { return static_cast<uint8_t>(m) == c; });
 }
-
-uint32_t Be32(Bytes b, size_t at) {
-  return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
-         (static_cast<uint32_t>(b[at + 2]) << 8) | static_cast<uint32_t>(b[at + 3]);
-}
-
-uint64_t Be64(Bytes b, size_t at) { return (static_cast<uint64_t>(Be32(b, at)) << 32) | Be32(b, at + 4); }
 
 bool Contains(Bytes b, std::string_view text) {
   const auto it = std::search(b.begin(), b.end(), text.begin(), text.end(),
