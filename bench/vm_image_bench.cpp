@@ -19,7 +19,7 @@
 #include "option_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/win/profile.h"
 #include "temp_folder.h"

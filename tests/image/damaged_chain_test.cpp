@@ -18,7 +18,7 @@
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fat/fat_layout.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 

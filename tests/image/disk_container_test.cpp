@@ -17,7 +17,7 @@
 #include "store_on_image.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fat/disk_container.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "app/host_options.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

@@ -26,7 +26,7 @@
 #include "store_on_image.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/dos/image/image_identity.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

@@ -18,7 +18,7 @@
 
 #include "platform/dos/fat/disk_container.h"
 #include "platform/dos/fat/fat_volume.h"
-#include "image_identity.h"
+#include "platform/dos/image/image_identity.h"
 #include "platform/dos/fd.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
