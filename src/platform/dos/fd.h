@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 namespace dos {
 
 class Fd {
@@ -43,5 +45,10 @@ class Fd {
  private:
   int fd_;
 };
+
+// "/proc/self/fd/N": reaches the entry behind fd and nothing else, for the
+// calls (extended attributes, chmod, reopening) that take no O_PATH
+// descriptor.
+inline std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace dos
