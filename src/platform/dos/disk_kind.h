@@ -4,8 +4,8 @@
 // Every kind of disk image file Tovaki opens, one row each: the one place
 // where a kind's name, how QEMU serves it, its MIME types and its file
 // names are written down. What tells a kind from the file's bytes is
-// image/disk_container.h (an emulator's header, looked for first) and
-// vm/vm_format.h (the rest, raw last). The chooser's filter, the names in
+// fat/disk_container.h (an emulator's header, looked for first) and
+// fat/vm_format.h (the rest, raw last). The chooser's filter, the names in
 // the reasons and the test that holds the manual pages, the packaging and
 // the help to these kinds read the rows.
 #pragma once
@@ -37,7 +37,7 @@ inline constexpr std::array<DiskKindRow, 11> kDiskKinds{{
     {DiskKind::Vmdk, "VMDK", "vmdk", "application/x-vmdk-disk", "*.vmdk"},
     {DiskKind::Parallels, "Parallels", "parallels", "application/x-parallels-disk", "*.hdd *.hds"},
     {DiskKind::Qed, "QED", "qed", "application/x-qed-disk", "*.qed"},
-    // An emulator's header followed by the raw sectors (image/disk_container.h).
+    // An emulator's header followed by the raw sectors (fat/disk_container.h).
     {DiskKind::Hdi, "HDI", nullptr, "application/x-hdi-disk", "*.hdi"},
     {DiskKind::Hdx, "HDX", nullptr, "application/x-hdx-disk", "*.hdx"},
     {DiskKind::Nhd, "NHD", nullptr, "application/x-nhd-disk", "*.nhd"},
