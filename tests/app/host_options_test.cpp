@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/testing.h"
-#include "dos_fixture.h"
+#include "dos/dos_fixture.h"
 #include "app/host_options.h"
 #include "platform/win/version.h"
 

@@ -22,7 +22,7 @@
 
 #include "bootopts/store.h"
 #include "bootopts/testing.h"
-#include "image_fixture.h"
+#include "image/image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/image_drive.h"

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "app/testing.h"
-#include "dos_fixture.h"
+#include "dos/dos_fixture.h"
 #include "platform/dos/drive.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"
