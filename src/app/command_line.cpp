@@ -153,7 +153,7 @@ constexpr Option kOptions[] = {
 // The values --set takes, as the help names them: a flag's, the menu
 // entry's, a delay's, each lowest then highest.
 std::string HelpOf(const Option& o) {
-  const std::string help = win::TranslatedText("CommandLine", o.help);
+  std::string help = win::TranslatedText("CommandLine", o.help);
   if (o.kind != Kind::Set) return help;
   std::string bounds[6];
   const bootopts::Key named[] = {bootopts::Key::BootWin, bootopts::Key::BootMenuDefault, bootopts::Key::BootDelay};
