@@ -260,7 +260,7 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
     if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
   }
   if (!option) {
-    return Fault{shown, win::WithArg(win::TranslatedText("reason", "unknown key (the keys: %1)"), KeyList())};
+    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "unknown key (the keys: %1)"), {KeyList()})};
   }
   const std::optional<int> n = ValueIn(value, *option);
   if (!n) {
@@ -287,7 +287,7 @@ int WriteOutput(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
   const int error = errno;
   const std::string reason = error ? std::strerror(error) : win::TranslatedText("CommandLine", "unknown");
-  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", "write error: %1"), reason).c_str());
+  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", "write error: %1"), {reason}).c_str());
   return 1;
 }
 
@@ -371,7 +371,7 @@ bool Reader::addDrive(const std::string& value, const std::string& shown) {
   for (const auto& d : m_.drives) {
     if (d.letter == mapping.letter) {
       const char letter[] = {mapping.letter, 0};
-      hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
+      hold(bad(shown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})));
       return false;
     }
   }

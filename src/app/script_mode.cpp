@@ -8,6 +8,7 @@
 #include "app/host_options.h"
 #include "bootopts/options.h"
 #include "bootopts/store.h"
+#include "platform/dos/reason.h"
 #include "platform/win/profile.h"
 #include "platform/win/text.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // One line of the command line's own, its %1 the options file.
 void SayAboutFile(const char* text) {
-  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", text), bootopts::DescribeOptionsFile()).c_str());
+  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", text), {bootopts::DescribeOptionsFile()}).c_str());
 }
 
 // 0, or 1 with one line when the file exists but could not be read.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/dos/reason.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -172,13 +173,15 @@ TEST(CommandLine, TextsAsWrittenSufficeForEnglishAlone) {
   }
 }
 
-// %1 filled as Qt's arg fills a text with %1 alone: every one, in one pass,
-// the argument's bytes as they are.
-TEST(CommandLine, WithArgFillsEveryPercentOne) {
-  EXPECT_EQ(win::WithArg("%1: no such file", "C:\\MSDOS.SYS"), "C:\\MSDOS.SYS: no such file");
-  EXPECT_EQ(win::WithArg("%1 and %1", "a%1"), "a%1 and a%1");
-  EXPECT_EQ(win::WithArg("100%", "x"), "100%");
-  EXPECT_EQ(win::WithArg("%2 %1", "\xff"), "%2 \xff");
+// The one filler of the texts: %1 filled as Qt's arg fills a text with %1
+// alone, every one, in one pass, the argument's bytes as they are; a %N
+// without its part stays.
+TEST(CommandLine, FillerFillsEveryPercentN) {
+  EXPECT_EQ(dos::ReasonWith("%1: no such file", {"C:\\MSDOS.SYS"}), "C:\\MSDOS.SYS: no such file");
+  EXPECT_EQ(dos::ReasonWith("%1 and %1", {"a%1"}), "a%1 and a%1");
+  EXPECT_EQ(dos::ReasonWith("100%", {"x"}), "100%");
+  EXPECT_EQ(dos::ReasonWith("%2 %1", {"\xff"}), "%2 \xff");
+  EXPECT_EQ(dos::ReasonWith("%2 before %1", {"a%2", "b"}), "b before a%2");
 }
 
 }  // namespace
