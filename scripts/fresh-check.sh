@@ -62,6 +62,7 @@ if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +6)" ]; then
   say "making a minimal $suite root from $url"
   mkdir -p "$cache"
   made=$(mktemp -d /var/tmp/tovaki-debootstrap-XXXXXX)
+  chmod 755 "$made"
   if ! debootstrap --variant=minbase "$suite" "$made" "$url" >"$made.log" 2>&1; then
     tail -n 20 "$made.log" >&2; rm -rf --one-file-system "$made" "$made.log"
     echo "fresh-check.sh: debootstrap failed" >&2; exit 1
@@ -75,6 +76,8 @@ root=$(mktemp -d /var/tmp/tovaki-fresh-XXXXXX)
 # to follow into the host's /dev or /proc.
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -C "$root" -xf "$base"
+# The root's own "/": mktemp's 0700 would close it to every user but root.
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone -q --no-hardlinks "$checkout" "$root/root/tovaki"
 say "checkout $(git -C "$root/root/tovaki" log -1 --format=%h) in a fresh root"

@@ -185,14 +185,25 @@ const BadCase kBad[] = {
      "VMDK image: cluster offset for sector 128 points after EOF"},
     {"EncryptedQcow2",
      [](const std::string&, const std::string& p) {
-       // LUKS times its key derivation, which a loaded machine can upset
-       // now and then: a few tries.
+       // qemu-img times LUKS's key derivation by the thread's CPU clock,
+       // which on a busy machine often reads no time at all and fails the
+       // create: many tries, and a skip that says so rather than a flake.
        imagetest::RunResult made;
-       for (int i = 0; i < 5 && made.status != 0; ++i) {
+       for (int i = 0; i < 20 && made.status != 0; ++i) {
          made = Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
                     "encrypt.format=luks,encrypt.key-secret=s0,encrypt.iter-time=100 " + Quote(p) + " 16M 2>&1");
        }
+       if (made.status != 0 && made.output.find("Unable to get accurate CPU usage") != std::string::npos)
+         GTEST_SKIP() << "qemu-img could not time the LUKS key derivation on this busy machine (20 tries)";
        ASSERT_EQ(made.status, 0) << made.output;
+     },
+     "qcow2 image: the image is encrypted, and Tovaki has no key for it"},
+    {"AesEncryptedQcow2",
+     [](const std::string& raw, const std::string& p) {
+       // The older qcow2 encryption: crypt_method 1 at byte 32 of the
+       // header, made without any timing.
+       Made(raw, p, "qcow2");
+       Patch(p, 32, std::string("\0\0\0\x01", 4));
      },
      "qcow2 image: the image is encrypted, and Tovaki has no key for it"},
     {"Qcow2VersionNine",
@@ -242,7 +253,7 @@ TEST_P(VmRefusalTest, RefusedWithOneLineNamingTheFormatAndNothingWritten) {
   imagetest::PopulateWin95(raw, imagetest::SampleMsdosSys());
   const std::string path = dir.file("bad.vm");
   GetParam().make(raw.path(), path);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   const std::string before = testutil::ReadBytes(path);
 
   const auto opened = dos::OpenImageDrive(path, 0);
