@@ -124,28 +124,6 @@ The Windows 95 machine:
 </translation>
     </message>
     <message>
-        <source>An option that takes a value also takes the form --option=VALUE.
-
-Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
-is offered), then asks whether to restart; Cancel there leaves them written.
-Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
-image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
-goes back to it).
-
-From a script, with no window and no display needed:
-</source>
-        <translation>An option that takes a value also takes the form --option=VALUE.
-
-Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
-is offered), then asks whether to restart; Cancel there leaves them written.
-Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
-image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
-goes back to it).
-
-From a script, with no window and no display needed:
-</translation>
-    </message>
-    <message>
         <source>  --print                print the fifteen options as Key=value lines (the
                          number the file holds, the default for a missing
                          entry) and exit
@@ -170,40 +148,6 @@ From a script, with no window and no display needed:
 </translation>
     </message>
     <message>
-        <source>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), a drive not ready or a failed write;
-  2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</source>
-        <translation>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), a drive not ready or a failed write;
-  2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</translation>
-    </message>
-    <message>
         <source>the dialog needs a graphical session (%1); --print and --set work without one</source>
         <translation>the dialog needs a graphical session (%1); --print and --set work without one</translation>
     </message>
@@ -222,6 +166,110 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     <message>
         <source>no display can be opened</source>
         <translation>no display can be opened</translation>
+    </message>
+    <message>
+        <source>An option that takes a value also takes the form --option=VALUE.
+
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Every save that changes the file first keeps the file it replaces, with its
+attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),
+the last 50 of each drive; --history lists them, --restore puts one back.
+For the whole image, copy it first or, for a qcow2 image, take a snapshot
+(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).
+
+From a script, with no window and no display needed:
+</source>
+        <translation>An option that takes a value also takes the form --option=VALUE.
+
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Every save that changes the file first keeps the file it replaces, with its
+attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),
+the last 50 of each drive; --history lists them, --restore puts one back.
+For the whole image, copy it first or, for a qcow2 image, take a snapshot
+(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).
+
+From a script, with no window and no display needed:
+</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</translation>
+    </message>
+    <message>
+        <source>  --history              list the copies kept of the options file, the
+                         latest first: number, time, the entries that save
+                         changed
+</source>
+        <translation>  --history              list the copies kept of the options file, the
+                         latest first: number, time, the entries that save
+                         changed
+</translation>
+    </message>
+    <message>
+        <source>  --restore [N]          put copy N back (default 1, the file the latest save
+                         replaced), byte for byte with its attributes; the
+                         file it replaces is kept in its turn
+</source>
+        <translation>  --restore [N]          put copy N back (default 1, the file the latest save
+                         replaced), byte for byte with its attributes; the
+                         file it replaces is kept in its turn
+</translation>
+    </message>
+    <message>
+        <source>the copies kept cannot be read: %1</source>
+        <translation>the copies kept cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept; nothing was written</source>
+        <translation>%1: no copy is kept; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: no copy of that number is kept; nothing was written</source>
+        <translation>%1: no copy of that number is kept; nothing was written</translation>
+    </message>
+    <message>
+        <source>(no option changed)</source>
+        <translation>(no option changed)</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept</source>
+        <translation>%1: no copy is kept</translation>
     </message>
 </context>
 <context>
@@ -604,6 +652,22 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>Could not save %1: %2</source>
         <translation>Could not save %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</source>
+        <translation>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</translation>
+    </message>
+    <message>
+        <source>there is no home folder to keep it in</source>
+        <translation>there is no home folder to keep it in</translation>
+    </message>
+    <message>
+        <source>%1: too many drives share one name</source>
+        <translation>%1: too many drives share one name</translation>
+    </message>
+    <message>
+        <source>%1 is saved, but no copy of the file it replaced was kept: %2</source>
+        <translation>%1 is saved, but no copy of the file it replaced was kept: %2</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1235,10 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>the installed libnbd lacks %1</source>
         <translation>the installed libnbd lacks %1</translation>
+    </message>
+    <message>
+        <source>takes a copy&apos;s number 1 to %1</source>
+        <translation>takes a copy&apos;s number 1 to %1</translation>
     </message>
 </context>
 <context>

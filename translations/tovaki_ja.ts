@@ -128,29 +128,6 @@ Windows 95 のマシン:
 </translation>
     </message>
     <message>
-        <source>An option that takes a value also takes the form --option=VALUE.
-
-Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
-is offered), then asks whether to restart; Cancel there leaves them written.
-Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2
-image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before
-goes back to it).
-
-From a script, with no window and no display needed:
-</source>
-        <translation>値を取るオプションは --オプション=値 の形でも指定できます。
-
-[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
-書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
-そこで [キャンセル] を押しても、書き込んだ内容は残ります。Tovaki は
-バックアップを作りません。先にイメージか MSDOS.SYS をコピーするか、
-qcow2 イメージならスナップショットを作ってください (qemu-img snapshot
--c before win95.qcow2。-a before で元に戻せます)。
-
-スクリプトから (ウィンドウもディスプレイも不要):
-</translation>
-    </message>
-    <message>
         <source>  --print                print the fifteen options as Key=value lines (the
                          number the file holds, the default for a missing
                          entry) and exit
@@ -176,41 +153,6 @@ qcow2 イメージならスナップショットを作ってください (qemu-i
 </translation>
     </message>
     <message>
-        <source>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), a drive not ready or a failed write;
-  2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</source>
-        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
-  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
-  1 ファイルのないドライブでの --set (何も書き込みません)、ドライブの
-  準備ができていない、または書き込みに失敗した。2 引数が正しくない。
-
-例:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
-    起動します)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-
-Qt 自身のオプション (-platform、-style、-display など) も使えます。
-</translation>
-    </message>
-    <message>
         <source>the dialog needs a graphical session (%1); --print and --set work without one</source>
         <translation>ダイアログにはグラフィカルなセッションが必要です (%1)。--print と --set はそれがなくても使えます</translation>
     </message>
@@ -229,6 +171,115 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
     <message>
         <source>no display can be opened</source>
         <translation>開けるディスプレイがありません</translation>
+    </message>
+    <message>
+        <source>An option that takes a value also takes the form --option=VALUE.
+
+Save writes the options into MSDOS.SYS. Reboot writes them first (when Save
+is offered), then asks whether to restart; Cancel there leaves them written.
+Every save that changes the file first keeps the file it replaces, with its
+attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),
+the last 50 of each drive; --history lists them, --restore puts one back.
+For the whole image, copy it first or, for a qcow2 image, take a snapshot
+(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).
+
+From a script, with no window and no display needed:
+</source>
+        <translation>値を取るオプションは --オプション=値 の形でも指定できます。
+
+[Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
+書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
+そこで [キャンセル] を押しても、書き込んだ内容は残ります。
+ファイルを変える保存はどれも、置き換えるファイルを属性ごと先に
+$XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history) に
+残します (ドライブごとに最新の 50 個)。--history で一覧を表示し、
+--restore で元に戻せます。イメージ全体は先にコピーするか、qcow2
+イメージならスナップショットを作ってください (qemu-img snapshot
+-c before win95.qcow2。-a before で元に戻せます)。
+
+スクリプトから (ウィンドウもディスプレイも不要):
+</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
+  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
+  1 ファイルのないドライブでの --set (何も書き込みません)、残っていない
+  コピーの --restore、ドライブの準備ができていない、または書き込みに
+  失敗した。2 引数が正しくない。
+
+例:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
+    起動します)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt 自身のオプション (-platform、-style、-display など) も使えます。
+</translation>
+    </message>
+    <message>
+        <source>  --history              list the copies kept of the options file, the
+                         latest first: number, time, the entries that save
+                         changed
+</source>
+        <translation>  --history              残っているオプション ファイルのコピーを新しい
+                         順に一覧表示します (番号、日時、その保存で
+                         変わった項目)
+</translation>
+    </message>
+    <message>
+        <source>  --restore [N]          put copy N back (default 1, the file the latest save
+                         replaced), byte for byte with its attributes; the
+                         file it replaces is kept in its turn
+</source>
+        <translation>  --restore [N]          コピー N (既定は 1、最後の保存が置き換えた
+                         ファイル) を属性ごと、1 バイトも違えずに書き
+                         戻します。置き換えられるファイルも同じように
+                         残します
+</translation>
+    </message>
+    <message>
+        <source>the copies kept cannot be read: %1</source>
+        <translation>残っているコピーを読めません: %1</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept; nothing was written</source>
+        <translation>%1: コピーが残っていません (何も書き込んでいません)</translation>
+    </message>
+    <message>
+        <source>%1: no copy of that number is kept; nothing was written</source>
+        <translation>%1: その番号のコピーは残っていません (何も書き込んでいません)</translation>
+    </message>
+    <message>
+        <source>(no option changed)</source>
+        <translation>(変わったオプションはありません)</translation>
+    </message>
+    <message>
+        <source>%1: no copy is kept</source>
+        <translation>%1: コピーは残っていません</translation>
     </message>
 </context>
 <context>
@@ -611,6 +662,22 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>Could not save %1: %2</source>
         <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
+    <message>
+        <source>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</source>
+        <translation>%1: このユーザー自身のフォルダーまたはファイルではありません (リンクか、ほかのユーザーのもの)</translation>
+    </message>
+    <message>
+        <source>there is no home folder to keep it in</source>
+        <translation>残しておくホーム フォルダーがありません</translation>
+    </message>
+    <message>
+        <source>%1: too many drives share one name</source>
+        <translation>%1: 同じ名前を共有するドライブが多すぎます</translation>
+    </message>
+    <message>
+        <source>%1 is saved, but no copy of the file it replaced was kept: %2</source>
+        <translation>%1 は保存しましたが、置き換えたファイルのコピーは残せませんでした: %2</translation>
     </message>
 </context>
 <context>
@@ -1178,6 +1245,10 @@ The dialog shows the default settings, and Save is off.</source>
     <message>
         <source>the installed libnbd lacks %1</source>
         <translation>インストールされている libnbd には %1 がありません</translation>
+    </message>
+    <message>
+        <source>takes a copy&apos;s number 1 to %1</source>
+        <translation>コピーの番号 1 から %1 を指定してください</translation>
     </message>
 </context>
 <context>

@@ -15,12 +15,21 @@
 
 namespace {
 
+// After a save that went through: when it could not keep the file it
+// replaced, a box says so and why (the save stands).
+void SayIfNoCopyKept() {
+  const auto& why = bootopts::CopyNotKept();
+  if (!why) return;
+  vcl::MessageDlg(QString::fromStdString(*why), vcl::TMsgDlgType::mtWarning, vcl::mbOK, 0);
+}
+
 // WriteIni, but when another program changed the options file since the
 // dialog read it, only after the user agreed to overwrite that change.
 // False when they kept it: nothing is written.
 bool WriteOverOtherChange(TMultPageDlg& dlg) {
   try {
     dlg.WriteIni();
+    SayIfNoCopyKept();
     return true;
   } catch (const bootopts::OptionsChangedError&) {
   }
@@ -33,6 +42,7 @@ bool WriteOverOtherChange(TMultPageDlg& dlg) {
   if (vcl::MessageDlg(text, vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel, 0) != vcl::mrOk) return false;
   bootopts::OverwriteOptionsChange();
   dlg.WriteIni();
+  SayIfNoCopyKept();
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/host_options.h"
+#include "bootopts/history.h"
 #include "bootopts/options.h"
 #include "platform/dos/ascii.h"
 #include "platform/dos/reason.h"
@@ -35,16 +37,18 @@ constexpr const char* kUsageBetween = QT_TRANSLATE_NOOP("CommandLine",
     "\n"
     "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
     "is offered), then asks whether to restart; Cancel there leaves them written.\n"
-    "Tovaki keeps no backup: copy the image or MSDOS.SYS first, or, for a qcow2\n"
-    "image, take a snapshot (qemu-img snapshot -c before win95.qcow2; -a before\n"
-    "goes back to it).\n"
+    "Every save that changes the file first keeps the file it replaces, with its\n"
+    "attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),\n"
+    "the last 50 of each drive; --history lists them, --restore puts one back.\n"
+    "For the whole image, copy it first or, for a qcow2 image, take a snapshot\n"
+    "(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).\n"
     "\n"
     "From a script, with no window and no display needed:\n");
 constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "  Exit status: 0 done, --print on a drive without the options file too (it\n"
     "  prints the defaults and says so on standard error); 1 --set on a drive\n"
-    "  without the file (nothing is written), a drive not ready or a failed write;\n"
-    "  2 a bad argument.\n"
+    "  without the file (nothing is written), --restore of a copy not kept, a\n"
+    "  drive not ready or a failed write; 2 a bad argument.\n"
     "\n"
     "Examples:\n"
     "  tovaki /mnt/win95\n"
@@ -54,6 +58,8 @@ constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "  tovaki --drive C=win95.qcow2 --print\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
+    "  tovaki --drive C=win95.img --history\n"
+    "  tovaki --drive C=win95.img --restore 2\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
 
@@ -68,7 +74,8 @@ constexpr const char* kVersion =
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, QtOption
+  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, History,
+  Restore, QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -131,6 +138,18 @@ constexpr Option kOptions[] = {
          "                         regard to case; flags %1 or %2, the menu entry %3 to\n"
          "                         %4, the delays %5 to %6; with --print, the result\n"
          "                         is printed\n")},
+    {"history", Kind::History, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --history              list the copies kept of the options file, the\n"
+         "                         latest first: number, time, the entries that save\n"
+         "                         changed\n")},
+    // Its N is optional: given inline, or as the next argument when that is
+    // a number.
+    {"restore", Kind::Restore, false,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  --restore [N]          put copy N back (default 1, the file the latest save\n"
+         "                         replaced), byte for byte with its attributes; the\n"
+         "                         file it replaces is kept in its turn\n")},
     // Qt's, with a value.
     {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
     {"platformtheme", Kind::QtOption, true}, {"plugin", Kind::QtOption, true},
@@ -272,6 +291,24 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
   return std::nullopt;
 }
 
+bool IsNumber(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "--restore [N]": N, when given, names one of the copies a drive keeps.
+std::optional<Fault> CheckRestore(const std::string& shown, std::string_view number, bool given, int& out) {
+  if (number.empty() && !given) {
+    out = 1;
+    return std::nullopt;
+  }
+  const bool fits = IsNumber(number) && number.size() <= 3 && std::stoi(std::string(number)) >= 1 &&
+                    std::stoi(std::string(number)) <= bootopts::kHistoryEntries;
+  if (!fits) return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
+                                                    {std::to_string(bootopts::kHistoryEntries)})};
+  out = std::stoi(std::string(number));
+  return std::nullopt;
+}
+
 CommandLineEnd Bad(const Fault& f) {
   return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"};
 }
@@ -312,6 +349,7 @@ class Reader {
   // ends the reading wherever it stands (returned); any other end is held
   // until every script request is read.
   std::optional<CommandLineEnd> readOption(int& i);
+  std::optional<CommandLineEnd> readRestore(int& i, std::optional<std::string_view> inlineValue);
   bool readValue(int& i, const Option& option, std::optional<std::string_view> inlineValue, std::string& shown,
                  std::string& value, std::optional<CommandLineEnd>& end);
   void apply(const Option& option, std::string_view name, bool valueInline, const std::string& shown,
@@ -411,6 +449,7 @@ std::optional<CommandLineEnd> Reader::readOption(int& i) {
     hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
     return std::nullopt;
   }
+  if (option->kind == Kind::Restore) return readRestore(i, inlineValue);
   if (!option->takesValue && inlineValue) {
     if (option->kind == Kind::QtOption) {
       hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
@@ -429,6 +468,8 @@ std::optional<CommandLineEnd> Reader::readOption(int& i) {
   }
   if (option->kind == Kind::Print) {
     m_.script.print = true;
+  } else if (option->kind == Kind::History) {
+    m_.script.history = true;
   } else if (option->kind == Kind::Set) {
     std::pair<std::string, std::string> entry;
     if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
@@ -436,6 +477,21 @@ std::optional<CommandLineEnd> Reader::readOption(int& i) {
   } else if (!held_) {  // past the end only a script request may still speak
     apply(*option, name, inlineValue.has_value(), shown, value, i);
   }
+  return std::nullopt;
+}
+
+// "--restore [N]": its N given inline, or as the next argument when that is
+// a number.
+std::optional<CommandLineEnd> Reader::readRestore(int& i, std::optional<std::string_view> inlineValue) {
+  const std::string_view arg = argv_[i];
+  std::string number;
+  if (inlineValue) {
+    number = *inlineValue;
+  } else if (i + 1 < argc_ && IsNumber(argv_[i + 1])) {
+    number = argv_[++i];
+  }
+  const std::string shown = std::string(arg) + (inlineValue || number.empty() ? "" : " " + number);
+  if (auto fault = CheckRestore(shown, number, inlineValue.has_value(), m_.script.restore)) return Bad(*fault);
   return std::nullopt;
 }
 
@@ -502,7 +558,9 @@ void Reader::apply(const Option& option, std::string_view name, bool valueInline
     }
     case Kind::EndOfOptions:
     case Kind::Print:
-    case Kind::Set: break;
+    case Kind::Set:
+    case Kind::History:
+    case Kind::Restore: break;
   }
 }
 

@@ -27,13 +27,15 @@ struct DriveMapping {
   bool lonePath = false;  // given as the lone PATH, not with --drive
 };
 
-// --print and --set KEY=VALUE.
+// --print, --set KEY=VALUE, --history and --restore [N].
 struct ScriptRequest {
   bool print = false;
   // KEY=VALUE pairs, checked: the table's write spelling and the value as
   // decimal text.
   std::vector<std::pair<std::string, std::string>> sets;
-  bool any() const { return print || !sets.empty(); }
+  bool history = false;
+  int restore = 0;  // the kept copy to put back, 1 the latest; 0 none
+  bool any() const { return print || !sets.empty() || history || restore > 0; }
 };
 
 struct CommandLine {

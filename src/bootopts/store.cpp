@@ -4,6 +4,7 @@
 #include "store.h"
 
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "bootopts/testing.h"
@@ -28,6 +29,10 @@ namespace {
 // as the latest refused write found it.
 std::optional<win::ProfileFile> g_asRead;
 std::optional<win::ProfileFile> g_foundChanged;
+// The attributes a replace of the whole file puts on it, instead of the
+// recorded ones, once written.
+std::optional<uint16_t> g_replacedAttributes;
+std::optional<std::string> g_copyNotKept;
 
 void CopyPath(const char* path) {
   std::memset(OptionsFileName, 0, sizeof OptionsFileName);
@@ -78,34 +83,82 @@ void BeginOptionsAccess() {
 
 namespace {
 
-// The attributes recorded at the start come back, and the access ends.
-void RestoreAfterAccess() {
+// The attributes recorded at the start come back (those of a replaced
+// file, once it is written), and the access ends.
+void RestoreAfterAccess(bool written = false) {
   // A failed query left an error code, not attributes: the file (perhaps
   // made by this access) stays archive only.
-  if (SavedAttributes >= 0) dos::SetFileAttr(OptionsFileName, static_cast<uint16_t>(SavedAttributes));
+  if (written && g_replacedAttributes) {
+    dos::SetFileAttr(OptionsFileName, *g_replacedAttributes);
+  } else if (SavedAttributes >= 0) {
+    dos::SetFileAttr(OptionsFileName, static_cast<uint16_t>(SavedAttributes));
+  }
+  g_replacedAttributes.reset();
   dos::EndDriveAccess(OptionsFileName);
+}
+
+// Keeps the file that the write snapshot tells of is about to replace, on
+// the host, before it does. The entry's name, to drop it should the write
+// fail; empty when nothing was kept.
+std::string KeepReplacedFile(const win::ProfileSnapshot& snapshot, std::string& drive) {
+  if (!snapshot.changed || snapshot.found.state != win::ProfileFile::State::Read ||
+      snapshot.flushed.bytes == snapshot.found.bytes)
+    return {};
+  drive = dos::HostDrive(OptionsFileName);
+  HistoryEntry entry;
+  entry.time = static_cast<int64_t>(std::time(nullptr));
+  entry.file = OptionsFileName;
+  entry.shown = DescribeOptionsFile();
+  entry.attributes = SavedAttributes >= 0 ? static_cast<uint16_t>(SavedAttributes) : dos::faArchive;
+  entry.changes = ChangedOptions(snapshot.found.bytes, snapshot.flushed.bytes);
+  entry.bytes = snapshot.found.bytes;
+  const std::string why = KeepHistoryEntry(drive, entry);
+  if (why.empty()) return entry.name;
+  g_copyNotKept = dos::ReasonWith(
+      win::TranslatedText("bootopts", "%1 is saved, but no copy of the file it replaced was kept: %2"),
+      {entry.shown, why});
+  return {};
 }
 
 }  // namespace
 
 void EndOptionsAccess() {
-  std::optional<win::ProfileSnapshot> snapshot;
-  if (g_asRead) {
-    snapshot = win::SnapshotPrivateProfile(OptionsFileName);
-    if (snapshot->changed && snapshot->found != *g_asRead) {
-      g_foundChanged = snapshot->found;
-      win::DiscardPrivateProfile(OptionsFileName);
-      RestoreAfterAccess();
-      throw OptionsChangedError(
-          WriteErrorMessage(QT_TRANSLATE_NOOP("reason", "another program changed it since it was read")));
-    }
+  g_copyNotKept.reset();
+  const win::ProfileSnapshot snapshot = win::SnapshotPrivateProfile(OptionsFileName);
+  if (g_asRead && snapshot.changed && snapshot.found != *g_asRead) {
+    g_foundChanged = snapshot.found;
+    win::DiscardPrivateProfile(OptionsFileName);
+    RestoreAfterAccess();
+    throw OptionsChangedError(
+        WriteErrorMessage(QT_TRANSLATE_NOOP("reason", "another program changed it since it was read")));
   }
+  std::string drive;
+  const std::string kept = KeepReplacedFile(snapshot, drive);
   // The buffered profile writes reach the file while it is still archive
   // only, and before its own attributes come back.
   const dos::Result flushed = win::FlushPrivateProfile(OptionsFileName);
-  RestoreAfterAccess();
-  if (!flushed.ok()) throw OptionsWriteError(WriteErrorMessage(flushed.reason));
-  if (snapshot && snapshot->changed) g_asRead = snapshot->flushed;
+  RestoreAfterAccess(flushed.ok());
+  if (!flushed.ok()) {
+    // The file is as it was: there is nothing to go back from.
+    if (!kept.empty()) ForgetHistoryEntry(drive, kept);
+    g_copyNotKept.reset();
+    throw OptionsWriteError(WriteErrorMessage(flushed.reason));
+  }
+  if (g_asRead && snapshot.changed) g_asRead = snapshot.flushed;
+}
+
+const std::optional<std::string>& CopyNotKept() { return g_copyNotKept; }
+
+bool ReplaceOptionsFile(const std::string& bytes, uint16_t attr) {
+  if (!win::ReplacePrivateProfile(OptionsFileName, bytes)) return false;
+  g_replacedAttributes = attr;
+  return true;
+}
+
+std::optional<std::vector<HistoryEntry>> OptionsFileHistory(std::string& reason) {
+  const std::string drive = dos::HostDrive(OptionsFileName);
+  if (drive.empty()) return std::vector<HistoryEntry>();
+  return ReadHistory(drive, OptionsFileName, reason);
 }
 
 void RememberOptionsAsRead() { g_asRead = win::SnapshotPrivateProfile(OptionsFileName).found; }
@@ -142,6 +195,8 @@ void ResetStoreState() {
   WinMinor = 0;
   g_asRead.reset();
   g_foundChanged.reset();
+  g_replacedAttributes.reset();
+  g_copyNotKept.reset();
 }
 
 }  // namespace bootopts

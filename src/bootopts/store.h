@@ -6,8 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "history.h"
 
 namespace bootopts {
 
@@ -31,8 +35,25 @@ void BeginOptionsAccess();
 // Writes what the access changed (one replace of the file), then puts the
 // recorded attributes back. Throws OptionsWriteError, after the attributes
 // are back, when the changes could not be written; the file is then as it
-// was before the access.
+// was before the access. Before a write that changes the file's bytes, the
+// bytes it replaces and their attributes are kept in the drive's history
+// (history.h); when they cannot be, the write still goes on and
+// CopyNotKept() says so.
 void EndOptionsAccess();
+
+// After an access: the one sentence for the user when it wrote the file
+// but could not keep the file it replaced, saying why; else nullopt.
+const std::optional<std::string>& CopyNotKept();
+
+// Inside an access: the options file becomes bytes, whole, and takes the
+// attributes attr once the access has written it (a kept copy put back,
+// whether the file is there or not). False, with win::ProfileErrorReason(),
+// when the file is there but cannot be read; nothing is then written.
+bool ReplaceOptionsFile(const std::string& bytes, uint16_t attr);
+
+// What the history keeps of the options file on its drive, newest first;
+// nullopt, with reason for the user, when it cannot be read.
+std::optional<std::vector<HistoryEntry>> OptionsFileHistory(std::string& reason);
 
 // OptionsFileName for the user, with where it is on the host
 // ("C:\MSDOS.SYS (/srv/win95/MSDOS.SYS)").

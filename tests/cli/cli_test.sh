@@ -9,19 +9,10 @@ set -uo pipefail
 tovaki=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export MTOOLS_SKIP_CHECK=1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# run NAME EXPECTED_RC ARGS...: stdout in $work/NAME.out, stderr in .err
-run() {
-  local name=$1 want=$2
-  shift 2
-  "$tovaki" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  [ "$rc" = "$want" ] || fail "$name: exit $rc, expected $want ($(cat "$work/$name.err"))"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/command_run.sh"
 one_line() {  # NAME PATTERN: stderr is one line matching PATTERN, stdout empty
   local n
   n=$(wc -l <"$work/$1.err")

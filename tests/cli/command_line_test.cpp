@@ -70,6 +70,7 @@ TEST(CommandLine, WhichFaultIsNamed) {
       {{"tovaki", "--help", "--bogus"}, 0, "", true},
       {{"tovaki", "--version", "--set"}, 2, "tovaki: --set: missing value", false},
       {{"tovaki", "--drive", "--print"}, 2, "tovaki: --drive --print: expected X=PATH", false},
+      {{"tovaki", "--bogus", "--restore", "51"}, 2, "tovaki: --restore 51: takes a copy's number 1 to 50", false},
   };
   for (const Case& c : cases) {
     const auto read = Read(c.args);
@@ -141,6 +142,38 @@ TEST(CommandLine, SetTakesEachOptionsRange) {
       const auto& end = std::get<app::CommandLineEnd>(read);
       EXPECT_EQ(end.code, 2) << arg;
       EXPECT_EQ(end.err, "tovaki: --set " + arg + ": " + key + " takes " + c.says + "\n");
+    }
+  }
+}
+
+// --restore's N is optional: the next argument is N only when it is a
+// number, else it stays what it is (here the lone PATH).
+TEST(CommandLine, RestoreTakesTheNextArgumentOnlyWhenItIsANumber) {
+  struct Case {
+    std::vector<std::string> args;
+    int restore;
+    std::string drive;  // the drive C: given, if any
+    bool history;
+  };
+  const Case cases[] = {
+      {{"tovaki", "--restore"}, 1, "", false},
+      {{"tovaki", "--restore", "2"}, 2, "", false},
+      {{"tovaki", "--restore=3"}, 3, "", false},
+      {{"tovaki", "/tmp", "--restore"}, 1, "/tmp", false},
+      {{"tovaki", "--restore", "/tmp"}, 1, "/tmp", false},
+      {{"tovaki", "--history", "--restore", "50", "/tmp"}, 50, "/tmp", true},
+      {{"tovaki", "--history"}, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    const auto read = Read(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read)) << std::get<app::CommandLineEnd>(read).err;
+    const auto& options = std::get<app::CommandLine>(read);
+    EXPECT_EQ(options.script.restore, c.restore) << c.args[1];
+    EXPECT_EQ(options.script.history, c.history) << c.args[1];
+    EXPECT_TRUE(options.script.any());
+    ASSERT_EQ(options.drives.size(), c.drive.empty() ? 0u : 1u) << c.args[1];
+    if (!c.drive.empty()) {
+      EXPECT_EQ(options.drives[0].path, c.drive);
     }
   }
 }

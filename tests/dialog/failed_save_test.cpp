@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bootopts/store.h"
 #include "harness.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
@@ -85,6 +86,11 @@ class FailedSaveTest : public ::testing::TestWithParam<Medium> {
     EXPECT_EQ(Snapshot(*dlg), before);
     EXPECT_EQ(testutil::ReadBytes(mnt + "/MSDOS.SYS"), original);
     EXPECT_EQ(dos::GetFileAttr("C:\\MSDOS.SYS"), attributes);
+    // Nothing was replaced, so there is nothing to go back from.
+    std::string why;
+    const auto kept = bootopts::OptionsFileHistory(why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_TRUE(kept->empty()) << "a copy kept for a save that was not made";
   }
 
   Machine machine;

@@ -9,6 +9,8 @@ set -euo pipefail
 tovaki=$1 sample=$2 out=$3 case=$4
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-e2e-XXXXXX")
+# The saves keep their copies here, not in the developer's home.
+export XDG_STATE_HOME="$work/state"
 . "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
   end_owned

@@ -122,7 +122,7 @@ launch() {  # launch [FILE]: the entry's words, %f expanded, in the background
     if [ "$w" = %f ]; then [ $# -gt 0 ] && run+=("$1"); else run+=("$w"); fi
   done
   run[0]="$prefix/bin/${run[0]}"
-  (cd "$elsewhere" && exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" "${run[@]}") >"$work/app.out" 2>&1 &
+  (cd "$elsewhere" && exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "${run[@]}") >"$work/app.out" 2>&1 &
   app=$!
   own "$app"
 }

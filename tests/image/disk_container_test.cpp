@@ -170,6 +170,8 @@ TEST_P(ContainerDiskTest, SavesInPlaceBehindTheHeaderWhichKeepsEveryByte) {
   const uint64_t volume = header.size() + raw.volumeOffset();
 
   const std::string delay(3 * raw.clusterBytes(), '7');  // more clusters than the file had
+  testutil::StateHome state;
+  const std::string original = Mtype(disk, volume, "MSDOS.SYS");
   {
     std::string error;
     imagetest::StoreOnImage store(disk, 0, &error);
@@ -187,6 +189,17 @@ TEST_P(ContainerDiskTest, SavesInPlaceBehindTheHeaderWhichKeepsEveryByte) {
   EXPECT_EQ(raw.fsck(), "");
   EXPECT_EQ(raw.attributes("MSDOS.SYS"), "ASHR");
   EXPECT_EQ(raw.type("COMMAND.COM"), imagetest::Pattern(5000, 'c'));
+  // The save kept the file it replaced, and it goes back whole.
+  {
+    std::string error;
+    imagetest::StoreOnImage store(disk, 0, &error);
+    ASSERT_TRUE(store.opened()) << error;
+    EXPECT_EQ(imagetest::RestoreLatest(), original);
+  }
+  EXPECT_EQ(Mtype(disk, volume, "MSDOS.SYS"), original);
+  testutil::WriteBytes(raw.path(), testutil::ReadBytes(disk).substr(header.size()));
+  EXPECT_EQ(raw.fsck(), "");
+  EXPECT_EQ(raw.attributes("MSDOS.SYS"), "ASHR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ContainerDiskTest, ::testing::ValuesIn(kContainers),
@@ -275,6 +288,8 @@ class Pc98Test : public ::testing::Test {
 TEST_F(Pc98Test, SaveIntoOnePartitionLeavesTheOtherByteForByte) {
   const std::string path = disk({{1, 64, true}, {65, 128, false}});
   const std::string before = testutil::ReadBytes(path);
+  testutil::StateHome state;
+  const std::string original = Mtype(path, at(1), "MSDOS.SYS");
   {
     std::string error;
     imagetest::StoreOnImage store(path, 0, &error);
@@ -288,6 +303,15 @@ TEST_F(Pc98Test, SaveIntoOnePartitionLeavesTheOtherByteForByte) {
   testutil::WriteBytes(dir_.file("back.img"), after.substr(at(1), 64 * kPc98Cylinder));
   EXPECT_EQ(imagetest::Run("fsck.fat -n " + Quote(dir_.file("back.img")) + " >/dev/null 2>&1").status, 0);
   EXPECT_EQ(Mtype(path, at(65), "OTHER.TXT"), imagetest::Pattern(9000, 'o'));
+  // The save kept the file it replaced, and it goes back whole.
+  {
+    std::string error;
+    imagetest::StoreOnImage store(path, 0, &error);
+    ASSERT_TRUE(store.opened()) << error;
+    EXPECT_EQ(imagetest::RestoreLatest(), original);
+  }
+  EXPECT_EQ(Mtype(path, at(1), "MSDOS.SYS"), original);
+  EXPECT_EQ(testutil::ReadBytes(path).substr(at(65)), before.substr(at(65))) << "the second partition";
 }
 
 TEST_F(Pc98Test, PartitionsAreChosenByNumberAndRefusedWhenUnsound) {

@@ -53,4 +53,20 @@ class StoreOnImage {
   bool opened_ = false;
 };
 
+// Puts back the copy the latest save kept, as --restore does, in one
+// access of its own; the bytes put back, or what went wrong.
+inline std::string RestoreLatest() {
+  bootopts::OptionsAccess access;
+  std::string reason;
+  const auto entries = bootopts::OptionsFileHistory(reason);
+  if (!entries || entries->empty()) return "no copy kept: " + reason;
+  if (!bootopts::ReplaceOptionsFile(entries->front().bytes, entries->front().attributes)) return "not replaced";
+  try {
+    access.End();
+  } catch (const bootopts::OptionsWriteError& e) {
+    return e.what();
+  }
+  return entries->front().bytes;
+}
+
 }  // namespace imagetest

@@ -80,7 +80,7 @@ sleep 0.5
 ) &
 own $!
 
-(cd "$checkout" && "${asuser[@]}" env -u XDG_CONFIG_HOME PATH="$user_path" HOME="$scratch/home" \
+(cd "$checkout" && "${asuser[@]}" env -u XDG_CONFIG_HOME -u XDG_STATE_HOME PATH="$user_path" HOME="$scratch/home" \
   TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb bash "$scratch/blocks.sh") \
   >"$scratch/log" 2>&1 ||
   fail "a README block failed: $(tail -n 30 "$scratch/log")"

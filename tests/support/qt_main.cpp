@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Every save keeps the file it replaced in the user's history: the tests'
+  // saves keep theirs in a folder of their own, never the developer's.
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
   ::testing::InitGoogleTest(&argc, argv);
   QApplication qtApp(argc, argv);
   vcl::TApplication application;

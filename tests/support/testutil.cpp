@@ -36,6 +36,13 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+StateHome::StateHome() {
+  if (const char* was = std::getenv("XDG_STATE_HOME")) before_ = was;
+  ::setenv("XDG_STATE_HOME", dir_.path().c_str(), 1);
+}
+
+StateHome::~StateHome() { ::setenv("XDG_STATE_HOME", before_.c_str(), 1); }
+
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -25,6 +25,22 @@ class TempDir {
   std::string path_;
 };
 
+// The user's state folder (XDG_STATE_HOME, where the saves keep their
+// history) is a fresh one while the object lives.
+class StateHome {
+ public:
+  StateHome();
+  ~StateHome();
+  StateHome(const StateHome&) = delete;
+  StateHome& operator=(const StateHome&) = delete;
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  std::string before_;
+};
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);  // throws when unreadable
 bool Exists(const std::string& path);

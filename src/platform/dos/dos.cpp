@@ -205,4 +205,11 @@ std::string HostPlace(const char* path) {
   return drive ? drive->hostPlace(rest) : std::string();
 }
 
+std::string HostDrive(const char* path) {
+  std::string rest;
+  Result failure;
+  Drive* drive = Resolve(path, rest, failure);
+  return drive ? drive->describe() : std::string();
+}
+
 }  // namespace dos

@@ -108,5 +108,8 @@ const std::string& LastErrorReason();
 // "win95.img"); empty when its drive is not mapped. Leaves LastErrorReason()
 // as it was.
 std::string HostPlace(const char* path);
+// What path's drive is on the host, as Drive::describe says it (the folder,
+// the image file with its partition); empty when its drive is not mapped.
+std::string HostDrive(const char* path);
 
 }  // namespace dos

@@ -81,6 +81,16 @@ Buffered& Load(const char* file) {
   return g_files.emplace(std::move(key), std::move(b)).first->second;
 }
 
+// The buffered copy that a write changes; nullptr, the write lost and its
+// reason kept, when the file could not be read.
+Buffered* ToWrite(const char* file) {
+  Buffered& b = Load(file);
+  if (b.readError.ok()) return &b;
+  b.lostWrite = true;
+  g_reason = b.readError.reason;
+  return nullptr;
+}
+
 }  // namespace
 
 uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
@@ -112,13 +122,24 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     g_reason = QT_TRANSLATE_NOOP("reason", "The section or key name cannot be written to a profile file");
     return false;
   }
-  Buffered& b = Load(file);
-  if (!b.readError.ok()) {
-    b.lostWrite = true;
-    g_reason = b.readError.reason;
+  Buffered* b = ToWrite(file);
+  if (!b) return false;
+  if (b->doc.Set(section, key, value)) b->dirty = true;
+  return true;
+}
+
+bool ReplacePrivateProfile(const char* file, std::string_view bytes) {
+  g_reason.clear();
+  if (!file) {
+    g_reason = QT_TRANSLATE_NOOP("reason", "No file named");
     return false;
   }
-  if (b.doc.Set(section, key, value)) b.dirty = true;
+  Buffered* found = ToWrite(file);
+  if (!found) return false;
+  Buffered& b = *found;
+  // Parse and Serialise give back the same bytes, whatever they are.
+  b.doc = ini::Document::Parse(bytes);
+  b.dirty = b.found.state != ProfileFile::State::Read || b.found.bytes != bytes;
   return true;
 }
 

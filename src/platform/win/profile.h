@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dos/dos.h"
 
@@ -39,6 +40,11 @@ uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, con
 // FlushPrivateProfile does.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
+
+// The buffered copy of file becomes bytes, whole (a kept copy put back);
+// the flush writes them unless the file already holds them. false, with
+// ProfileErrorReason(), when the file could not be read, as for a write.
+bool ReplacePrivateProfile(const char* file, std::string_view bytes);
 
 // Writes the buffered changes of file (if any) and drops the buffered copy.
 // A failure (the write failed, or a write was refused because the file could
