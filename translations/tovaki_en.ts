@@ -40,30 +40,6 @@ The Windows 95 machine:
 </translation>
     </message>
     <message>
-        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
-                         or a mounted FAT volume) or the disk image file
-                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
-                         PC-98 disk) of a whole-disk image; repeatable
-                         (default: with no drive given at all, C: is the
-                         current directory; a drive not given is not
-                         ready). An image is raw, an emulator&apos;s HDI, HDX or
-                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
-                         or QED, told from its bytes; the last seven are
-                         served by qemu-nbd (package qemu-utils)
-</source>
-        <translation>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
-                         or a mounted FAT volume) or the disk image file
-                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
-                         PC-98 disk) of a whole-disk image; repeatable
-                         (default: with no drive given at all, C: is the
-                         current directory; a drive not given is not
-                         ready). An image is raw, an emulator&apos;s HDI, HDX or
-                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
-                         or QED, told from its bytes; the last seven are
-                         served by qemu-nbd (package qemu-utils)
-</translation>
-    </message>
-    <message>
         <source>  --ask-drive            when the boot drive is not given, or cannot be
                          used, ask for it in a window that offers the
                          recent drives
@@ -89,20 +65,6 @@ The Windows 95 machine:
                          numbers 0 to 255: 3.95 is Windows 95, 3.10 is
                          Windows 3.1; below 3.95 the options file is
                          MSDOS.W40 (default: 3.95)
-</translation>
-    </message>
-    <message>
-        <source>  --restart-command CMD  what restarting the machine runs, split into words
-                         as a shell would and run without a shell; exit
-                         status 0 means the machine is restarting (default:
-                         none; Reboot then says it cannot restart, and
-                         nothing is restarted, this computer least of all)
-</source>
-        <translation>  --restart-command CMD  what restarting the machine runs, split into words
-                         as a shell would and run without a shell; exit
-                         status 0 means the machine is restarting (default:
-                         none; Reboot then says it cannot restart, and
-                         nothing is restarted, this computer least of all)
 </translation>
     </message>
     <message>
@@ -194,44 +156,6 @@ From a script, with no window and no display needed:
 </translation>
     </message>
     <message>
-        <source>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), --restore of a copy not kept, a
-  drive not ready or a failed write; 2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-  tovaki --drive C=win95.img --history
-  tovaki --drive C=win95.img --restore 2
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</source>
-        <translation>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), --restore of a copy not kept, a
-  drive not ready or a failed write; 2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-  tovaki --drive C=win95.img --history
-  tovaki --drive C=win95.img --restore 2
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</translation>
-    </message>
-    <message>
         <source>  --history              list the copies kept of the options file, the
                          latest first: number, time, the entries that save
                          changed
@@ -270,6 +194,122 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
     <message>
         <source>%1: no copy is kept</source>
         <translation>%1: no copy is kept</translation>
+    </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --domain win95 --set BootMenu=1
+  tovaki ~/VirtualBox\ VMs/Windows\ 95/Windows\ 95.vbox
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --domain win95 --set BootMenu=1
+  tovaki ~/VirtualBox\ VMs/Windows\ 95/Windows\ 95.vbox
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</translation>
+    </message>
+    <message>
+        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils). PATH may
+                         also be a disk or card in a reader (/dev/sdb,
+                         /dev/sdb1), opened only while it is not mounted,
+                         or a machine&apos;s file: VirtualBox (.vbox), VMware
+                         (.vmx) or 86Box (86box.cfg), whose boot disk is
+                         opened; Reboot then starts the machine with its
+                         own program (VBoxManage, vmrun, 86Box)
+</source>
+        <translation>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils). PATH may
+                         also be a disk or card in a reader (/dev/sdb,
+                         /dev/sdb1), opened only while it is not mounted,
+                         or a machine&apos;s file: VirtualBox (.vbox), VMware
+                         (.vmx) or 86Box (86box.cfg), whose boot disk is
+                         opened; Reboot then starts the machine with its
+                         own program (VBoxManage, vmrun, 86Box)
+</translation>
+    </message>
+    <message>
+        <source>  -d, --domain NAME      the boot drive is the boot disk of the libvirt
+                         domain NAME (as virsh names it), which must be shut
+                         off; Reboot then starts the domain
+</source>
+        <translation>  -d, --domain NAME      the boot drive is the boot disk of the libvirt
+                         domain NAME (as virsh names it), which must be shut
+                         off; Reboot then starts the domain
+</translation>
+    </message>
+    <message>
+        <source>  -c, --connect URI      the libvirt connection of --domain (default: as
+                         virsh&apos;s, LIBVIRT_DEFAULT_URI included)
+</source>
+        <translation>  -c, --connect URI      the libvirt connection of --domain (default: as
+                         virsh&apos;s, LIBVIRT_DEFAULT_URI included)
+</translation>
+    </message>
+    <message>
+        <source>  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         the start of the domain or machine&apos;s file named;
+                         else none: Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+</source>
+        <translation>  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         the start of the domain or machine&apos;s file named;
+                         else none: Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+</translation>
+    </message>
+    <message>
+        <source>%1 is not installed here: name the command that starts the machine with --restart-command, e.g. --restart-command &quot;%2&quot;</source>
+        <translation>%1 is not installed here: name the command that starts the machine with --restart-command, e.g. --restart-command &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -641,6 +681,18 @@ The dialog shows the default settings, and Save is off.</source>
         <translation>%1
 
 The dialog shows the default settings, and Save is off.</translation>
+    </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>Shut down the virtual machine or emulator that uses it, then open the image again.</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</translation>
     </message>
 </context>
 <context>
@@ -1239,6 +1291,202 @@ The dialog shows the default settings, and Save is off.</translation>
     <message>
         <source>takes a copy&apos;s number 1 to %1</source>
         <translation>takes a copy&apos;s number 1 to %1</translation>
+    </message>
+    <message>
+        <source>only one domain may be given</source>
+        <translation>only one domain may be given</translation>
+    </message>
+    <message>
+        <source>no domain name given</source>
+        <translation>no domain name given</translation>
+    </message>
+    <message>
+        <source>names the connection of --domain, which is not given</source>
+        <translation>names the connection of --domain, which is not given</translation>
+    </message>
+    <message>
+        <source>the device is in use by another program</source>
+        <translation>the device is in use by another program</translation>
+    </message>
+    <message>
+        <source>not a regular file or a block device</source>
+        <translation>not a regular file or a block device</translation>
+    </message>
+    <message>
+        <source>on a block device, Tovaki opens raw disks only</source>
+        <translation>on a block device, Tovaki opens raw disks only</translation>
+    </message>
+    <message>
+        <source>cannot connect</source>
+        <translation>cannot connect</translation>
+    </message>
+    <message>
+        <source>cannot find the domain</source>
+        <translation>cannot find the domain</translation>
+    </message>
+    <message>
+        <source>it is not a domain</source>
+        <translation>it is not a domain</translation>
+    </message>
+    <message>
+        <source>the domain has no hard disk</source>
+        <translation>the domain has no hard disk</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s boot disk has no source</source>
+        <translation>the domain&apos;s boot disk has no source</translation>
+    </message>
+    <message>
+        <source>cannot read the domain&apos;s state</source>
+        <translation>cannot read the domain&apos;s state</translation>
+    </message>
+    <message>
+        <source>cannot read the domain&apos;s description</source>
+        <translation>cannot read the domain&apos;s description</translation>
+    </message>
+    <message>
+        <source>cannot start the domain</source>
+        <translation>cannot start the domain</translation>
+    </message>
+    <message>
+        <source>it describes no machine</source>
+        <translation>it describes no machine</translation>
+    </message>
+    <message>
+        <source>its disk is registered outside the file (in VirtualBox.xml)</source>
+        <translation>its disk is registered outside the file (in VirtualBox.xml)</translation>
+    </message>
+    <message>
+        <source>the file is larger than Tovaki reads</source>
+        <translation>the file is larger than Tovaki reads</translation>
+    </message>
+    <message>
+        <source>not a machine file</source>
+        <translation>not a machine file</translation>
+    </message>
+    <message>
+        <source>an unterminated processing instruction</source>
+        <translation>an unterminated processing instruction</translation>
+    </message>
+    <message>
+        <source>an unterminated comment</source>
+        <translation>an unterminated comment</translation>
+    </message>
+    <message>
+        <source>an unterminated CDATA section</source>
+        <translation>an unterminated CDATA section</translation>
+    </message>
+    <message>
+        <source>a document type declaration, which Tovaki does not read</source>
+        <translation>a document type declaration, which Tovaki does not read</translation>
+    </message>
+    <message>
+        <source>a bad end tag</source>
+        <translation>a bad end tag</translation>
+    </message>
+    <message>
+        <source>an end tag that does not match</source>
+        <translation>an end tag that does not match</translation>
+    </message>
+    <message>
+        <source>a bad start tag</source>
+        <translation>a bad start tag</translation>
+    </message>
+    <message>
+        <source>too many elements</source>
+        <translation>too many elements</translation>
+    </message>
+    <message>
+        <source>an unterminated start tag</source>
+        <translation>an unterminated start tag</translation>
+    </message>
+    <message>
+        <source>a bad attribute</source>
+        <translation>a bad attribute</translation>
+    </message>
+    <message>
+        <source>a bad attribute value</source>
+        <translation>a bad attribute value</translation>
+    </message>
+    <message>
+        <source>more than one root element</source>
+        <translation>more than one root element</translation>
+    </message>
+    <message>
+        <source>elements nested too deeply</source>
+        <translation>elements nested too deeply</translation>
+    </message>
+    <message>
+        <source>the file ends inside an element</source>
+        <translation>the file ends inside an element</translation>
+    </message>
+    <message>
+        <source>no element</source>
+        <translation>no element</translation>
+    </message>
+    <message>
+        <source>text after the root element</source>
+        <translation>text after the root element</translation>
+    </message>
+    <message>
+        <source>the installed libvirt lacks %1</source>
+        <translation>the installed libvirt lacks %1</translation>
+    </message>
+    <message>
+        <source>libvirt: %1: %2</source>
+        <translation>libvirt: %1: %2</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s description cannot be read: %1</source>
+        <translation>the domain&apos;s description cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s boot disk is of type %1, not a file or a block device</source>
+        <translation>the domain&apos;s boot disk is of type %1, not a file or a block device</translation>
+    </message>
+    <message>
+        <source>the domain %1 is running: shut it down first, e.g. %2</source>
+        <translation>the domain %1 is running: shut it down first, e.g. %2</translation>
+    </message>
+    <message>
+        <source>the domain %1 is paused: shut it down first, e.g. %2</source>
+        <translation>the domain %1 is paused: shut it down first, e.g. %2</translation>
+    </message>
+    <message>
+        <source>the domain gives its disk the format %1, but the disk is %2</source>
+        <translation>the domain gives its disk the format %1, but the disk is %2</translation>
+    </message>
+    <message>
+        <source>the device is mounted at %1: open that folder instead, or unmount it first</source>
+        <translation>the device is mounted at %1: open that folder instead, or unmount it first</translation>
+    </message>
+    <message>
+        <source>cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)</source>
+        <translation>cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)</translation>
+    </message>
+    <message>
+        <source>the %1 machine file cannot be read: %2</source>
+        <translation>the %1 machine file cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>the %1 machine has no hard disk</source>
+        <translation>the %1 machine has no hard disk</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1: %2</source>
+        <translation>the machine&apos;s disk %1: %2</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1 is not a regular file</source>
+        <translation>the machine&apos;s disk %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1 lies outside its folder and is not a disk image of the machine file&apos;s owner</source>
+        <translation>the machine&apos;s disk %1 lies outside its folder and is not a disk image of the machine file&apos;s owner</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk lies outside its folder: %1</source>
+        <translation>the machine&apos;s disk lies outside its folder: %1</translation>
     </message>
 </context>
 <context>

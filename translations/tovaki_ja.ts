@@ -40,33 +40,6 @@ Windows 95 のマシン:
 </translation>
     </message>
     <message>
-        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
-                         or a mounted FAT volume) or the disk image file
-                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
-                         PC-98 disk) of a whole-disk image; repeatable
-                         (default: with no drive given at all, C: is the
-                         current directory; a drive not given is not
-                         ready). An image is raw, an emulator&apos;s HDI, HDX or
-                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
-                         or QED, told from its bytes; the last seven are
-                         served by qemu-nbd (package qemu-utils)
-</source>
-        <translation>  --drive X=PATH         ドライブ X: をホストのフォルダ PATH (ドライブを
-                         コピーしたものか、マウントした FAT ボリューム)
-                         またはディスク イメージ ファイル PATH にします。
-                         PATH@N はディスク全体のイメージのパーティション
-                         N (1 から 4、PC-98 のディスクでは 1 から 16)
-                         です。何度でも指定できます (既定: ドライブを
-                         1 つも指定しなければ C: がカレント フォルダに
-                         なり、指定しなかったドライブは準備ができていない
-                         状態になります)。イメージの形式は raw、
-                         エミュレータの HDI、HDX、NHD のディスク、または
-                         qcow2、VDI、VHD、VHDX、VMDK、Parallels、QED で、
-                         中身から判別します。最後の 7 つは qemu-nbd
-                         (パッケージ qemu-utils) を通して読み書きします
-</translation>
-    </message>
-    <message>
         <source>  --ask-drive            when the boot drive is not given, or cannot be
                          used, ask for it in a window that offers the
                          recent drives
@@ -92,21 +65,6 @@ Windows 95 のマシン:
                          3.95 は Windows 95、3.10 は Windows 3.1 です。
                          3.95 より前ではオプション ファイルは MSDOS.W40
                          です (既定: 3.95)
-</translation>
-    </message>
-    <message>
-        <source>  --restart-command CMD  what restarting the machine runs, split into words
-                         as a shell would and run without a shell; exit
-                         status 0 means the machine is restarting (default:
-                         none; Reboot then says it cannot restart, and
-                         nothing is restarted, this computer least of all)
-</source>
-        <translation>  --restart-command CMD  マシンを再起動するときに実行するコマンド。
-                         シェルと同じように単語に分け、シェルを通さずに
-                         実行します。終了ステータス 0 はマシンが再起動中
-                         であることを表します (既定: なし。このときは
-                         [Reboot] が再起動できないことを伝え、何も
-                         再起動しません。このコンピュータも再起動しません)
 </translation>
     </message>
     <message>
@@ -189,7 +147,7 @@ From a script, with no window and no display needed:
 
 [Save] はオプションを MSDOS.SYS に書き込みます。[Reboot] は先に
 書き込み ([Save] が使えるとき)、それから再起動するかどうかを尋ねます。
-そこで [キャンセル] を押しても、書き込んだ内容は残ります。
+そこで [ｷｬﾝｾﾙ] を押しても、書き込んだ内容は残ります。
 ファイルを変える保存はどれも、置き換えるファイルを属性ごと先に
 $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history) に
 残します (ドライブごとに最新の 50 個)。--history で一覧を表示し、
@@ -198,46 +156,6 @@ $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history) に
 -c before win95.qcow2。-a before で元に戻せます)。
 
 スクリプトから (ウィンドウもディスプレイも不要):
-</translation>
-    </message>
-    <message>
-        <source>  Exit status: 0 done, --print on a drive without the options file too (it
-  prints the defaults and says so on standard error); 1 --set on a drive
-  without the file (nothing is written), --restore of a copy not kept, a
-  drive not ready or a failed write; 2 a bad argument.
-
-Examples:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (edit the disk of the powered-off machine; Reboot then starts it)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-  tovaki --drive C=win95.img --history
-  tovaki --drive C=win95.img --restore 2
-
-Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
-</source>
-        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
-  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
-  1 ファイルのないドライブでの --set (何も書き込みません)、残っていない
-  コピーの --restore、ドライブの準備ができていない、または書き込みに
-  失敗した。2 引数が正しくない。
-
-例:
-  tovaki /mnt/win95
-  tovaki --drive C=win95.img
-  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
-    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
-    起動します)
-  tovaki --drive C=/srv/win31 --windows-version 3.10
-  tovaki --drive C=win95.qcow2 --print
-  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
-  tovaki --drive C=win95.img --history
-  tovaki --drive C=win95.img --restore 2
-
-Qt 自身のオプション (-platform、-style、-display など) も使えます。
 </translation>
     </message>
     <message>
@@ -281,12 +199,137 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
         <source>%1: no copy is kept</source>
         <translation>%1: コピーは残っていません</translation>
     </message>
+    <message>
+        <source>  Exit status: 0 done, --print on a drive without the options file too (it
+  prints the defaults and says so on standard error); 1 --set on a drive
+  without the file (nothing is written), --restore of a copy not kept, a
+  drive not ready or a failed write; 2 a bad argument.
+
+Examples:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (edit the disk of the powered-off machine; Reboot then starts it)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --domain win95 --set BootMenu=1
+  tovaki ~/VirtualBox\ VMs/Windows\ 95/Windows\ 95.vbox
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
+</source>
+        <translation>  終了ステータス: 0 完了。オプション ファイルのないドライブでの --print
+  も 0 です (既定値を出力し、そのことを標準エラー出力に書きます)。
+  1 ファイルのないドライブでの --set (何も書き込みません)、残っていない
+  コピーの --restore、ドライブの準備ができていない、または書き込みに
+  失敗した。2 引数が正しくない。
+
+例:
+  tovaki /mnt/win95
+  tovaki --drive C=win95.img
+  tovaki --drive C=disk.img@1 --restart-command &quot;virsh start win95&quot;
+    (電源の切れたマシンのディスクを編集します。[Reboot] でマシンを
+    起動します)
+  tovaki --drive C=/srv/win31 --windows-version 3.10
+  tovaki --drive C=win95.qcow2 --print
+  tovaki --domain win95 --set BootMenu=1
+  tovaki ~/VirtualBox\ VMs/Windows\ 95/Windows\ 95.vbox
+  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5
+  tovaki --drive C=win95.img --history
+  tovaki --drive C=win95.img --restore 2
+
+Qt 自身のオプション (-platform、-style、-display など) も使えます。
+</translation>
+    </message>
+    <message>
+        <source>  --drive X=PATH         drive X: is the host directory PATH (a copied drive
+                         or a mounted FAT volume) or the disk image file
+                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a
+                         PC-98 disk) of a whole-disk image; repeatable
+                         (default: with no drive given at all, C: is the
+                         current directory; a drive not given is not
+                         ready). An image is raw, an emulator&apos;s HDI, HDX or
+                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels
+                         or QED, told from its bytes; the last seven are
+                         served by qemu-nbd (package qemu-utils). PATH may
+                         also be a disk or card in a reader (/dev/sdb,
+                         /dev/sdb1), opened only while it is not mounted,
+                         or a machine&apos;s file: VirtualBox (.vbox), VMware
+                         (.vmx) or 86Box (86box.cfg), whose boot disk is
+                         opened; Reboot then starts the machine with its
+                         own program (VBoxManage, vmrun, 86Box)
+</source>
+        <translation>  --drive X=PATH         ドライブ X: をホストのフォルダ PATH (ドライブを
+                         コピーしたものか、マウントした FAT ボリューム)
+                         またはディスク イメージ ファイル PATH にします。
+                         PATH@N はディスク全体のイメージのパーティション
+                         N (1 から 4、PC-98 のディスクでは 1 から 16)
+                         です。何度でも指定できます (既定: ドライブを
+                         1 つも指定しなければ C: がカレント フォルダに
+                         なり、指定しなかったドライブは準備ができていない
+                         状態になります)。イメージの形式は raw、
+                         エミュレータの HDI、HDX、NHD のディスク、または
+                         qcow2、VDI、VHD、VHDX、VMDK、Parallels、QED で、
+                         中身から判別します。最後の 7 つは qemu-nbd
+                         (パッケージ qemu-utils) を通して読み書きします。
+                         PATH はカード リーダーのディスクやカード
+                         (/dev/sdb、/dev/sdb1。マウントしていないときだけ
+                         開きます)、またはマシンのファイル (VirtualBox の
+                         .vbox、VMware の .vmx、86Box の 86box.cfg) でも
+                         よく、そのときはマシンの起動ディスクを開きます。
+                         [Reboot] はマシン自身のプログラム (VBoxManage、
+                         vmrun、86Box) でマシンを起動します
+</translation>
+    </message>
+    <message>
+        <source>  -d, --domain NAME      the boot drive is the boot disk of the libvirt
+                         domain NAME (as virsh names it), which must be shut
+                         off; Reboot then starts the domain
+</source>
+        <translation>  -d, --domain NAME      起動ドライブを libvirt のドメイン NAME (virsh と
+                         同じ名前) の起動ディスクにします。ドメインは電源が
+                         切れている必要があります。[Reboot] はドメインを
+                         起動します
+</translation>
+    </message>
+    <message>
+        <source>  -c, --connect URI      the libvirt connection of --domain (default: as
+                         virsh&apos;s, LIBVIRT_DEFAULT_URI included)
+</source>
+        <translation>  -c, --connect URI      --domain の libvirt 接続先 (既定: virsh と同じ。
+                         LIBVIRT_DEFAULT_URI も使います)
+</translation>
+    </message>
+    <message>
+        <source>  --restart-command CMD  what restarting the machine runs, split into words
+                         as a shell would and run without a shell; exit
+                         status 0 means the machine is restarting (default:
+                         the start of the domain or machine&apos;s file named;
+                         else none: Reboot then says it cannot restart, and
+                         nothing is restarted, this computer least of all)
+</source>
+        <translation>  --restart-command CMD  マシンを再起動するときに実行するコマンド。
+                         シェルと同じように単語に分け、シェルを通さずに
+                         実行します。終了ステータス 0 はマシンが再起動中
+                         であることを表します (既定: 指定したドメインや
+                         マシンのファイルの起動。それもなければなし。
+                         このときは [Reboot] が再起動できないことを伝え、
+                         何も再起動しません。このコンピュータも再起動
+                         しません)
+</translation>
+    </message>
+    <message>
+        <source>%1 is not installed here: name the command that starts the machine with --restart-command, e.g. --restart-command &quot;%2&quot;</source>
+        <translation>%1 がインストールされていません。マシンを起動するコマンドを --restart-command で指定してください (例: --restart-command &quot;%2&quot;)</translation>
+    </message>
 </context>
 <context>
     <name>DriveChooser</name>
     <message>
         <source>Which folder or disk image file is the Windows 95 drive %1? A folder may be a copied drive or a mounted FAT volume.</source>
-        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？ フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
+        <translation>Windows 95 のドライブ %1 として使うのは、どのフォルダまたはディスク イメージ ファイルですか？フォルダには、コピーしたドライブやマウントした FAT ボリュームを指定できます。</translation>
     </message>
     <message>
         <source>&amp;Recent drives:</source>
@@ -384,7 +427,7 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
 OK overwrites that change with the settings shown here; Cancel keeps it and saves nothing.</source>
         <translation>Tovaki が読み込んだあとで、ほかのプログラムが %1 を変更しました。
 
-[OK] を押すと、その変更をここに表示されている設定で上書きします。[キャンセル] を押すと、その変更を残し、何も保存しません。</translation>
+[OK] を押すと、その変更をここに表示されている設定で上書きします。[ｷｬﾝｾﾙ] を押すと、その変更を残し、何も保存しません。</translation>
     </message>
 </context>
 <context>
@@ -634,7 +677,7 @@ OK overwrites that change with the settings shown here; Cancel keeps it and save
 The dialog shows the default settings, and Save is off.</source>
         <translation>ドライブ %2 の %1 を読み取れませんでした: %3。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>%1
@@ -642,7 +685,7 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
     </message>
     <message>
         <source>Could not read %1: %2.
@@ -650,7 +693,19 @@ The dialog shows the default settings, and Save is off.</source>
 The dialog shows the default settings, and Save is off.</source>
         <translation>%1 を読み取れませんでした: %2。
 
-ダイアログには既定の設定を表示します。[Save] ボタンは使えません。</translation>
+ダイアログには既定の設定を表示します。[Save] ボタンは使用できません。</translation>
+    </message>
+    <message>
+        <source>Shut down the virtual machine or emulator that uses it, then open the image again.</source>
+        <translation>このイメージを使っている仮想マシンまたはエミュレータを終了してから、イメージを開き直してください。</translation>
+    </message>
+    <message>
+        <source>%1 on drive %2 can be read but not saved: the disk image is read-only.
+
+Make the file writable, or open a copy.</source>
+        <translation>ドライブ %2 の %1 は読み取れますが、保存はできません: ディスク イメージは読み取り専用です。
+
+ファイルを書き込み可能にするか、コピーを開いてください。</translation>
     </message>
 </context>
 <context>
@@ -661,15 +716,15 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation>%1 を保存できませんでした: %2。</translation>
+        <translation>%1 を保存できませんでした: %2</translation>
     </message>
     <message>
         <source>%1: not this user&apos;s own folder or file (a link, or another user&apos;s)</source>
-        <translation>%1: このユーザー自身のフォルダーまたはファイルではありません (リンクか、ほかのユーザーのもの)</translation>
+        <translation>%1: このユーザ自身のフォルダまたはファイルではありません (リンクか、ほかのユーザのもの)</translation>
     </message>
     <message>
         <source>there is no home folder to keep it in</source>
-        <translation>残しておくホーム フォルダーがありません</translation>
+        <translation>残しておくホーム フォルダがありません</translation>
     </message>
     <message>
         <source>%1: too many drives share one name</source>
@@ -908,7 +963,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the %1 in the disk image is damaged</source>
-        <translation>ディスク イメージの%1が壊れています</translation>
+        <translation>ディスク イメージの %1 が壊れています</translation>
     </message>
     <message>
         <source>the cluster chain of %1 in the disk image is damaged (fsck.fat can mend it)</source>
@@ -1052,7 +1107,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>its header size is smaller than the header</source>
-        <translation>ヘッダー サイズがヘッダーそのものより小さくなっています</translation>
+        <translation>ヘッダ サイズがヘッダそのものより小さくなっています</translation>
     </message>
     <message>
         <source>its data size does not match its cylinders, heads and sectors</source>
@@ -1088,7 +1143,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the FAT copies in the disk image differ (fsck.fat can mend them)</source>
-        <translation>ディスク イメージの FAT の写しが食い違っています (fsck.fat で修復できます)</translation>
+        <translation>ディスク イメージの FAT のコピーが食い違っています (fsck.fat で修復できます)</translation>
     </message>
     <message>
         <source>file&apos;s size</source>
@@ -1108,11 +1163,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>start serving the image</source>
-        <translation>イメージの提供の開始</translation>
+        <translation>イメージの提供を開始</translation>
     </message>
     <message>
         <source>describe the image</source>
-        <translation>イメージの説明</translation>
+        <translation>イメージの情報を取得</translation>
     </message>
     <message>
         <source>qemu-img did not run</source>
@@ -1124,11 +1179,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>finish its check</source>
-        <translation>検査</translation>
+        <translation>検査を完了</translation>
     </message>
     <message>
         <source>a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first</source>
-        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に一つのイメージに複製してください</translation>
+        <translation>差分 VDI イメージ (別のイメージのスナップショット) は開けません。先に 1 つのイメージに複製してください</translation>
     </message>
     <message>
         <source>a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first</source>
@@ -1148,7 +1203,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 header: %2</source>
-        <translation>%1 のヘッダー: %2</translation>
+        <translation>%1 のヘッダ: %2</translation>
     </message>
     <message>
         <source>a sector size of %1 bytes is not 256, 512, 1024 or 2048</source>
@@ -1200,7 +1255,7 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>%1 did not %2 within %3 seconds</source>
-        <translation>%1 が %3 秒以内に終わりませんでした (%2)</translation>
+        <translation>%1 が %3 秒以内に%2できませんでした</translation>
     </message>
     <message>
         <source>damaged (qemu-img check: %1)</source>
@@ -1232,11 +1287,11 @@ The dialog shows the default settings, and Save is off.</source>
     </message>
     <message>
         <source>the image has more than %1 backing files</source>
-        <translation>イメージの元になるファイルが %1 個を超えています</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が %1 個を超えています</translation>
     </message>
     <message>
         <source>the image&apos;s backing files form a loop: %1</source>
-        <translation>イメージの元になるファイルが循環しています: %1</translation>
+        <translation>イメージの元のファイル (バッキング ファイル) が循環しています: %1</translation>
     </message>
     <message>
         <source>the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)</source>
@@ -1250,12 +1305,208 @@ The dialog shows the default settings, and Save is off.</source>
         <source>takes a copy&apos;s number 1 to %1</source>
         <translation>コピーの番号 1 から %1 を指定してください</translation>
     </message>
+    <message>
+        <source>only one domain may be given</source>
+        <translation>ドメインは 1 つしか指定できません</translation>
+    </message>
+    <message>
+        <source>no domain name given</source>
+        <translation>ドメインの名前がありません</translation>
+    </message>
+    <message>
+        <source>names the connection of --domain, which is not given</source>
+        <translation>--domain の接続先ですが、--domain が指定されていません</translation>
+    </message>
+    <message>
+        <source>the device is in use by another program</source>
+        <translation>デバイスはほかのプログラムが使用中です</translation>
+    </message>
+    <message>
+        <source>not a regular file or a block device</source>
+        <translation>通常ファイルでもブロック デバイスでもありません</translation>
+    </message>
+    <message>
+        <source>on a block device, Tovaki opens raw disks only</source>
+        <translation>ブロック デバイスでは raw のディスクしか開きません</translation>
+    </message>
+    <message>
+        <source>cannot connect</source>
+        <translation>接続できません</translation>
+    </message>
+    <message>
+        <source>cannot find the domain</source>
+        <translation>ドメインが見つかりません</translation>
+    </message>
+    <message>
+        <source>it is not a domain</source>
+        <translation>ドメインの定義ではありません</translation>
+    </message>
+    <message>
+        <source>the domain has no hard disk</source>
+        <translation>ドメインにハード ディスクがありません</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s boot disk has no source</source>
+        <translation>ドメインの起動ディスクにソースがありません</translation>
+    </message>
+    <message>
+        <source>cannot read the domain&apos;s state</source>
+        <translation>ドメインの状態を読めません</translation>
+    </message>
+    <message>
+        <source>cannot read the domain&apos;s description</source>
+        <translation>ドメインの定義を読めません</translation>
+    </message>
+    <message>
+        <source>cannot start the domain</source>
+        <translation>ドメインを起動できません</translation>
+    </message>
+    <message>
+        <source>it describes no machine</source>
+        <translation>マシンが記述されていません</translation>
+    </message>
+    <message>
+        <source>its disk is registered outside the file (in VirtualBox.xml)</source>
+        <translation>ディスクがファイルの外 (VirtualBox.xml) に登録されています</translation>
+    </message>
+    <message>
+        <source>the file is larger than Tovaki reads</source>
+        <translation>ファイルが Tovaki が読む大きさを超えています</translation>
+    </message>
+    <message>
+        <source>not a machine file</source>
+        <translation>マシンのファイルではありません</translation>
+    </message>
+    <message>
+        <source>an unterminated processing instruction</source>
+        <translation>処理命令が閉じていません</translation>
+    </message>
+    <message>
+        <source>an unterminated comment</source>
+        <translation>コメントが閉じていません</translation>
+    </message>
+    <message>
+        <source>an unterminated CDATA section</source>
+        <translation>CDATA セクションが閉じていません</translation>
+    </message>
+    <message>
+        <source>a document type declaration, which Tovaki does not read</source>
+        <translation>文書型宣言があります (Tovaki は読みません)</translation>
+    </message>
+    <message>
+        <source>a bad end tag</source>
+        <translation>終了タグが正しくありません</translation>
+    </message>
+    <message>
+        <source>an end tag that does not match</source>
+        <translation>終了タグが開始タグと一致しません</translation>
+    </message>
+    <message>
+        <source>a bad start tag</source>
+        <translation>開始タグが正しくありません</translation>
+    </message>
+    <message>
+        <source>too many elements</source>
+        <translation>要素が多すぎます</translation>
+    </message>
+    <message>
+        <source>an unterminated start tag</source>
+        <translation>開始タグが閉じていません</translation>
+    </message>
+    <message>
+        <source>a bad attribute</source>
+        <translation>属性が正しくありません</translation>
+    </message>
+    <message>
+        <source>a bad attribute value</source>
+        <translation>属性の値が正しくありません</translation>
+    </message>
+    <message>
+        <source>more than one root element</source>
+        <translation>ルート要素が複数あります</translation>
+    </message>
+    <message>
+        <source>elements nested too deeply</source>
+        <translation>要素の入れ子が深すぎます</translation>
+    </message>
+    <message>
+        <source>the file ends inside an element</source>
+        <translation>要素の途中でファイルが終わっています</translation>
+    </message>
+    <message>
+        <source>no element</source>
+        <translation>要素がありません</translation>
+    </message>
+    <message>
+        <source>text after the root element</source>
+        <translation>ルート要素の後にテキストがあります</translation>
+    </message>
+    <message>
+        <source>the installed libvirt lacks %1</source>
+        <translation>インストールされている libvirt には %1 がありません</translation>
+    </message>
+    <message>
+        <source>libvirt: %1: %2</source>
+        <translation>libvirt のエラー: %1: %2</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s description cannot be read: %1</source>
+        <translation>ドメインの定義を読めません: %1</translation>
+    </message>
+    <message>
+        <source>the domain&apos;s boot disk is of type %1, not a file or a block device</source>
+        <translation>ドメインの起動ディスクの種類が %1 で、ファイルでもブロック デバイスでもありません</translation>
+    </message>
+    <message>
+        <source>the domain %1 is running: shut it down first, e.g. %2</source>
+        <translation>ドメイン %1 は実行中です。先に停止してください (例: %2)</translation>
+    </message>
+    <message>
+        <source>the domain %1 is paused: shut it down first, e.g. %2</source>
+        <translation>ドメイン %1 は一時停止中です。先に停止してください (例: %2)</translation>
+    </message>
+    <message>
+        <source>the domain gives its disk the format %1, but the disk is %2</source>
+        <translation>ドメインはディスクの形式を %1 としていますが、ディスクは %2 です</translation>
+    </message>
+    <message>
+        <source>the device is mounted at %1: open that folder instead, or unmount it first</source>
+        <translation>デバイスは %1 にマウントされています。そのフォルダを開くか、先にアンマウントしてください</translation>
+    </message>
+    <message>
+        <source>cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)</source>
+        <translation>デバイスを開けません: %1 (ユーザがディスクを使うには、disk グループに属するか、udisks から与えられる必要があります)</translation>
+    </message>
+    <message>
+        <source>the %1 machine file cannot be read: %2</source>
+        <translation>%1 のマシンのファイルを読めません: %2</translation>
+    </message>
+    <message>
+        <source>the %1 machine has no hard disk</source>
+        <translation>%1 のマシンにハード ディスクがありません</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1: %2</source>
+        <translation>マシンのディスク %1: %2</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1 is not a regular file</source>
+        <translation>マシンのディスク %1 は通常ファイルではありません</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk %1 lies outside its folder and is not a disk image of the machine file&apos;s owner</source>
+        <translation>マシンのディスク %1 はマシンのフォルダの外にあり、マシンのファイルの所有者のディスク イメージではありません</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s disk lies outside its folder: %1</source>
+        <translation>マシンのディスクはマシンのフォルダの外にあります: %1</translation>
+    </message>
 </context>
 <context>
     <name>vcl</name>
     <message>
         <source>Unknown error</source>
-        <translation>不明なエラーです。</translation>
+        <translation>不明なエラーです</translation>
     </message>
 </context>
 <context>

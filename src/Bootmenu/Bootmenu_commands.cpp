@@ -71,7 +71,10 @@ void TMultPageDlg::BitBtn1Click(QObject*) {
                                      vcl::mbOK | vcl::mbCancel, 0);
   if (answer == vcl::mrCancel) return;
   if (win::ExitWindows(win::EW_REBOOTSYSTEM, 0) == 0) {
-    const QByteArray text = tr("再起動できません").toUtf8();
+    QString shown = tr("再起動できません");
+    // How a restart becomes possible, when the host knows.
+    if (!win::RestartHint().empty()) shown += QStringLiteral("\n\n") + QString::fromStdString(win::RestartHint());
+    const QByteArray text = shown.toUtf8();
     const QByteArray caption = tr("Warning").toUtf8();
     vcl::Application->MessageBox(text.constData(), caption.constData(), win::MB_ICONSTOP);
   }

@@ -20,7 +20,6 @@
 #include "app/command_line.h"
 #include "app/host_options.h"
 #include "app/script_mode.h"
-#include "platform/dos/reason.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -53,8 +52,6 @@ int main(int argc, char** argv) {
   // The C library's messages (strerror) in the user's language; in English
   // they need no locale loaded, which was a third of a --print.
   if (!win::TextsAsWrittenSuffice()) std::setlocale(LC_ALL, "");
-  // The drives' own lines on standard error read as ours do.
-  dos::SetReasonReader(&win::ReasonText);
   auto read = app::ParseCommandLine(argc, argv);
   if (const auto* end = std::get_if<app::CommandLineEnd>(&read)) return app::Finish(*end);
   const auto& options = std::get<app::CommandLine>(read);

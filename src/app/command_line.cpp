@@ -57,6 +57,8 @@ constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
     "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
     "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
     "  tovaki --drive C=win95.qcow2 --print\n"
+    "  tovaki --domain win95 --set BootMenu=1\n"
+    "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
     "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
     "  tovaki --drive C=win95.img --history\n"
     "  tovaki --drive C=win95.img --restore 2\n"
@@ -74,8 +76,8 @@ constexpr const char* kVersion =
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set, History,
-  Restore, QtOption
+  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set,
+  History, Restore, QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -95,7 +97,22 @@ constexpr Option kOptions[] = {
          "                         ready). An image is raw, an emulator's HDI, HDX or\n"
          "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
          "                         or QED, told from its bytes; the last seven are\n"
-         "                         served by qemu-nbd (package qemu-utils)\n")},
+         "                         served by qemu-nbd (package qemu-utils). PATH may\n"
+         "                         also be a disk or card in a reader (/dev/sdb,\n"
+         "                         /dev/sdb1), opened only while it is not mounted,\n"
+         "                         or a machine's file: VirtualBox (.vbox), VMware\n"
+         "                         (.vmx) or 86Box (86box.cfg), whose boot disk is\n"
+         "                         opened; Reboot then starts the machine with its\n"
+         "                         own program (VBoxManage, vmrun, 86Box)\n")},
+    {"domain", Kind::Domain, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
+         "                         domain NAME (as virsh names it), which must be shut\n"
+         "                         off; Reboot then starts the domain\n")},
+    {"connect", Kind::Connect, true,
+     QT_TRANSLATE_NOOP("CommandLine",
+         "  -c, --connect URI      the libvirt connection of --domain (default: as\n"
+         "                         virsh's, LIBVIRT_DEFAULT_URI included)\n")},
     {"ask-drive", Kind::AskDrive, false,
      QT_TRANSLATE_NOOP("CommandLine",
          "  --ask-drive            when the boot drive is not given, or cannot be\n"
@@ -115,7 +132,8 @@ constexpr Option kOptions[] = {
          "  --restart-command CMD  what restarting the machine runs, split into words\n"
          "                         as a shell would and run without a shell; exit\n"
          "                         status 0 means the machine is restarting (default:\n"
-         "                         none; Reboot then says it cannot restart, and\n"
+         "                         the start of the domain or machine's file named;\n"
+         "                         else none: Reboot then says it cannot restart, and\n"
          "                         nothing is restarted, this computer least of all)\n")},
     {"", Kind::EndOfOptions, false,
      QT_TRANSLATE_NOOP("CommandLine",
@@ -368,6 +386,7 @@ class Reader {
   CommandLine m_;
   std::optional<CommandLineEnd> held_;
   bool pathGiven_ = false;
+  std::string connectShown_;  // --connect as given, for its fault
 };
 
 std::variant<CommandLine, CommandLineEnd> Reader::read() {
@@ -444,7 +463,10 @@ std::optional<CommandLineEnd> Reader::readOption(int& i) {
     name = body.substr(0, eq);
     inlineValue = body.substr(eq + 1);
   }
-  const Option* option = arg == "-h" ? Find("help", true) : Find(name, doubleDash);
+  const Option* option = arg == "-h"   ? Find("help", true)
+                         : arg == "-d" ? Find("domain", true)
+                         : arg == "-c" ? Find("connect", true)
+                                       : Find(name, doubleDash);
   if (!option) {
     hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
     return std::nullopt;
@@ -525,6 +547,20 @@ void Reader::apply(const Option& option, std::string_view name, bool valueInline
     case Kind::Help: hold({0, Usage(), {}}); break;
     case Kind::Version: hold({0, kVersion, {}}); break;
     case Kind::Drive: addDrive(value, shown); break;
+    case Kind::Domain:
+      if (!m_.domainShown.empty()) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "only one domain may be given")));
+      } else if (value.empty()) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "no domain name given")));
+      } else {
+        m_.domain = value;
+        m_.domainShown = shown;
+      }
+      break;
+    case Kind::Connect:
+      m_.connect = value;
+      connectShown_ = shown;
+      break;
     case Kind::AskDrive: m_.askDrive = true; break;
     case Kind::BootDrive:
       if (host::ParseDriveLetter(value, m_.bootLetter)) {
@@ -569,6 +605,17 @@ void Reader::apply(const Option& option, std::string_view name, bool valueInline
 // a word. Any other drive that cannot be used ends the program.
 std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
   if (held_) return *held_;
+  if (!connectShown_.empty() && m_.domainShown.empty()) {
+    return Bad({connectShown_, QT_TRANSLATE_NOOP("reason", "names the connection of --domain, which is not given")});
+  }
+  // A domain's boot disk is a drive given already.
+  if (!m_.domainShown.empty()) {
+    for (const auto& d : m_.drives) {
+      if (d.letter != m_.bootLetter) continue;
+      const char letter[] = {d.letter, 0};
+      return Bad({m_.domainShown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})});
+    }
+  }
   for (const auto& d : m_.drives) {
     if (!d.refused.empty() && !(m_.askDrive && d.letter == m_.bootLetter)) return Bad({d.shown, d.refused});
   }

@@ -25,6 +25,13 @@ struct DriveMapping {
   std::string given;  // PATH as written
   std::string refused;  // why PATH cannot be the drive; empty when it can
   bool lonePath = false;  // given as the lone PATH, not with --drive
+  std::string format;  // the format the machine gives the disk ("raw", "qcow2"); "" when any will do
+  // PATH was a machine's file (.vbox, .vmx, 86box.cfg) naming the disk:
+  // how its own program starts it, and whether the disk lies outside the
+  // machine's folder.
+  std::vector<std::string> start;
+  bool outside = false;
+  std::string machineFile;  // that file, resolved: what is remembered among the recent drives
 };
 
 // --print, --set KEY=VALUE, --history and --restore [N].
@@ -48,6 +55,11 @@ struct CommandLine {
   bool restartGiven = false;
   std::vector<std::string> restart;
   ScriptRequest script;
+  // --domain NAME and --connect URI: a libvirt domain's boot disk is the
+  // boot drive ("" URI: libvirt's default).
+  std::string domain;
+  std::string domainShown;  // "--domain NAME" as written
+  std::string connect;
   // What goes on to Qt: the program's name, then Qt's own options.
   std::vector<char*> qtArguments;
   // A style named with -style (the classic look then stands back).

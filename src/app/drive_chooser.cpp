@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "bootopts/options_file.h"
@@ -92,18 +95,42 @@ QString DriveChooser::Path() const {
   return path;
 }
 
+namespace {
+
+// The path picked in a file dialog, or "" when none was. Qt's own dialog
+// (where the desktop offers none of its own) gives its detail columns
+// fixed widths, too narrow for a size, a date or a type in Japanese
+// ("64.…MiB"): each is fitted to its content whenever a folder has been
+// read, and the name keeps what is left.
+QString Pick(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (view && model) {
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+      for (int column = 1; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
+    });
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
 void DriveChooser::browseFolder() {
-  const QString dir = QFileDialog::getExistingDirectory(this, QCoreApplication::translate("DriveChooser", "Windows 95 drive folder"), Path());
+  QFileDialog dialog(this, QCoreApplication::translate("DriveChooser", "Windows 95 drive folder"), Path());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QString dir = Pick(dialog);
   if (dir.isEmpty()) return;
   path_->setText(dir);
   accept();
 }
 
 void DriveChooser::browseImage() {
-  const QString file = QFileDialog::getOpenFileName(
-      this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
-      QCoreApplication::translate("DriveChooser", "Disk images (%1);;All files (*)")
-          .arg(QString::fromLatin1(dos::fat::DiskImageGlobs())));
+  QFileDialog dialog(this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
+                     QCoreApplication::translate("DriveChooser", "Disk images (%1);;All files (*)")
+                         .arg(QString::fromLatin1(dos::fat::DiskImageGlobs())));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QString file = Pick(dialog);
   if (file.isEmpty()) return;
   path_->setText(file);
   accept();
@@ -122,6 +149,16 @@ void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const 
                        QCoreApplication::translate("DriveChooser", "Drive %1 cannot be %2: %3.")
                            .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path,
                                 win::ShownReason(reason)));
+}
+
+// DOS's answer to a search for the options file this machine's Windows
+// keeps in the root of drive letter: 0 when it is there; name: its name.
+int16_t FindOptionsFile(char letter, QString& name) {
+  const std::string file =
+      bootopts::OptionsFileFor(bootopts::WindowsVersion::FromWord(win::GetVersion()), letter, false);
+  name = QString::fromLatin1(file.substr(3));  // after "C:\"
+  dos::SearchRec rec;
+  return dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
 }
 
 }  // namespace
@@ -146,12 +183,8 @@ bool ChooseDrive(char letter) {
       SayCannotBe(chooser, path, letter, reason);
       continue;
     }
-    // The file this machine's Windows would keep in the drive's root.
-    const std::string file =
-        bootopts::OptionsFileFor(bootopts::WindowsVersion::FromWord(win::GetVersion()), letter, false);
-    const QString name = QString::fromLatin1(file.substr(3));  // after "C:\"
-    dos::SearchRec rec;
-    const int16_t found = dos::FindFile(file.c_str(), dos::faAnyFile & ~dos::faDirectory & ~dos::faVolumeID, rec);
+    QString name;
+    const int16_t found = FindOptionsFile(letter, name);
     // Only a file that is surely not there is named: a drive that cannot
     // be read now says why once the dialog is created.
     if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
@@ -166,14 +199,20 @@ bool ChooseDrive(char letter) {
         continue;
       }
     }
-    RememberDrive(QString::fromStdString(ResolvedDrivePath(path.toStdString())));
+    // Only a drive that opened with its options file is one to offer
+    // again: not one in use, nor one opened anyway without the file.
+    if (found == 0) RememberDrive(QString::fromStdString(ResolvedDrivePath(path.toStdString())));
     return true;
   }
 }
 
 bool SettleBootDrive() {
   if (const auto letter = DriveToAsk()) return ChooseDrive(*letter);
-  if (const auto given = AskedDrivePath()) RememberDrive(QString::fromStdString(*given));
+  QString name;
+  const auto given = AskedDrivePath();
+  if (given && FindOptionsFile(static_cast<char>('A' + dos::GetBootDrive() - 1), name) == 0) {
+    RememberDrive(QString::fromStdString(*given));
+  }
   return true;
 }
 

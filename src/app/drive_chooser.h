@@ -19,14 +19,16 @@ namespace host {
 
 // Asks until drive `letter` is mapped to a folder or a disk image the user
 // chose (a choice without the options file in its root is named as such,
-// to choose again or open anyway), and remembers it. False when the user
+// to choose again or open anyway), and remembers it when it opened with the
+// options file. False when the user
 // cancelled: nothing is mapped and nothing written. When the drive given at
 // start could not be used (RefusedBootDrive), the reason is shown first.
 bool ChooseDrive(char letter);
 
 // Start-up's step after ConfigureMachine: with --ask-drive, asks for the
 // boot drive when it was not given (false when the user cancelled), or
-// remembers the one given (a file manager's file).
+// remembers the one given (a file manager's file) when it opened with the
+// options file.
 bool SettleBootDrive();
 
 // "PATH has no MSDOS.SYS in its root: ...", the word for a drive without

@@ -20,11 +20,16 @@
 #include "app/command_line.h"
 #include "app/testing.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/disk_kind.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/hostdir_drive.h"
 #include "platform/dos/image_drive.h"
+#include "platform/dos/machine/libvirt_domain.h"
+#include "platform/dos/machine/machine_file.h"
 #include "platform/dos/reason.h"
+#include "platform/dos/vm/qemu_tools.h"
 #include "platform/win/restart.h"
+#include "platform/win/text.h"
 #include "platform/win/version.h"
 
 namespace host {
@@ -82,8 +87,25 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
       mapping.partition = 0;
       return true;
     }
-    if (S_ISREG(st.st_mode)) {
-      if (::access(path.c_str(), R_OK) != 0) {
+    // A virtual machine's own file: the way to its disk.
+    if (const auto kind = dos::machine::MachineKindOf(path);
+        S_ISREG(st.st_mode) && kind != dos::machine::MachineKind::None) {
+      auto machine = dos::machine::ReadMachineFile(path, kind);
+      if (!machine.ok()) {
+        reason = machine.result.reason;
+        return false;
+      }
+      mapping.path = machine.value.disk;
+      mapping.image = true;
+      mapping.partition = 0;
+      mapping.start = machine.value.start;
+      mapping.outside = machine.value.outside;
+      if (!Resolved(path, mapping.machineFile, reason)) return false;
+      return true;
+    }
+    // A block device is a whole disk, or one partition of it, in a reader.
+    if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+      if (S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) != 0) {
         reason = std::strerror(errno);
         return false;
       }
@@ -102,7 +124,7 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
     const std::string file = path.substr(0, at);
     const std::string n = path.substr(at + 1);
     struct stat fst {};
-    if (::stat(file.c_str(), &fst) == 0 && S_ISREG(fst.st_mode)) {
+    if (::stat(file.c_str(), &fst) == 0 && (S_ISREG(fst.st_mode) || S_ISBLK(fst.st_mode))) {
       const bool digits =
           !n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
       const int number = digits ? std::stoi(n) : 0;
@@ -110,7 +132,7 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
         reason = QT_TRANSLATE_NOOP("reason", "the partition after @ must be 1 to 4 (1 to 16 on a PC-98 disk)");
         return false;
       }
-      if (::access(file.c_str(), R_OK) != 0) {
+      if (S_ISREG(fst.st_mode) && ::access(file.c_str(), R_OK) != 0) {
         reason = std::strerror(errno);
         return false;
       }
@@ -126,24 +148,50 @@ bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& rea
 
 namespace {
 
-// The mapping as a PATH again (FILE@N for a partition).
+// The mapping as a PATH again (FILE@N for a partition; a machine's file
+// as itself, so that opening it again finds its start too).
 std::string PathOf(const app::DriveMapping& mapping) {
+  if (!mapping.machineFile.empty()) return mapping.machineFile;
   return mapping.partition ? mapping.path + "@" + std::to_string(mapping.partition) : mapping.path;
 }
+
+// Why the disk is not in the format its machine gives it ("" when it is, or
+// the machine gives none): the machine would read the bytes otherwise than
+// we do, and a save would change what it never sees.
+std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive) {
+  if (mapping.format.empty()) return {};
+  const std::string found = dos::ImageFormatOf(drive);
+  if (found == mapping.format) return {};
+  std::string foundName = found;
+  for (const auto& kind : dos::fat::kDiskKinds) {
+    if (kind.qemuDriver && found == kind.qemuDriver) foundName = kind.name;
+  }
+  return dos::ReasonWith(dos::kReasonDomainFormat, {mapping.format, foundName});
+}
+
+std::vector<std::string> g_notices;
 
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
 std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
+  if (mapping.outside) {
+    // Said before anything is read or written: the user may not expect
+    // the machine's file to lead elsewhere.
+    const std::string notice = dos::ReasonWith(dos::kReasonMachineDiskOutside, {mapping.path});
+    std::fprintf(stderr, "tovaki: %s: %s\n", mapping.shown.c_str(), win::ReasonText(notice).c_str());
+    g_notices.push_back(notice);
+  }
   auto opened = dos::OpenImageDrive(mapping.path, mapping.partition);
   std::unique_ptr<dos::Drive> drive = std::move(opened.value);
   if (!drive) {
     const std::string& why = opened.result.reason;
     reason = why.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : why;
-  } else if (dos::WasInUseAtOpen(*drive)) {
-    // It opens all the same, and every access to it says why it fails.
-    std::fprintf(stderr, "tovaki: %c: %s: %s\n", mapping.letter, mapping.path.c_str(),
-                 dos::ReasonAsShown(dos::kImageInUseReason).c_str());
+  } else if (std::string formatFault = SameFormat(mapping, *drive); !formatFault.empty()) {
+    reason = formatFault;
+    drive.reset();
   }
+  // An image in use opens all the same: every access to it says why it
+  // fails, so the read that fails is the one line.
   return drive;
 }
 
@@ -153,6 +201,27 @@ bool Mount(const app::DriveMapping& mapping, std::string& reason) {
   if (!drive) return false;
   dos::MountDrive(mapping.letter, std::move(drive));
   return true;
+}
+
+// The boot drive as the domain of --domain has it: its boot disk, or why
+// it cannot be the drive.
+app::DriveMapping DomainDrive(const app::CommandLine& options) {
+  app::DriveMapping mapping{};
+  mapping.letter = options.bootLetter;
+  mapping.shown = options.domainShown;
+  mapping.given = options.domain;
+  auto disk = dos::machine::FindDomainDisk(options.connect, options.domain);
+  if (!disk.ok()) {
+    mapping.refused = disk.result.reason;
+    return mapping;
+  }
+  std::string reason;
+  if (!ParseDrive(std::string(1, mapping.letter) + "=" + disk.value.source, mapping, reason)) {
+    mapping.refused = reason;
+  }
+  mapping.shown = options.domainShown;
+  mapping.format = disk.value.format;
+  return mapping;
 }
 
 // The boot drive, when --ask-drive wants it chosen before the dialog, or
@@ -236,7 +305,11 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
   return true;
 }
 
+const std::vector<std::string>& MachineNotices() { return g_notices; }
+
 void ResetMachine() {
+  g_notices.clear();
+  win::SetRestartHint({});
   g_driveToAsk.reset();
   g_askedPath.reset();
   g_refused.reset();
@@ -244,17 +317,22 @@ void ResetMachine() {
   dos::SetBootDrive('C');
   win::SetReportedVersion(3, 95);
   win::SetRestartCommand({});
+  win::SetRestartAction({});
 }
 
 std::optional<int> ApplyMachine(const app::CommandLine& options) {
   std::vector<app::DriveMapping> drives = options.drives;
   char bootLetter = options.bootLetter;
+  if (!options.domainShown.empty()) drives.push_back(DomainDrive(options));
   const auto mayAskInstead = [&](const app::DriveMapping& d) { return options.askDrive && d.letter == bootLetter; };
   // Every option is sound: now set up the machine.
   dos::UnmountAllDrives();
   g_driveToAsk.reset();
   g_askedPath.reset();
   g_refused.reset();
+  g_notices.clear();
+  win::SetRestartHint({});
+  std::vector<std::string> machineStart;
   bool haveBoot = false;
   const auto letterGiven = [&](char letter) {
     return std::any_of(drives.begin(), drives.end(), [&](const app::DriveMapping& o) { return o.letter == letter; });
@@ -280,6 +358,7 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
     dos::MountDrive(d.letter, std::move(drive));
     if (d.letter == bootLetter) {
       haveBoot = true;
+      machineStart = d.start;
       if (options.askDrive) g_askedPath = PathOf(d);
     }
   }
@@ -294,7 +373,28 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
   }
   dos::SetBootDrive(bootLetter);
   win::SetReportedVersion(options.major, options.minor);
-  if (options.restartGiven) win::SetRestartCommand(options.restart);
+  if (options.restartGiven) {
+    win::SetRestartCommand(options.restart);
+  } else if (!options.domainShown.empty()) {
+    win::SetRestartAction([uri = options.connect, name = options.domain] {
+      const dos::Result r = dos::machine::StartDomain(uri, name);
+      if (!r.ok()) std::fprintf(stderr, "tovaki: %s: %s\n", name.c_str(), win::ReasonText(r.reason).c_str());
+      return r.ok();
+    });
+  } else if (!machineStart.empty()) {
+    // The machine's own program starts it, when it is installed; else
+    // the refused restart says how to name one.
+    if (!dos::vm::FindProgram(machineStart.front().c_str()).empty()) {
+      win::SetRestartCommand(machineStart);
+    } else {
+      std::string command;
+      for (const auto& word : machineStart) command += (command.empty() ? "" : " ") + dos::machine::ShellWord(word);
+      win::SetRestartHint(dos::ReasonWith(
+          win::TranslatedText("CommandLine", "%1 is not installed here: name the command that starts the machine with "
+                                             "--restart-command, e.g. --restart-command \"%2\""),
+          {machineStart.front(), command}));
+    }
+  }
   return std::nullopt;
 }
 

@@ -68,4 +68,8 @@ std::string ResolvedDrivePath(const std::string& path);
 // False with reason when a quote is left open or text ends in a backslash.
 bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, std::string& reason);
 
+// After ApplyMachine: what the user is told before anything is written
+// (a machine's disk outside its folder), each a reason (dos/reason.h).
+const std::vector<std::string>& MachineNotices();
+
 }  // namespace host

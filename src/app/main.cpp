@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   vcl::Application->SetTitle(QStringLiteral("Tovaki"));
   vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
   vcl::Application->CreateForm(MultPageDlg);
+  app::ReportMachineNotices();
   // A drive a file manager handed over is expected to be a Windows 95 one.
   app::ReportUnreadOptions(host::AskedDrivePath().has_value());
   vcl::Application->Run();

@@ -22,7 +22,9 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "app/command_line.h"
+#include "platform/dos/image_drive.h"
 #include "app/drive_chooser.h"
+#include "app/host_options.h"
 #include "platform/vcl/application.h"
 #include "platform/win/language.h"
 #include "platform/win/msgbox.h"
@@ -166,33 +168,53 @@ void ReportUnreadOptions(bool missingToo) {
   const auto& unread = win::LastUnreadFile();
   if (!vcl::Application) return;
   const bool missing = !unread && missingToo && bootopts::OptionsFileMissing();
-  if (!unread && !missing) return;
   char letter = 0;
   std::string rest;
   const std::string file = unread ? unread->file : std::string(bootopts::OptionsFileName);
   const dos::Drive* drive = dos::SplitDosPath(file, letter, rest) ? dos::DriveAt(letter) : nullptr;
+  const QString driveName =
+      drive ? QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter), QString::fromStdString(drive->describe()))
+            : QString();
   QString text;
   if (missing) {
     const QString place = drive ? QString::fromStdString(drive->describe())
                                 : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
     text = QCoreApplication::translate("Tovaki", "%1\n\nThe dialog shows the default settings, and Save is off.")
                .arg(host::NoOptionsFileText(place, QString::fromStdString(rest).remove(u'\\')));
-  } else if (drive) {
-    const QString driveName =
-        QStringLiteral("%1: (%2)").arg(QChar::fromLatin1(letter), QString::fromStdString(drive->describe()));
+  } else if (unread && drive) {
     text = QCoreApplication::translate("Tovaki",
                                        "Could not read %1 on drive %2: %3.\n\n"
                                        "The dialog shows the default settings, and Save is off.")
                .arg(QString::fromStdString(unread->file), driveName, win::ShownReason(unread->reason));
-  } else {
+    if (unread->reason == dos::kImageInUseReason) {
+      text += QStringLiteral("\n\n") +
+              QCoreApplication::translate(
+                  "Tovaki", "Shut down the virtual machine or emulator that uses it, then open the image again.");
+    }
+  } else if (unread) {
     // No drive to describe: the reason names it ("drive C: is not mapped").
     text = QCoreApplication::translate("Tovaki",
                                        "Could not read %1: %2.\n\n"
                                        "The dialog shows the default settings, and Save is off.")
                .arg(QString::fromStdString(unread->file), win::ShownReason(unread->reason));
+  } else if (drive && dos::IsReadOnlyImage(*drive) && !bootopts::OptionsFileMissing()) {
+    // Read, but a Save would fail only after the user's editing.
+    text = QCoreApplication::translate("Tovaki",
+                                       "%1 on drive %2 can be read but not saved: the disk image is read-only.\n\n"
+                                       "Make the file writable, or open a copy.")
+               .arg(QString::fromStdString(file), driveName);
   }
+  if (text.isEmpty()) return;
   vcl::Application->MessageBox(text.toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONWARNING);
+}
+
+void ReportMachineNotices() {
+  if (!vcl::Application || host::MachineNotices().empty()) return;
+  QStringList lines;
+  for (const std::string& notice : host::MachineNotices()) lines << win::ShownReason(notice);
+  vcl::Application->MessageBox(lines.join(u'\n').toUtf8().constData(),
+                               vcl::Application->Title().toUtf8().constData(), win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 }  // namespace app

@@ -34,9 +34,16 @@ void DisplayOpened();
 // After the dialog is created and before the run: when the options file
 // exists but could not be read, a warning box (caption the application's
 // title) names the drive, the file and the reason, and says that the
-// defaults are shown and Save is off. A missing file says nothing, unless
-// missingToo (a drive a file manager handed over: the user expects one):
-// then the box says that the drive has no options file.
+// defaults are shown and Save is off; an image in use says what to do
+// about it. A missing file says nothing, unless missingToo (a drive a file
+// manager handed over: the user expects one): then the box says that the
+// drive has no options file. A file read from an image the user cannot
+// write is named too, before any editing that Save could not keep.
 void ReportUnreadOptions(bool missingToo = false);
+
+// After the dialog is created and before the run: what the user is told
+// before anything is written (host::MachineNotices: a machine's disk
+// outside its folder), in one information box; nothing when there is none.
+void ReportMachineNotices();
 
 }  // namespace app

@@ -10,14 +10,19 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/testing.h"
@@ -25,6 +30,7 @@
 #include "platform/dos/drive.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"
+#include "platform/win/language.h"
 #include "platform/win/version.h"
 
 namespace {
@@ -34,7 +40,7 @@ using dostest::Shell;
 
 // What one step of the user sees: the window on top, and its text.
 struct Seen {
-  QString kind;  // "chooser" or "box"
+  QString kind;  // "chooser", "box" or another window's class
   QString text;  // the box's text; the chooser's field
   bool fieldFocused = false;
   QStringList recent;
@@ -66,13 +72,14 @@ class Chooser : public ::testing::Test {
       if (auto* box = qobject_cast<QMessageBox*>(top)) {
         s.kind = QStringLiteral("box");
         s.text = box->text();
-      } else {
+      } else if (auto* field = top->findChild<QLineEdit*>(QStringLiteral("path"))) {
         s.kind = QStringLiteral("chooser");
-        auto* field = top->findChild<QLineEdit*>(QStringLiteral("path"));
         s.text = field->text();
         s.fieldFocused = QApplication::focusWidget() == field;
         auto* list = top->findChild<QListWidget*>(QStringLiteral("recent"));
         for (int i = 0; i < list->count(); ++i) s.recent << list->item(i)->text();
+      } else {
+        s.kind = QString::fromLatin1(top->metaObject()->className());
       }
       seen_.push_back(s);
       answered_ = top;
@@ -172,6 +179,92 @@ TEST_F(Chooser, WithoutTheOptionsFileItSaysSoToChooseAgainOrOpenAnyway) {
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("no MSDOS.W40"))) << seen_[1].text.toStdString();
   EXPECT_EQ(dos::DriveAt('C')->describe(), good);
+}
+
+// Only a drive that opened with its options file is offered again: not one
+// opened anyway without it, nor an image a running machine holds, whether
+// chosen in the window or handed over by a file manager.
+TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
+  const std::string empty = makeDrive("empty", false);
+  ASSERT_TRUE(choose({Type(empty), Press(QStringLiteral("Open Anyway"))}));
+  EXPECT_EQ(dos::DriveAt('C')->describe(), empty);
+  EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
+
+  const std::string image = drives_.file("held.img");
+  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) + " >/dev/null && printf "
+                  "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
+                  Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
+            0);
+  auto machine = std::make_unique<testutil::HeldLikeQemu>(image);
+  ASSERT_TRUE(machine->held());
+  host::ResetMachine();
+  seen_.clear();
+  answered_ = nullptr;
+  EXPECT_TRUE(choose({Type(image)}));
+  EXPECT_EQ(seen_.size(), 1u) << "the dialog says why it cannot read it";
+  EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
+
+  const std::string good = makeDrive("good", true);
+  for (const std::string& given : {empty, image, good}) {
+    SCOPED_TRACE(given);
+    host::ResetMachine();
+    std::string arg0 = "tovaki", ask = "--ask-drive", path = given;
+    char* argv[] = {arg0.data(), ask.data(), path.data(), nullptr};
+    int argc = 3;
+    ASSERT_EQ(host::ConfigureMachine(argc, argv), std::nullopt);
+    ASSERT_TRUE(host::SettleBootDrive());
+  }
+  machine.reset();
+  EXPECT_EQ(host::RecentDrives(), QStringList{QString::fromStdString(good)});
+}
+
+// Qt's own file dialog at its default size shows each detail of an image
+// whole (its size, type and date), in English and in Japanese.
+TEST_F(Chooser, TheFileDialogsColumnsFitWhatTheyShow) {
+  const std::string image = drives_.file("win95.img");
+  ASSERT_EQ(Shell("truncate -s 64M " + Quote(image)), 0);
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("ja")}) {
+    SCOPED_TRACE(language.toStdString());
+    win::LoadUiTranslation(language);
+    seen_.clear();
+    answered_ = nullptr;
+    std::vector<std::pair<int, int>> widths;  // each detail column: its width, its content's
+    const auto browse = [&](QWidget* chooser) {
+      chooser->findChild<QLineEdit*>(QStringLiteral("path"))->setText(QString::fromStdString(drives_.path()));
+      for (auto* b : chooser->findChildren<QPushButton*>())
+        if (b->text().contains(QStringLiteral("&I"), Qt::CaseInsensitive)) QTimer::singleShot(0, b, &QPushButton::click);
+    };
+    const auto look = [&](QWidget* dialog) {
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      // The image's details come in with the folder's reading, and the
+      // columns are fitted at its end, queued after them.
+      const auto detailsIn = [&] {
+        const QModelIndex size = view->model()->index(0, 1, view->rootIndex());
+        return size.isValid() && !size.data().toString().isEmpty();
+      };
+      if (view && QTest::qWaitFor(detailsIn)) {
+        QCoreApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (int c = 1; c < view->header()->count(); ++c) {
+          if (view->isColumnHidden(c)) continue;
+          int content = 0;
+          for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex at = view->model()->index(r, c, view->rootIndex());
+            content = std::max(content, view->itemDelegateForIndex(at)->sizeHint(option, at).width());
+          }
+          widths.emplace_back(view->columnWidth(c), content);
+        }
+      }
+      QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+      // The offscreen platform gives the activation back to no window.
+      dialog->parentWidget()->activateWindow();
+    };
+    EXPECT_FALSE(choose({browse, look}));
+    ASSERT_FALSE(widths.empty()) << "no detail view";
+    for (const auto& [width, content] : widths) EXPECT_GE(width, content);
+  }
+  win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
 }
 
 TEST_F(Chooser, WhatCannotBeADriveIsNamedAndCancelWritesNothing) {

@@ -267,15 +267,15 @@ TEST_F(HostOptions, UnusableBootDriveIsAskedForUnderAskDriveWithItsReason) {
 }
 
 TEST_F(HostOptions, PathStartingWithADashAfterTheEndOfOptions) {
-  const std::string dashed = dir_.file("-c");
+  const std::string dashed = dir_.file("-x");
   ASSERT_EQ(::mkdir(dashed.c_str(), 0755), 0);
   ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
-  const Outcome o = Configure({"--", "-c"});
+  const Outcome o = Configure({"--", "-x"});
   ASSERT_EQ(o.exit, std::nullopt) << o.err;
   EXPECT_EQ(dos::DriveAt('C')->describe(), dashed);
-  const Outcome without = Configure({"-c"});
+  const Outcome without = Configure({"-x"});
   EXPECT_EQ(without.exit, 2);
-  EXPECT_EQ(without.err, "tovaki: -c: unknown option (see --help)\n");
+  EXPECT_EQ(without.err, "tovaki: -x: unknown option (see --help)\n");
   ASSERT_EQ(::chdir("/"), 0);
 }
 

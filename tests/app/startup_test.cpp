@@ -4,6 +4,7 @@
 // Start-up's word to the user when the options file cannot be read, with the
 // dialog created as start-up creates it, on real drives.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "app/startup.h"
@@ -122,30 +128,90 @@ TEST_F(Startup, BoxHasTheWarningIcon) {
   EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
+// The box comes before the dialog is shown: it opens in the middle of the
+// screen, where the dialog will, not at a corner.
+TEST_F(Startup, BoxBeforeTheDialogIsCentredOnTheScreen) {
+  machine_.Write(MsdosSys({"BootMulti=1"}));
+  ASSERT_EQ(::truncate(machine_.file().c_str(), (off_t{1} << 20) + 1), 0);
+  dlg_ = dialogtest::OpenDialog(false);
+  ASSERT_FALSE(dlg_->isVisible());
+  QRect at;
+  QRect screen;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      at = box->frameGeometry();
+      screen = box->screen()->geometry();
+      box->accept();
+    }
+  });
+  app::ReportUnreadOptions();
+  ASSERT_FALSE(at.isEmpty());
+  EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << at.x() << "," << at.y();
+  EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << at.x() << "," << at.y();
+}
+
 TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
   testutil::TempDir dir;
   imagetest::Image image(imagetest::StandardImages().front(), dir.file("win95.img"));
   imagetest::PopulateWin95(image, MsdosSys({"BootMulti=1"}));
-  // The kind of lock QEMU holds on a disk it runs.
-  const int other = ::open(image.path().c_str(), O_RDWR);
-  ASSERT_GE(other, 0);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+  auto machine = std::make_unique<testutil::HeldLikeQemu>(image.path());
+  ASSERT_TRUE(machine->held());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
   const std::string& error = opened.reason;
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
 
   const auto boxes = start();
-  ::close(other);
+  machine.reset();
   EXPECT_FALSE(dlg_->OKBtn->isEnabled());
   ASSERT_EQ(boxes.size(), 1u);
   for (const QString& part : {QStringLiteral("C:\\MSDOS.SYS"), QString::fromStdString(image.path()),
-                              QString::fromLatin1(dos::kImageInUseReason)}) {
+                              QString::fromLatin1(dos::kImageInUseReason),
+                              QStringLiteral("Shut down the virtual machine or emulator that uses it, then open the "
+                                             "image again.")}) {
     EXPECT_TRUE(boxes[0].text.contains(part)) << boxes[0].text.toStdString();
   }
+}
+
+// An image on a read-only mount (read-only for root too): its settings are
+// shown, and the box says before any editing that Save cannot keep them,
+// and what to do. The same image writable says nothing.
+TEST_F(Startup, ReadOnlyImageIsNamedBeforeAnyEditing) {
+  testutil::TempDir dir;
+  const std::string src = dir.file("src"), mnt = dir.file("mnt");
+  ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(mnt.c_str(), 0755), 0);
+  imagetest::Image image(imagetest::StandardImages().front(), src + "/win95.img");
+  imagetest::PopulateWin95(image, MsdosSys({"BootMulti=1", "Logo=0"}));
+  const auto mountAt = [&](const std::string& folder) {
+    auto [drive, opened] = dos::OpenImageDrive(folder + "/win95.img", 0);
+    ASSERT_TRUE(drive) << opened.reason;
+    dos::MountDrive('C', std::move(drive));
+  };
+  mountAt(src);
+  EXPECT_TRUE(start().empty());
+  dialogtest::CloseDialog();
+
+  if (::mount(src.c_str(), mnt.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt};
+  if (::mount(nullptr, mnt.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    GTEST_SKIP() << "cannot make the bind mount read-only: " << std::strerror(errno);
+  }
+  mountAt(mnt);
+  const auto boxes = start();
+  EXPECT_TRUE(dlg_->Logo0->Checked()) << "the image's own settings";
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const QString& part : {QStringLiteral("C:\\MSDOS.SYS"), QString::fromStdString(mnt + "/win95.img"),
+                              QStringLiteral("read-only"), QStringLiteral("Make the file writable, or open a copy.")}) {
+    EXPECT_TRUE(boxes[0].text.contains(part)) << boxes[0].text.toStdString();
+  }
+  dialogtest::CloseDialog();
+  dos::UnmountAllDrives();
 }
 
 // A drive whose read fails half-way with an error instead of a result.

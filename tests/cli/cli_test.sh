@@ -8,7 +8,8 @@
 set -uo pipefail
 tovaki=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
+trap 'end_owned; rm -rf "$work"' EXIT
 export XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export MTOOLS_SKIP_CHECK=1
@@ -121,6 +122,36 @@ rc=$?
 [ "$rc" = 1 ] || fail "ro: exit $rc ($(cat "$work/ro.err"))"
 one_line ro 'Could not save C:\\MSDOS.SYS'
 cmp -s "$img" "$work/ro.img" || fail "ro: the image changed"
+
+# An image a running machine holds: one line, the read that failed.
+if command -v qemu-system-i386 >/dev/null; then
+  cp "$img" "$work/held.img"
+  qemu-system-i386 -nodefaults -display none -S -drive "file=$work/held.img,format=raw,if=ide" >"$work/qemu.log" 2>&1 &
+  own $!
+  held() {  # QEMU holds its lock on the image once it runs
+    python3 - "$work/held.img" <<'PY'
+import fcntl, struct, sys
+with open(sys.argv[1], "rb") as f:
+    probe = struct.pack("hh4xqqi4x", fcntl.F_WRLCK, 0, 0, 0, 0)
+    sys.exit(0 if struct.unpack("hh4xqqi4x", fcntl.fcntl(f, fcntl.F_OFD_GETLK, probe))[0] != fcntl.F_UNLCK else 1)
+PY
+  }
+  for _ in $(seq 300); do held && break; sleep 0.1; done
+  if held; then
+    for action in --print "--set BootGUI=0"; do
+      name=held-${action%% *}
+      # shellcheck disable=SC2086
+      run "$name" 1 --drive "C=$work/held.img" $action
+      one_line "$name" "^tovaki: C:\\\\MSDOS.SYS ($work/held.img): the disk image is in use by another program"
+    done
+  else
+    fail "held: QEMU holds no lock on the image: $(cat "$work/qemu.log")"
+  fi
+  end_owned
+  pids=()
+else
+  echo "qemu-system-i386 missing: the held-image case skipped"
+fi
 
 # ---------------------------------------------------------------- languages
 # The same runs in each locale: what --print writes and the exit codes stay

@@ -75,6 +75,14 @@ inside() {  # a window is seen and used whole
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x+0, y+0, w+0, h+0}')
   [ "$w" -gt 0 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${screen[0]}" ] && [ $((y + h)) -le "${screen[1]}" ]
 }
+centred() {  # centred WINDOW: its middle is the screen's (its frame's title
+  # bar, above the client area, may put it that much lower)
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x+0, y+0, w+0, h+0}')
+  local dx=$((x + w / 2 - screen[0] / 2)) dy=$((y + h / 2 - screen[1] / 2))
+  [ "$w" -gt 0 ] && [ "${dx#-}" -le 4 ] && [ "$dy" -ge -4 ] && [ "$dy" -le 32 ]
+}
 on_screen() {  # on_screen WINDOW: once it lies wholly on the screen
   retry 10 inside "$1" || fail "window $1 not wholly on the screen: $(xwininfo -id "$1" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 }
@@ -105,6 +113,14 @@ shot() {  # shot WINDOW FILE [SUM]: a screenshot once the window holds still
 # look and japanese cases name theirs: look-96, japanese-120).
 ppi=120
 [[ "$case" == look-* || "$case" == japanese-* ]] && ppi=${case##*-}
+# The warning at start at another resolution: unreadable-96 is unreadable at 96.
+if [[ "$case" == unreadable-* ]]; then
+  ppi=${case##*-}
+  case=unreadable
+fi
+# The dialog's client area at that resolution (the layout scales by its font).
+declare -A dialog_sizes=([96]=497x296 [120]=603x359 [144]=709x422)
+dialog_size=${dialog_sizes[$ppi]}
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${screen[0]}x${screen[1]}x24" -dpi "$ppi" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 own $!
@@ -166,6 +182,15 @@ case "$case" in
     # As an ordinary user meets it: root's power over permissions dropped.
     chmod 000 "$drive/MSDOS.SYS"
     [ "$(id -u)" -eq 0 ] && prefix=(setpriv --inh-caps=-all --bounding-set=-all) ;;
+  read-only-image)
+    # An image the user may not write: named before any editing.
+    img="$work/win95.img"
+    truncate -s 16M "$img" && mkfs.fat -F 16 "$img" >/dev/null
+    MTOOLS_SKIP_CHECK=1 mcopy -i "$img" "$work/before.sys" ::MSDOS.SYS
+    chmod 444 "$img"
+    cp "$img" "$work/before.img"
+    [ "$(id -u)" -eq 0 ] && prefix=(setpriv --inh-caps=-all --bounding-set=-all)
+    args=(--drive "C=$img") ;;
   in-use)
     # A virtual machine holds the image, as a running one does.
     img="$work/win95.img"
@@ -234,7 +259,7 @@ pages() {  # pages PREFIX: a screenshot of each page, its tab clicked
 }
 dialog_after() {  # dialog_after WHAT: the dialog, once WHAT has gone, active in $dlg
   dlg=$(window '^Tovaki$') || fail "the dialog did not follow $1"
-  [ "$(geometry "$dlg")" = 603x359 ] || fail "after $1 a window of $(geometry "$dlg")"
+  [ "$(geometry "$dlg")" = "$dialog_size" ] || fail "after $1 a window of $(geometry "$dlg")"
   activate "$dlg"
   on_screen "$dlg"
 }
@@ -368,17 +393,22 @@ case "$case" in
     finish
     grep -q $'^BootMenuDefault=1\r$' "$drive/MSDOS.SYS" || fail "Save did not reach the drive typed"
     attributes_back ;;
-  unreadable|in-use|ask-no-file)
+  unreadable|in-use|ask-no-file|read-only-image)
     # The warning comes first, alone, before the dialog is used.
     geo=$(geometry "$win") || fail "no geometry"
-    [ "$geo" != 603x359 ] || fail "the dialog opened without a word"
+    [ "$geo" != "$dialog_size" ] || fail "the dialog opened without a word"
+    # Where the dialog will be, not at a corner.
+    retry 10 centred "$win" || fail "the warning is not centred: $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
     xdotool key Return
     gone "$win"
     dialog_after "the warning"
     xdotool key Escape
     finish Escape
     if [ "$case" = in-use ]; then
-      grep -q 'the disk image is in use by another program' "$work/stderr" || fail "no line on standard error"
+      # The box says it; nothing on standard error says it again.
+      ! grep -q 'in use by another program' "$work/stderr" || fail "said on standard error: $(cat "$work/stderr")"
+      cmp -s "$work/before.img" "$img" || fail "the image changed"
+    elif [ "$case" = read-only-image ]; then
       cmp -s "$work/before.img" "$img" || fail "the image changed"
     elif [ "$case" = ask-no-file ]; then
       [ -z "$(ls -A "$work/empty")" ] || fail "left in the folder: $(ls -A "$work/empty")"

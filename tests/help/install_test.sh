@@ -44,14 +44,34 @@ done
 # The emulators' disk kinds the shared MIME database lacks come with the
 # program, and a database built from them knows each.
 for type in application/x-parallels-disk application/x-qed-disk application/x-hdi-disk application/x-hdx-disk \
-  application/x-nhd-disk; do
+  application/x-nhd-disk application/x-virtualbox-vbox application/x-vmware-vm application/x-86box-vm; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not declare $type"
 done
 if command -v update-mime-database >/dev/null; then
   update-mime-database "$prefix/share/mime" || fail "update-mime-database rejects the package"
-  for type in hdi hdx nhd parallels; do
-    [ -f "$prefix/share/mime/application/x-$type-disk.xml" ] || fail "the MIME package does not define x-$type-disk"
+  for type in hdi-disk hdx-disk nhd-disk parallels-disk virtualbox-vbox vmware-vm 86box-vm; do
+    [ -f "$prefix/share/mime/application/x-$type.xml" ] || fail "the MIME package does not define x-$type"
   done
+  # A machine's file is known by its name, 86Box's by the whole name.
+  for row in "x-virtualbox-vbox:*.vbox" "x-vmware-vm:*.vmx" "x-86box-vm:86box.cfg"; do
+    grep -qxF "application/$row" "$prefix/share/mime/globs" || fail "the MIME database lacks the name application/$row"
+  done
+  # What the desktop calls a VHD with the package installed beside the
+  # system's database: a fixed one, marked only at its end, and a dynamic
+  # one are disk images; VHDL source code of the same name stays source.
+  if command -v gio >/dev/null && command -v qemu-img >/dev/null; then
+    qemu-img create -q -f vpc -o subformat=fixed "$work/fixed.vhd" 16M
+    qemu-img create -q -f vpc -o subformat=dynamic "$work/dynamic.vhd" 16M
+    printf 'library ieee;\nuse ieee.std_logic_1164.all;\nentity top is\nend top;\n' >"$work/source.vhd"
+    for row in "fixed.vhd application/x-vhd-disk" "dynamic.vhd application/x-vhd-disk" "source.vhd text/x-vhdl"; do
+      read -r file want <<<"$row"
+      got=$(XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$work/$file" |
+        sed -n 's/.*standard::content-type: //p')
+      [ "$got" = "$want" ] || fail "the desktop calls $file $got, not $want"
+    done
+  else
+    echo "no gio or qemu-img: the VHD types are not checked"
+  fi
 fi
 # Folders come through the chooser and the command line: claiming them
 # would make Tovaki open every folder where no file manager is installed.

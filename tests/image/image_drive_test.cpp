@@ -163,6 +163,7 @@ TEST_P(ImageDriveTest, ReadOnlyImageFileReadsAndRefusesWrites) {
     dos::UnmountAllDrives();
     auto [drive, opened] = dos::OpenImageDrive(path, partition);
     if (!drive) return 1;
+    if (!dos::IsReadOnlyImage(*drive)) return 7;  // by the user's rights, not by root's
     dos::MountDrive('C', std::move(drive));
     std::string read;
     if (dos::BeginDriveAccess(kMsdos) != 0) return 2;
@@ -248,13 +249,14 @@ TEST_P(LockedImageTest, NotReadyWhileLockedAndSaysSoOnce) {
   ForeignLock lock(image.path(), GetParam().type, GetParam().start, GetParam().len);
   ASSERT_TRUE(lock.locked());
 
-  // Mounted as --drive C=PATH mounts it, which says so on standard error.
+  // Mounted as --drive C=PATH mounts it, silently: the read that fails
+  // says why, once.
   std::string error;
   ::testing::internal::CaptureStderr();
   const bool mapped = host::MapDrive('C', image.path(), error);
   const std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(mapped) << error;
-  EXPECT_EQ(said, "tovaki: C: " + image.path() + ": the disk image is in use by another program\n");
+  EXPECT_EQ(said, "");
 
   EXPECT_EQ(dos::GetFileAttr(kMsdos), -dos::kNotReady) << "outside an access too";
   EXPECT_EQ(dos::BeginDriveAccess(kMsdos), -dos::kNotReady);

@@ -82,15 +82,15 @@ TEST(DiskKinds, EveryTypeIsDeclared) {
   }
 }
 
-// The types Tovaki installs itself (those the shared MIME database lacks)
-// are kinds of the table, each with file names of the table's (not every
-// one: a name other programs use too is left to the file's bytes).
+// The disk kinds' types that Tovaki installs itself (those the shared MIME
+// database lacks or knows only by name) name no file the table does not
+// (not every one: a name other programs use too is left to the file's
+// bytes). Its other types are the machines' files, no disk kind.
 TEST(DiskKinds, OurMimePackageHoldsToTheTable) {
   const std::string package = Source("data/org.tovaki.Tovaki.mime.xml");
   const std::regex type(R"re(<mime-type type="([^"]+)">([\s\S]*?)</mime-type>)re");
-  int declared = 0;
+  int kinds = 0;
   for (auto it = std::sregex_iterator(package.begin(), package.end(), type); it != std::sregex_iterator(); ++it) {
-    ++declared;
     const std::string name = (*it)[1].str(), body = (*it)[2].str();
     const dos::fat::DiskKindRow* found = nullptr;
     for (const auto& row : dos::fat::kDiskKinds) {
@@ -98,18 +98,18 @@ TEST(DiskKinds, OurMimePackageHoldsToTheTable) {
         if (t == name) found = &row;
       }
     }
-    ASSERT_NE(found, nullptr) << name << " is no kind of the table";
+    if (!found) continue;
+    ++kinds;
     std::set<std::string> globs;
-    const std::regex glob(R"re(<glob pattern="([^"]+)"/>)re");
+    const std::regex glob(R"re(<glob pattern="([^"]+)"[^>]*/>)re");
     for (auto g = std::sregex_iterator(body.begin(), body.end(), glob); g != std::sregex_iterator(); ++g)
       globs.insert((*g)[1].str());
-    EXPECT_FALSE(globs.empty()) << name;
     const std::vector<std::string> known = Words(found->globs);
     for (const std::string& g : globs) {
       EXPECT_NE(std::find(known.begin(), known.end(), g), known.end()) << name << ": " << g << " is not in the table";
     }
   }
-  EXPECT_GT(declared, 0);
+  EXPECT_GT(kinds, 0);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 # The manual pages, English and Japanese, format without a warning from man,
 # name the program's version, and document every long option that --help
 # lists in their language, so an option added to the program cannot be
-# missing from either.
+# missing from either; and the Japanese page says what the English one
+# says, item for item (manpage_pair.py).
 # Usage: manpage_test.sh SOURCE_DIR PROGRAM VERSION   (exit 77: skipped)
 set -euo pipefail
 program=$2 version=$3
@@ -36,4 +37,6 @@ for entry in "tovaki.1 C.UTF-8" "tovaki.ja.1 ja_JP.UTF-8"; do
   done
   [ ${#missing[@]} -eq 0 ] || fail "options of --help under $locale that $name does not describe: ${missing[*]}"
 done
-echo "manual pages clean, version $version, every option described"
+python3 "$(dirname "$0")/manpage_pair.py" "$1/doc/tovaki.1" "$1/doc/tovaki.ja.1" ||
+  fail "the Japanese manual page does not say what the English one says"
+echo "manual pages clean, version $version, every option described, the two pages item for item"

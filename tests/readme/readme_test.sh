@@ -85,6 +85,10 @@ own $!
   >"$scratch/log" 2>&1 ||
   fail "a README block failed: $(tail -n 30 "$scratch/log")"
 
+# The session daemon libvirt started for the user's virsh ends with the test.
+daemon_pid="$scratch/runtime/libvirt/libvirtd.pid"
+[ -s "$daemon_pid" ] && own "$(cat "$daemon_pid")"
+
 # Each start of the program showed its window and ended when it was closed.
 started=$(grep -cE '^(tovaki |bash scripts/run-sample.sh)' "$scratch/blocks.sh")
 closed=$(cat "$scratch/closed" 2>/dev/null | wc -l)

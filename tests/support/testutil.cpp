@@ -3,6 +3,7 @@
 
 #include "testutil.h"
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -83,6 +84,17 @@ static void DropPermissionOverrides() {
     data[idx].inheritable &= ~bit;
   }
   if (syscall(SYS_capset, &header, data) != 0) _exit(126);
+}
+
+HeldLikeQemu::HeldLikeQemu(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+}
+
+HeldLikeQemu::~HeldLikeQemu() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 int RunUnprivileged(const std::function<int()>& step) {

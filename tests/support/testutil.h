@@ -54,6 +54,22 @@ std::string Quote(const std::string& text);
 // Returns step's result (or -1 when the child died).
 int RunUnprivileged(const std::function<int()>& step);
 
+// Holds the file at path as a running QEMU holds its disk (a write lock on
+// the whole file, of an open file description of its own) until the object
+// goes.
+class HeldLikeQemu {
+ public:
+  explicit HeldLikeQemu(const std::string& path);
+  ~HeldLikeQemu();
+  HeldLikeQemu(const HeldLikeQemu&) = delete;
+  HeldLikeQemu& operator=(const HeldLikeQemu&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
 // Where the build tree and the source tree are (set by CTest).
 std::string BinaryDir();
 std::string SourceDir();

@@ -463,7 +463,7 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
   ASSERT_TRUE(store.opened()) << error;
   int other = -1;
   if (c.heldFromStart) {
-    EXPECT_EQ(said, "tovaki: C: " + image + ": the disk image is in use by another program\n");
+    EXPECT_EQ(said, "") << "the read that fails says it, once";
   } else {
     other = ::open(image.c_str(), O_RDWR);
     ASSERT_GE(other, 0);

@@ -18,8 +18,9 @@
 
 #include "platform/dos/fat/disk_container.h"
 #include "platform/dos/fat/fat_volume.h"
-#include "platform/dos/image/image_identity.h"
 #include "platform/dos/fd.h"
+#include "platform/dos/image/block_device.h"
+#include "platform/dos/image/image_identity.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
@@ -106,12 +107,16 @@ class ImageDrive final : public Drive {
     return opened.result;
   }
   bool pc98() const { return volume_ && volume_->location().pc98; }
+  const std::string& format() const { return format_; }
   bool inUse() const { return LockedByOther(fd_.get()); }
   // What was read while another program held the image is not what the
   // image holds: nothing is written on the strength of it, however free
   // the image is later.
   void openedInUse() { openedInUse_ = true; }
   bool wasInUseAtOpen() const { return openedInUse_; }
+  // The file opened read-only: the user may not write it, or its mount is
+  // read-only.
+  bool readOnly() const { return !io_.writable(); }
 
   // An access holds the image's lock (or its server) throughout; a call
   // outside an access is an access of its own, so the image is never read
@@ -334,9 +339,24 @@ bool IsPc98Disk(const Drive& drive) {
   return image && image->pc98();
 }
 
+std::string ImageFormatOf(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  if (!image) return {};
+  for (auto f : {vm::VmFormat::Qcow2, vm::VmFormat::Vdi, vm::VmFormat::Vhd, vm::VmFormat::Vhdx, vm::VmFormat::Vmdk,
+                 vm::VmFormat::Parallels, vm::VmFormat::Qed}) {
+    if (image->format() == vm::VmFormatName(f)) return vm::QemuDriverName(f);
+  }
+  return vm::QemuDriverName(vm::VmFormat::Raw);
+}
+
 bool WasInUseAtOpen(const Drive& drive) {
   const auto* image = dynamic_cast<const ImageDrive*>(&drive);
   return image && image->wasInUseAtOpen();
+}
+
+bool IsReadOnlyImage(const Drive& drive) {
+  const auto* image = dynamic_cast<const ImageDrive*>(&drive);
+  return image && image->readOnly();
 }
 
 Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int partition) {
@@ -344,16 +364,13 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     return Failure(kGeneralFailure, ReasonWith(kReasonNoPartition, {std::to_string(partition)}));
   }
   bool writable = true;
-  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (!fd.ok() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    writable = false;
-    fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  }
-  if (!fd.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonCannotOpenImage, {std::strerror(errno)}));
+  auto file = OpenDiskFile(path, writable);
+  if (!file.ok()) return file.result;
+  Fd fd = std::move(file.value);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file"));
-  }
+  ::fstat(fd.get(), &st);
+  const bool device = S_ISBLK(st.st_mode);
+  if (device) st.st_size = static_cast<off_t>(fat::FileImageIo(fd.get(), false).size());
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
   const FileKind kind = ProbeKind(fd.get(), static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
@@ -367,6 +384,10 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
     drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable);
+  } else if (device) {
+    // QEMU's look at the files an image opens is made for files.
+    return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {vm::VmFormatName(probe.format),
+                                                                    QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
   } else {
     vm::ServedImage image;
     image.path = RealPathOf(fd.get());

@@ -38,6 +38,14 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
 // True for a disk image drive that another program held when it opened.
 bool WasInUseAtOpen(const Drive& drive);
 
+// True for a disk image that could only be opened for reading (the user's
+// own rights, or a read-only mount): it can be read, never saved.
+bool IsReadOnlyImage(const Drive& drive);
+
+// The disk image's format as QEMU names it ("raw", "qcow2", "vpc" ...); ""
+// for a drive that is no disk image.
+std::string ImageFormatOf(const Drive& drive);
+
 // True for a disk image whose volume was found through a PC-98 partition
 // table: on such a machine the boot partition is drive A:.
 bool IsPc98Disk(const Drive& drive);

@@ -73,6 +73,31 @@ inline constexpr const char* kReasonOwnerCannotRead =
     QT_TRANSLATE_NOOP("reason", "the image opens a file that its owner cannot read: %1");
 inline constexpr const char* kReasonLongChain = QT_TRANSLATE_NOOP("reason", "the image has more than %1 backing files");
 inline constexpr const char* kReasonLoop = QT_TRANSLATE_NOOP("reason", "the image's backing files form a loop: %1");
+inline constexpr const char* kReasonLibvirtLacks = QT_TRANSLATE_NOOP("reason", "the installed libvirt lacks %1");
+inline constexpr const char* kReasonLibvirt = QT_TRANSLATE_NOOP("reason", "libvirt: %1: %2");
+inline constexpr const char* kReasonDomainUnreadable =
+    QT_TRANSLATE_NOOP("reason", "the domain's description cannot be read: %1");
+inline constexpr const char* kReasonDomainDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the domain's boot disk is of type %1, not a file or a block device");
+inline constexpr const char* kReasonDomainRunning =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is running: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainPaused =
+    QT_TRANSLATE_NOOP("reason", "the domain %1 is paused: shut it down first, e.g. %2");
+inline constexpr const char* kReasonDomainFormat =
+    QT_TRANSLATE_NOOP("reason", "the domain gives its disk the format %1, but the disk is %2");
+inline constexpr const char* kReasonDeviceMounted =
+    QT_TRANSLATE_NOOP("reason", "the device is mounted at %1: open that folder instead, or unmount it first");
+inline constexpr const char* kReasonDeviceDenied = QT_TRANSLATE_NOOP(
+    "reason", "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
+inline constexpr const char* kReasonMachineUnreadable = QT_TRANSLATE_NOOP("reason", "the %1 machine file cannot be read: %2");
+inline constexpr const char* kReasonMachineNoDisk = QT_TRANSLATE_NOOP("reason", "the %1 machine has no hard disk");
+inline constexpr const char* kReasonMachineDiskMissing = QT_TRANSLATE_NOOP("reason", "the machine's disk %1: %2");
+inline constexpr const char* kReasonMachineDiskKind =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk %1 is not a regular file");
+inline constexpr const char* kReasonMachineDiskElsewhere = QT_TRANSLATE_NOOP(
+    "reason", "the machine's disk %1 lies outside its folder and is not a disk image of the machine file's owner");
+inline constexpr const char* kReasonMachineDiskOutside =
+    QT_TRANSLATE_NOOP("reason", "the machine's disk lies outside its folder: %1");
 
 // Every reason made of parts.
 inline constexpr std::array kReasonFormats = {
@@ -83,15 +108,11 @@ inline constexpr std::array kReasonFormats = {
     kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
     kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
     kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
-    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop};
-
-// How a reason reads in the user's language, for the lines about the
-// drives written to standard error as they are mounted, before any window
-// exists: the window layer sets the reader
-// (win::ShownReason, as UTF-8); until then the text reads as it is.
-using ReasonReader = std::string (*)(const std::string& reason);
-void SetReasonReader(ReasonReader reader);
-std::string ReasonAsShown(const std::string& reason);
+    kReasonNotRegular, kReasonOutside, kReasonOwnerCannotRead, kReasonLongChain, kReasonLoop,
+    kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
+    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied,
+    kReasonMachineUnreadable, kReasonMachineNoDisk, kReasonMachineDiskMissing, kReasonMachineDiskKind,
+    kReasonMachineDiskElsewhere, kReasonMachineDiskOutside};
 
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is; a %N without its part stays too): the

@@ -5,7 +5,6 @@
 // same translation for the code that runs without Qt.
 #include "fonts.h"
 #include "language.h"
-#include "platform/dos/reason.h"
 #include "text.h"
 
 namespace win {
@@ -23,8 +22,6 @@ QString InstallUiTranslation() {
 }
 
 void LoadUiTranslation(const QString& language, const QString& folder) {
-  // The drives' own lines on standard error read as the windows show them.
-  dos::SetReasonReader([](const std::string& reason) { return Local(ShownReason(reason)); });
   SetTextSource({[](const char* context, const char* text) { return Local(Translate(context, text)); },
                  [](const std::string& reason) { return Local(ShownReason(reason)); }});
   LoadTranslations(language, folder);

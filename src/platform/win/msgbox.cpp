@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace win {
 
@@ -32,10 +34,30 @@ QString IconName(QMessageBox::Icon icon) {
   return QString();
 }
 
+// A box over an owner that is not shown yet (the dialog before its first
+// show) would be centred on a window that has no place: it would open at
+// the screen's top-left corner. It is centred on the screen instead, where
+// the dialog will be, once it knows its size and before it is mapped.
+class Box : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!parentWidget() || parentWidget()->isVisible()) return;
+    QScreen* s = parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+  }
+};
+
 }  // namespace
 
 int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned style) {
-  QMessageBox box(owner);
+  Box box(owner);
   box.setWindowTitle(QString::fromUtf8(caption));
   box.setText(QString::fromUtf8(text));
   switch (style & 0xF0) {

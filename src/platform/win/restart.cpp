@@ -22,6 +22,8 @@ namespace win {
 namespace {
 
 std::vector<std::string> g_restartCommand;
+std::function<bool()> g_restartAction;
+std::string g_restartHint;
 
 // Runs argv without a shell and waits for it. Its input is /dev/null, so it
 // can never wait for the terminal; its output and errors go where ours go,
@@ -65,10 +67,15 @@ bool RunAndWait(const std::vector<std::string>& command) {
 }  // namespace
 
 void SetRestartCommand(std::vector<std::string> argv) { g_restartCommand = std::move(argv); }
+void SetRestartAction(std::function<bool()> start) { g_restartAction = std::move(start); }
+void SetRestartHint(std::string hint) { g_restartHint = std::move(hint); }
+const std::string& RestartHint() { return g_restartHint; }
 
 int ExitWindows(uint32_t returnCode, uint16_t) {
-  if (returnCode != EW_REBOOTSYSTEM || g_restartCommand.empty() || g_restartCommand.front().empty()) return 0;
-  if (!RunAndWait(g_restartCommand)) return 0;
+  if (returnCode != EW_REBOOTSYSTEM) return 0;
+  const bool command = !g_restartCommand.empty() && !g_restartCommand.front().empty();
+  if (!command && !g_restartAction) return 0;
+  if (!(command ? RunAndWait(g_restartCommand) : g_restartAction())) return 0;
   // The machine is going down: end here, as Windows would end us. No
   // destructors or exit handlers run, since the application objects are
   // still alive on main's stack; only buffered output is written out.

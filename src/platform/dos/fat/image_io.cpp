@@ -4,6 +4,8 @@
 #include "image_io.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,11 @@ int FileImageIo::sync() {
 uint64_t FileImageIo::size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return 0;
+  // A block device's size is the device's, not its node's.
+  if (S_ISBLK(st.st_mode)) {
+    uint64_t bytes = 0;
+    return ::ioctl(fd_, BLKGETSIZE64, &bytes) == 0 ? bytes : 0;
+  }
   return static_cast<uint64_t>(st.st_size);
 }
 

@@ -33,7 +33,8 @@ class HostAttrStore {
   virtual Result set(int fd, const struct stat& st, uint16_t attr) const = 0;
   // A new file (open for writing, not yet in place) takes over what holds
   // the attributes of the old one (old, oldSt), so that renaming it over
-  // the old file changes nothing but the content. 0, or -error.
+  // the old file changes nothing but the content. 0, or -error with errno
+  // as the call that failed left it (ENOSYS: the file system keeps no mode).
   virtual Result carryOver(int old, const struct stat& oldSt, int newFd) const = 0;
   // A new file that replaces nothing: archive only, and writable as the
   // umask allows. 0, or -error.

@@ -388,8 +388,9 @@ class HostDirDrive final : public Drive {
 
   // A new file beside the old one that takes its place by rename: either
   // the new bytes are all there or the old file is. kCannotReplace when the
-  // new file cannot be made here (a folder this user may not write) or
-  // cannot keep the old one's owner and group, and the old one exists.
+  // new file cannot be made here (a folder this user may not write), cannot
+  // keep the old one's owner and group, or cannot take its mode (a FUSE FAT
+  // volume has no chmod), and the old one exists.
   Result replaceAtomically(Target& t, int oldFd, const struct stat& old, std::string_view bytes) {
     const int dir = t.dir.get();
     std::string temp;
@@ -428,7 +429,11 @@ class HostDirDrive final : public Drive {
     if (t.exists) {
       // The new file has the old one's attributes before it takes its
       // place, so no moment leaves the name with fewer.
-      if (Result r = attrs_->carryOver(oldFd, old, fd.get()); !r.ok()) return abandon(r);
+      if (Result r = attrs_->carryOver(oldFd, old, fd.get()); !r.ok()) {
+        const int err = errno;
+        const bool noModes = err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+        return abandon(noModes ? Result{kCannotReplace, {}} : r);
+      }
     } else if (Result r = attrs_->initNew(fd.get()); !r.ok()) {
       return abandon(r);
     }
@@ -466,7 +471,9 @@ class HostDirDrive final : public Drive {
       return HostFail(errno);
     }
     if (!WriteAll(fd.get(), bytes)) return HostFail(errno);
-    if (::ftruncate(fd.get(), size) != 0) return HostFail(errno);
+    // Only a longer old file needs cutting (a FUSE FAT volume refuses to
+    // truncate a file to the size it has).
+    if (now.st_size > size && ::ftruncate(fd.get(), size) != 0) return HostFail(errno);
     if (::fsync(fd.get()) != 0) return HostFail(errno);
     if (fd.close() != 0) return HostFail(errno);
     return {};

@@ -16,6 +16,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/reason.h"
 
 namespace dos::vm {
@@ -126,23 +127,7 @@ class JsonReader {
     return true;
   }
 
-  static void utf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  static void utf8(uint32_t cp, std::string& out) { AppendUtf8(out, cp); }
 
   bool string(std::string& out) {
     if (at_ >= s_.size() || s_[at_] != '"') return false;
