@@ -79,14 +79,14 @@ tar -C "$root" -xf "$base"
 # The root's own "/": mktemp's 0700 would close it to every user but root.
 chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-git clone -q --no-hardlinks "$checkout" "$root/root/tovaki"
-say "checkout $(git -C "$root/root/tovaki" log -1 --format=%h) in a fresh root"
+git clone -q --no-hardlinks "$checkout" "$root/srv/tovaki"
+say "checkout $(git -C "$root/srv/tovaki" log -1 --format=%h) in a fresh root"
 
 # What the README says, as a newcomer pastes it; the run command waits for
 # the dialog's window, then it and its display are ended.
 cat >"$root/root/readme-commands.sh" <<'INNER'
 set -euo pipefail
-cd /root/tovaki
+cd /srv/tovaki
 start=$(date +%s)
 echo "fresh-check: bash scripts/test.sh"
 timeout --kill-after=30 "$TEST_BOUND" bash scripts/test.sh

@@ -18,24 +18,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
-# ctest shows no output of a case that skipped: each one's reason, a line each.
-say_skips() {
-  awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
-       /: Skipped$/ { getline reason; print "skipped: " name ": " reason }' "$1/Testing/Temporary/LastTest.log"
-}
-
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAKI_WERROR=ON -DTOVAKI_TESTS=ON -DTOVAKI_BENCH=ON
 cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
-say_skips build/release
+# ctest shows no output of a case that skipped: each one's reason, a line each.
+ctest --test-dir build/release --output-on-failure -j"$jobs" --output-junit ctest.xml
+python3 tests/support/say_skips.py build/release/ctest.xml
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTOVAKI_WERROR=ON -DTOVAKI_SANITIZE=ON -DTOVAKI_TESTS=ON -DTOVAKI_BENCH=OFF
 cmake --build build/asan -j"$jobs"
 # Leaks count too: what Qt keeps until exit is still reachable then, so
 # no suppressions are needed.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
-say_skips build/asan
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" --output-junit ctest.xml
+python3 tests/support/say_skips.py build/asan/ctest.xml
 
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTOVAKI_FUZZ=ON -DTOVAKI_TESTS=OFF -DTOVAKI_BENCH=OFF
