@@ -17,7 +17,7 @@
 #include "bootopts/store.h"
 #include "image/image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/machine/libvirt_domain.h"
+#include "platform/dos/libvirt_domain.h"
 #include "platform/dos/machine/xml_tree.h"
 #include "support/testutil.h"
 

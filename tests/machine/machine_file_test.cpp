@@ -22,7 +22,7 @@
 #include "app/testing.h"
 #include "image/image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/machine/machine_file.h"
+#include "platform/dos/machine_file.h"
 #include "platform/win/restart.h"
 #include "support/testutil.h"
 
