@@ -18,10 +18,11 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "option_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/win/profile.h"
 #include "temp_folder.h"
 

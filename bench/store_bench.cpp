@@ -18,10 +18,12 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "option_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/testing.h"
 #include "platform/win/profile.h"
 #include "temp_folder.h"
 

@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "fuzz_image.h"
-#include "platform/dos/image/disk_container.h"
-#include "platform/dos/image/pc98_table.h"
-#include "platform/dos/vm/vm_format.h"
+#include "support/memory_image_io.h"
+#include "platform/dos/fat/disk_container.h"
+#include "platform/dos/fat/pc98_table.h"
+#include "platform/dos/fat/vm_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ToStoredName(text, false);
   ToStoredName(text, true);
 
-  MemoryImageIo io(fuzzimage::kImageSize > size ? fuzzimage::kImageSize : size);
+  testutil::MemoryImageIo io(fuzzimage::kImageSize > size ? fuzzimage::kImageSize : size);
   io.write(0, bytes);
   const int partition = size > 0 ? data[size - 1] % 5 : 0;
   fuzzimage::LoadAndSave(io, partition);

@@ -8,15 +8,16 @@
 #include <cstdint>
 
 #include "fuzz_image.h"
+#include "support/memory_image_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dos::fat;
-  MemoryImageIo io(fuzzimage::kImageSize);
+  testutil::MemoryImageIo io(fuzzimage::kImageSize);
   size_t at = 0;
   while (at + 6 <= size) {
     const Bytes head(data + at, 6);
-    const uint64_t offset = Le32(head, 0);
-    const size_t length = Le16(head, 4);
+    const uint64_t offset = dos::Le32(head, 0);
+    const size_t length = dos::Le16(head, 4);
     at += 6;
     const size_t n = length < size - at ? length : size - at;
     if (offset + n <= fuzzimage::kImageSize) io.write(offset, Bytes(data + at, n));

@@ -171,7 +171,7 @@ class Tree {
         n.sound = !n.chain.empty();
         n.bytes = clusters(n.chain, uint64_t{n.chain.size()} * geo_.bytesPerCluster());
       } else {
-        const uint64_t size = Le32(e, dirent::kSize);
+        const uint64_t size = dos::Le32(e, dirent::kSize);
         const uint64_t need = (size + geo_.bytesPerCluster() - 1) / geo_.bytesPerCluster();
         n.judged = need <= 64;
         if (n.judged) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/dos/image/fat_volume.h"
+#include "platform/dos/fat/fat_volume.h"
 
 namespace fuzzimage {
 

@@ -98,14 +98,14 @@ The Windows 95 machine:
     <message>
         <source>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
+                         regard to case; flags %1 or %2, the menu entry %3 to
+                         %4, the delays %5 to %6; with --print, the result
                          is printed
 </source>
         <translation>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
+                         regard to case; flags %1 or %2, the menu entry %3 to
+                         %4, the delays %5 to %6; with --print, the result
                          is printed
 </translation>
     </message>
@@ -363,8 +363,8 @@ Qt&apos;s own options (-platform, -style, -display ...) are accepted as well.
         <translation>&amp;Recent drives:</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
-        <translation>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</translation>
+        <source>Disk images (%1);;All files (*)</source>
+        <translation>Disk images (%1);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -733,16 +733,16 @@ Make the file writable, or open a copy.</translation>
 <context>
     <name>reason</name>
     <message>
-        <source>%1 takes a whole number of seconds 0 to 65535</source>
-        <translation>%1 takes a whole number of seconds 0 to 65535</translation>
+        <source>%1 takes a whole number of seconds %2 to %3</source>
+        <translation>%1 takes a whole number of seconds %2 to %3</translation>
     </message>
     <message>
-        <source>%1 takes 1 to 8</source>
-        <translation>%1 takes 1 to 8</translation>
+        <source>%1 takes %2 to %3</source>
+        <translation>%1 takes %2 to %3</translation>
     </message>
     <message>
-        <source>%1 takes 0 or 1</source>
-        <translation>%1 takes 0 or 1</translation>
+        <source>%1 takes %2 or %3</source>
+        <translation>%1 takes %2 or %3</translation>
     </message>
     <message>
         <source>expected KEY=VALUE</source>

@@ -98,15 +98,15 @@ Windows 95 のマシン:
     <message>
         <source>  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one
                          access, only the entries given); keys without
-                         regard to case; flags 0 or 1, the menu entry 1 to
-                         8, the delays 0 to 65535; with --print, the result
+                         regard to case; flags %1 or %2, the menu entry %3 to
+                         %4, the delays %5 to %6; with --print, the result
                          is printed
 </source>
         <translation>  --set KEY=VALUE        項目 KEY を書き込みます (何度でも指定できます。
                          指定した順に、1 回のアクセスで、指定した項目
                          だけを書き込みます)。キーの大文字と小文字は
-                         区別しません。フラグは 0 または 1、メニュー項目は
-                         1 から 8、待ち時間は 0 から 65535 です。--print と
+                         区別しません。フラグは %1 または %2、メニュー項目は
+                         %3 から %4、待ち時間は %5 から %6 です。--print と
                          一緒に指定すると結果を出力します
 </translation>
     </message>
@@ -372,8 +372,8 @@ Qt 自身のオプション (-platform、-style、-display など) も使えま�
         <translation>このまま開く(&amp;O)</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)</source>
-        <translation>ディスク イメージ (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk *.hdd *.hds *.qed *.hdi *.hdx *.nhd);;すべてのファイル (*)</translation>
+        <source>Disk images (%1);;All files (*)</source>
+        <translation>ディスク イメージ (%1);;すべてのファイル (*)</translation>
     </message>
     <message>
         <source>Drive %1 cannot be %2: %3.</source>
@@ -746,16 +746,16 @@ Make the file writable, or open a copy.</source>
 <context>
     <name>reason</name>
     <message>
-        <source>%1 takes a whole number of seconds 0 to 65535</source>
-        <translation>%1 には 0 から 65535 までの秒数 (整数) を指定してください</translation>
+        <source>%1 takes a whole number of seconds %2 to %3</source>
+        <translation>%1 には %2 から %3 までの秒数 (整数) を指定してください</translation>
     </message>
     <message>
-        <source>%1 takes 1 to 8</source>
-        <translation>%1 には 1 から 8 までの数を指定してください</translation>
+        <source>%1 takes %2 to %3</source>
+        <translation>%1 には %2 から %3 までの数を指定してください</translation>
     </message>
     <message>
-        <source>%1 takes 0 or 1</source>
-        <translation>%1 には 0 または 1 を指定してください</translation>
+        <source>%1 takes %2 or %3</source>
+        <translation>%1 には %2 または %3 を指定してください</translation>
     </message>
     <message>
         <source>expected KEY=VALUE</source>

@@ -4,6 +4,8 @@
 // The dialog's construction and the rules that tie its controls together.
 #include "Bootmenu.h"
 
+#include <utility>
+
 #include "bootopts/options.h"
 #include "bootopts/options_file.h"
 #include "bootopts/store.h"
@@ -15,8 +17,9 @@ TMultPageDlg::TMultPageDlg(QWidget* parent) : vcl::TForm(parent) {
 
   SetActiveControl(OKBtn);
   // The spin edits set no limits; a reader is told what the file keeps.
-  for (vcl::TSpinEdit* seconds : {BootMenuDelay, BootDelay})
-    seconds->SetToldRange(bootopts::kSecondsMin, bootopts::kSecondsMax);
+  for (const auto& [spin, key] : {std::pair{BootMenuDelay, bootopts::Key::BootMenuDelay},
+                                  std::pair{BootDelay, bootopts::Key::BootDelay}})
+    spin->SetToldRange(bootopts::OptionOf(key).lowest, bootopts::OptionOf(key).highest);
   // Fonts come from the layout as faces plus the property fontHeight, which
   // the scaling applies.
   ScaleFromDesign();
@@ -38,6 +41,7 @@ TMultPageDlg::TMultPageDlg(QWidget* parent) : vcl::TForm(parent) {
 
 TMultPageDlg::~TMultPageDlg() = default;
 
+// Showing the dialog: the Windows version in its title label.
 void TMultPageDlg::FormShow(QObject*) {
   const bootopts::WindowsVersion version{bootopts::WinMajor, bootopts::WinMinor};
   const QString text =
@@ -55,12 +59,13 @@ void TMultPageDlg::DescribeForReaders(bool withPage) {
   setAccessibleDescription(page ? tr("%1 ページ。").arg(page->Caption()) + file : file);
 }
 
+// A tab chosen: its page.
 void TMultPageDlg::TabSetClick(QObject*) {
   Notebook->SetPageIndex(TabSet->TabIndex());
   DescribeForReaders(false);
 }
 
-// Previous DOS: the Windows start-up choices do not apply.
+// Start Previous DOS (BootWin=0): the Windows start-up choices do not apply.
 void TMultPageDlg::BootWin0Click(QObject*) {
   BootGUI1->setEnabled(false);
   BootGUI0->setEnabled(false);
@@ -69,6 +74,7 @@ void TMultPageDlg::BootWin0Click(QObject*) {
   BootMenu0->setEnabled(false);
 }
 
+// Start Windows (BootWin=1): its start-up choices apply again.
 void TMultPageDlg::BootWin1Click(QObject*) {
   BootGUI1->setEnabled(true);
   BootGUI0->setEnabled(true);
@@ -76,17 +82,19 @@ void TMultPageDlg::BootWin1Click(QObject*) {
   BootMenu0->setEnabled(true);
 }
 
-// Without the network the menu has no "safe mode with network" entry; a
-// choice of it falls back to plain safe mode.
+// Network off (Network=0): the menu has no "safe mode with network" entry;
+// a choice of it falls back to plain safe mode.
 void TMultPageDlg::NetWork0Click(QObject*) {
   BM4->setEnabled(false);
   if (BM4->Checked()) BM3->SetChecked(true);
 }
 
+// Network on (Network=1): the menu offers "safe mode with network".
 void TMultPageDlg::NetWork1Click(QObject*) { BM4->setEnabled(true); }
 
-// The logo wait has no lower limit of its own; stepping below 0 is undone
-// here (setting 0 comes back through this handler once, finding 0).
+// The logo wait changed (BootDelay): it has no lower limit of its own;
+// stepping below 0 is undone here (setting 0 comes back through this
+// handler once, finding 0).
 void TMultPageDlg::BootDelayChange(QObject*) {
   if (BootDelay->Value() < 0) BootDelay->SetValue(0);
 }

@@ -48,21 +48,23 @@ bool WriteOverOtherChange(TMultPageDlg& dlg) {
 
 }  // namespace
 
-// A save that could not be written raises out of WriteIni before Close: the
-// application shows the error and the dialog stays open as it was.
+// Save. A save that could not be written raises out of WriteIni before
+// Close: the application shows the error and the dialog stays open as it was.
 void TMultPageDlg::OKBtnClick(QObject*) {
   if (!WriteOverOtherChange(*this)) return;
   Close();
 }
 
+// Cancel: nothing is written.
 void TMultPageDlg::CancelBtnClick(QObject*) { Close(); }
 
+// Help: the help file's contents.
 void TMultPageDlg::HelpBtnClick(QObject*) {
   vcl::Application->SetHelpFile(QStringLiteral("Tovaki.hlp"));
   vcl::Application->HelpCommand(win::HELP_INDEX, 0);
 }
 
-// The settings are written before the question, so a "no" keeps them.
+// Reboot. The settings are written before the question, so a "no" keeps them.
 void TMultPageDlg::BitBtn1Click(QObject*) {
   if (OwnEnabled(OKBtn) && !WriteOverOtherChange(*this)) return;
   const int answer = vcl::MessageDlg(tr("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,

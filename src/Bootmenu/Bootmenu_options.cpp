@@ -74,6 +74,7 @@ QString ShownValue(const TMultPageDlg& d, Key key) {
 
 }  // namespace
 
+// Creating the dialog: the load, every option read into its control.
 void TMultPageDlg::FormCreate(QObject*) {
   // A load cut short by an error leaves values that were never read: Save
   // must not write them over the file.
@@ -132,6 +133,7 @@ void TMultPageDlg::FormCreate(QObject*) {
   saveOff.loaded = true;
 }
 
+// The save: every control written into its option, in the order of a save.
 void TMultPageDlg::WriteIni() {
   bootopts::OptionsAccess access;
   for (const Key key : bootopts::kWriteOrder) WriteOption(key, ShownValue(*this, key));

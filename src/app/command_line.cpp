@@ -14,6 +14,7 @@
 #include "bootopts/history.h"
 #include "bootopts/options.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/reason.h"
 #include "platform/win/text.h"
 
 namespace app {
@@ -152,8 +153,8 @@ constexpr Option kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine",
          "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
          "                         access, only the entries given); keys without\n"
-         "                         regard to case; flags 0 or 1, the menu entry 1 to\n"
-         "                         8, the delays 0 to 65535; with --print, the result\n"
+         "                         regard to case; flags %1 or %2, the menu entry %3 to\n"
+         "                         %4, the delays %5 to %6; with --print, the result\n"
          "                         is printed\n")},
     {"history", Kind::History, false,
      QT_TRANSLATE_NOOP("CommandLine",
@@ -186,12 +187,26 @@ constexpr Option kOptions[] = {
     {"nocrashhandler", Kind::QtOption, false},
 };
 
+// The values --set takes, as the help names them: a flag's, the menu
+// entry's, a delay's, each lowest then highest.
+std::string HelpOf(const Option& o) {
+  std::string help = win::TranslatedText("CommandLine", o.help);
+  if (o.kind != Kind::Set) return help;
+  std::string bounds[6];
+  const bootopts::Key named[] = {bootopts::Key::BootWin, bootopts::Key::BootMenuDefault, bootopts::Key::BootDelay};
+  for (size_t i = 0; i < std::size(named); ++i) {
+    bounds[2 * i] = std::to_string(bootopts::OptionOf(named[i]).lowest);
+    bounds[2 * i + 1] = std::to_string(bootopts::OptionOf(named[i]).highest);
+  }
+  return dos::ReasonWith(help, {bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]});
+}
+
 // The help, in the user's language.
 std::string Usage() {
   std::string text = win::TranslatedText("CommandLine", kUsageStart);
   for (const Option& o : kOptions) {
     if (o.kind == Kind::Print) text += win::TranslatedText("CommandLine", kUsageBetween);
-    if (o.help) text += win::TranslatedText("CommandLine", o.help);
+    if (o.help) text += HelpOf(o);
   }
   return text + win::TranslatedText("CommandLine", kUsageEnd);
 }
@@ -233,22 +248,27 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 const char* WriteKeyOf(const bootopts::Option& o) { return o.writeKey ? o.writeKey : o.readKey; }
 
-// The highest value an option takes from --set (the lowest: 1 for the
-// menu number, else 0). BootMulti is a switch of Windows 95 like the flags.
-int HighestOf(bootopts::Encoding e) {
+// What --set says of a value out of range: %1 the key, %2 its lowest, %3
+// its highest.
+const char* AllowedText(bootopts::Encoding e) {
   switch (e) {
-    case bootopts::Encoding::Seconds: return 65535;
-    case bootopts::Encoding::MenuNumber: return bootopts::kMenuEntries;
-    default: return 1;
+    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds %2 to %3");
+    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes %2 to %3");
+    default: return QT_TRANSLATE_NOOP("reason", "%1 takes %2 or %3");
   }
 }
 
-const char* AllowedText(bootopts::Encoding e) {
-  switch (e) {
-    case bootopts::Encoding::Seconds: return QT_TRANSLATE_NOOP("reason", "%1 takes a whole number of seconds 0 to 65535");
-    case bootopts::Encoding::MenuNumber: return QT_TRANSLATE_NOOP("reason", "%1 takes 1 to 8");
-    default: return QT_TRANSLATE_NOOP("reason", "%1 takes 0 or 1");
+// A value of digits only, up to the highest (what lies above reads as
+// above, however long).
+std::optional<int> ValueIn(std::string_view value, const bootopts::Option& o) {
+  if (value.empty()) return std::nullopt;
+  long n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (n <= o.highest) n = n * 10 + (c - '0');
   }
+  if (n < o.lowest || n > o.highest) return std::nullopt;
+  return static_cast<int>(n);
 }
 
 std::string KeyList() {
@@ -277,20 +297,15 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
     if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
   }
   if (!option) {
-    return Fault{shown, win::WithArg(win::TranslatedText("reason", "unknown key (the keys: %1)"), KeyList())};
+    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "unknown key (the keys: %1)"), {KeyList()})};
   }
-  const int lowest = option->encoding == bootopts::Encoding::MenuNumber ? 1 : 0;
-  const int highest = HighestOf(option->encoding);
-  long n = 0;
-  bool digits = !value.empty() && value.size() <= 5;
-  for (char c : value) {
-    if (c < '0' || c > '9') digits = false;
-    if (digits) n = n * 10 + (c - '0');
+  const std::optional<int> n = ValueIn(value, *option);
+  if (!n) {
+    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", AllowedText(option->encoding)),
+                                        {option->readKey, std::to_string(option->lowest),
+                                         std::to_string(option->highest)})};
   }
-  if (!digits || n < lowest || n > highest) {
-    return Fault{shown, win::WithArg(win::TranslatedText("reason", AllowedText(option->encoding)), option->readKey)};
-  }
-  out = {WriteKeyOf(*option), std::to_string(n)};
+  out = {WriteKeyOf(*option), std::to_string(*n)};
   return std::nullopt;
 }
 
@@ -306,8 +321,8 @@ std::optional<Fault> CheckRestore(const std::string& shown, std::string_view num
   }
   const bool fits = IsNumber(number) && number.size() <= 3 && std::stoi(std::string(number)) >= 1 &&
                     std::stoi(std::string(number)) <= bootopts::kHistoryEntries;
-  if (!fits) return Fault{shown, win::WithArg(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
-                                               std::to_string(bootopts::kHistoryEntries))};
+  if (!fits) return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
+                                                    {std::to_string(bootopts::kHistoryEntries)})};
   out = std::stoi(std::string(number));
   return std::nullopt;
 }
@@ -327,7 +342,7 @@ int WriteOutput(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
   const int error = errno;
   const std::string reason = error ? std::strerror(error) : win::TranslatedText("CommandLine", "unknown");
-  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", "write error: %1"), reason).c_str());
+  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", "write error: %1"), {reason}).c_str());
   return 1;
 }
 
@@ -337,217 +352,278 @@ int Finish(const CommandLineEnd& end) {
   return WriteOutput(end.out) == 0 ? end.code : 1;
 }
 
-std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv) {
-  CommandLine m;
-  if (argc > 0) m.qtArguments.push_back(argv[0]);
-  // A bad --print or --set ends the reading wherever it stands; any other
-  // end is held until every script request is read.
-  std::optional<CommandLineEnd> held;
-  // The first fault on the command line is the one named, a drive whose
-  // PATH cannot be used counting from where it stood.
-  auto bad = [&m](const std::string& shown, const std::string& reason) {
-    for (const auto& d : m.drives) {
-      if (!d.refused.empty()) return Bad({d.shown, d.refused});
-    }
-    return Bad({shown, reason});
-  };
-  auto hold = [&held](CommandLineEnd end) {
-    if (!held) held = std::move(end);
-  };
+namespace {
 
-  bool pathGiven = false;
-  auto addDrive = [&](const std::string& value, const std::string& shown) -> bool {
-    DriveMapping mapping{};
-    std::string reason;
-    if (!host::ParseDrive(value, mapping, reason)) {
-      if (mapping.given.empty()) {
-        hold(bad(shown, reason));
-        return false;
-      }
-      // Whether the user may choose another one instead is known only
-      // once every option is read (--ask-drive, --boot-drive).
-      mapping.refused = reason;
-    }
-    for (const auto& d : m.drives) {
-      if (d.letter == mapping.letter) {
-        const char letter[] = {mapping.letter, 0};
-        hold(bad(shown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)));
-        return false;
-      }
-    }
-    mapping.shown = shown;
-    m.drives.push_back(std::move(mapping));
-    return true;
-  };
-  // A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
-  // over a folder or an image file this way).
-  auto addPath = [&](const std::string& path) {
-    if (pathGiven) {
-      hold(bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)")));
-      return;
-    }
-    pathGiven = true;
-    if (addDrive("C=" + path, path)) m.drives.back().lonePath = true;
-  };
+// One reading of the command line, from the first argument to the last.
+class Reader {
+ public:
+  Reader(int argc, char** argv) : argc_(argc), argv_(argv) {
+    if (argc > 0) m_.qtArguments.push_back(argv[0]);
+  }
+  std::variant<CommandLine, CommandLineEnd> read();
 
-  std::string connectShown;
+ private:
+  // What an argument says when it is an option: a bad --print or --set
+  // ends the reading wherever it stands (returned); any other end is held
+  // until every script request is read.
+  std::optional<CommandLineEnd> readOption(int& i);
+  std::optional<CommandLineEnd> readRestore(int& i, std::optional<std::string_view> inlineValue);
+  bool readValue(int& i, const Option& option, std::optional<std::string_view> inlineValue, std::string& shown,
+                 std::string& value, std::optional<CommandLineEnd>& end);
+  void apply(const Option& option, std::string_view name, bool valueInline, const std::string& shown,
+             const std::string& value, int at);
+  std::variant<CommandLine, CommandLineEnd> finish() const;
+
+  CommandLineEnd bad(const std::string& shown, const std::string& reason) const;
+  void hold(CommandLineEnd end) {
+    if (!held_) held_ = std::move(end);
+  }
+  bool addDrive(const std::string& value, const std::string& shown);
+  void addPath(const std::string& path);
+
+  int argc_;
+  char** argv_;
+  CommandLine m_;
+  std::optional<CommandLineEnd> held_;
+  bool pathGiven_ = false;
+  std::string connectShown_;  // --connect as given, for its fault
+};
+
+std::variant<CommandLine, CommandLineEnd> Reader::read() {
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (int i = 1; i < argc_; ++i) {
+    const std::string_view arg = argv_[i];
     if (optionsEnded || arg.empty() || arg[0] != '-') {
-      if (!held) addPath(std::string(arg));
-      continue;
-    }
-    if (arg == "--") {
+      if (!held_) addPath(std::string(arg));
+    } else if (arg == "--") {
       optionsEnded = true;
-      continue;
-    }
-    if (arg.size() < 2) {
-      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      continue;
-    }
-    // "--name=value", "--name value", and Qt's "-name value".
-    const bool doubleDash = arg[1] == '-';
-    const std::string_view body = arg.substr(doubleDash ? 2 : 1);
-    std::string_view name = body;
-    std::optional<std::string_view> inlineValue;
-    if (const size_t eq = body.find('='); eq != std::string_view::npos) {
-      name = body.substr(0, eq);
-      inlineValue = body.substr(eq + 1);
-    }
-    const Option* option = arg == "-h"   ? Find("help", true)
-                           : arg == "-d" ? Find("domain", true)
-                           : arg == "-c" ? Find("connect", true)
-                                         : Find(name, doubleDash);
-    if (!option) {
-      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      continue;
-    }
-    if (option->kind == Kind::Restore) {
-      std::string number;
-      if (inlineValue) {
-        number = *inlineValue;
-      } else if (i + 1 < argc && IsNumber(argv[i + 1])) {
-        number = argv[++i];
-      }
-      if (auto fault = CheckRestore(std::string(arg) + (inlineValue || number.empty() ? "" : " " + number), number,
-                                    inlineValue.has_value(), m.script.restore))
-        return Bad(*fault);
-      continue;
-    }
-    if (!option->takesValue && inlineValue) {
-      if (option->kind == Kind::QtOption) {
-        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
-      } else if (option->kind == Kind::Print) {
-        return Bad({std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")});
-      } else {
-        hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")));
-      }
-      continue;
-    }
-    // The value: given inline, else the next argument, whatever it looks
-    // like.
-    std::string shown(arg);
-    std::string value;
-    if (option->takesValue) {
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-        shown += " " + value;
-      } else {
-        const Fault missing{shown, QT_TRANSLATE_NOOP("reason", "missing value")};
-        if (option->kind == Kind::Set) return Bad(missing);
-        hold(bad(missing.shown, missing.reason));
-        continue;
-      }
-    }
-    if (option->kind == Kind::Print) {
-      m.script.print = true;
-      continue;
-    }
-    if (option->kind == Kind::History) {
-      m.script.history = true;
-      continue;
-    }
-    if (option->kind == Kind::Set) {
-      std::pair<std::string, std::string> entry;
-      if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
-      m.script.sets.push_back(std::move(entry));
-      continue;
-    }
-    if (held) continue;  // past the end: only a script request may still speak
-    switch (option->kind) {
-      case Kind::Help: hold({0, Usage(), {}}); break;
-      case Kind::Version: hold({0, kVersion, {}}); break;
-      case Kind::Drive: addDrive(value, shown); break;
-      case Kind::Domain:
-        if (!m.domainShown.empty()) {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "only one domain may be given")));
-        } else if (value.empty()) {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "no domain name given")));
-        } else {
-          m.domain = value;
-          m.domainShown = shown;
-        }
-        break;
-      case Kind::Connect:
-        m.connect = value;
-        connectShown = shown;
-        break;
-      case Kind::AskDrive: m.askDrive = true; break;
-      case Kind::BootDrive:
-        if (host::ParseDriveLetter(value, m.bootLetter)) {
-          m.bootGiven = true;
-        } else {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z")));
-        }
-        break;
-      case Kind::WindowsVersion:
-        if (!ParseVersion(value, m.major, m.minor)) {
-          hold(bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)")));
-        }
-        break;
-      case Kind::RestartCommand: {
-        std::string reason;
-        if (host::SplitCommandWords(value, m.restart, reason)) {
-          m.restartGiven = true;
-        } else {
-          hold(bad(shown, reason));
-        }
-        break;
-      }
-      case Kind::QtOption:
-        m.qtArguments.push_back(argv[i - (option->takesValue && !inlineValue ? 1 : 0)]);
-        if (option->takesValue && !inlineValue) m.qtArguments.push_back(argv[i]);
-        if (name == "style") m.styleNamed = true;
-        break;
-      case Kind::EndOfOptions:
-      case Kind::Print:
-      case Kind::Set:
-      case Kind::History:
-      case Kind::Restore: break;
+    } else if (auto end = readOption(i)) {
+      return *end;
     }
   }
-  if (held) return *held;
-  if (!connectShown.empty() && m.domainShown.empty()) {
-    return Bad({connectShown, QT_TRANSLATE_NOOP("reason", "names the connection of --domain, which is not given")});
-  }
-  if (!m.domainShown.empty()) {
-    for (const auto& d : m.drives) {
-      if (d.letter != m.bootLetter) continue;
-      const char letter[] = {d.letter, 0};
-      return Bad({m.domainShown, win::WithArg(win::TranslatedText("reason", "drive %1: is given twice"), letter)});
-    }
-  }
-
-  // Under --ask-drive a boot drive that cannot be used is chosen again in
-  // the window, its reason shown first: a desktop launch never ends
-  // without a word. Any other drive that cannot be used ends the program.
-  for (const auto& d : m.drives) {
-    if (!d.refused.empty() && !(m.askDrive && d.letter == m.bootLetter)) return Bad({d.shown, d.refused});
-  }
-  return m;
+  return finish();
 }
+
+// The first fault on the command line is the one named, a drive whose
+// PATH cannot be used counting from where it stood.
+CommandLineEnd Reader::bad(const std::string& shown, const std::string& reason) const {
+  for (const auto& d : m_.drives) {
+    if (!d.refused.empty()) return Bad({d.shown, d.refused});
+  }
+  return Bad({shown, reason});
+}
+
+bool Reader::addDrive(const std::string& value, const std::string& shown) {
+  DriveMapping mapping{};
+  std::string reason;
+  if (!host::ParseDrive(value, mapping, reason)) {
+    if (mapping.given.empty()) {
+      hold(bad(shown, reason));
+      return false;
+    }
+    // Whether the user may choose another one instead is known only
+    // once every option is read (--ask-drive, --boot-drive).
+    mapping.refused = reason;
+  }
+  for (const auto& d : m_.drives) {
+    if (d.letter == mapping.letter) {
+      const char letter[] = {mapping.letter, 0};
+      hold(bad(shown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})));
+      return false;
+    }
+  }
+  mapping.shown = shown;
+  m_.drives.push_back(std::move(mapping));
+  return true;
+}
+
+// A lone PATH is drive C:, as "--drive C=PATH" (a file manager hands
+// over a folder or an image file this way).
+void Reader::addPath(const std::string& path) {
+  if (pathGiven_) {
+    hold(bad(path, QT_TRANSLATE_NOOP("reason", "unexpected argument (only one PATH, drive C:, may be given)")));
+    return;
+  }
+  pathGiven_ = true;
+  if (addDrive("C=" + path, path)) m_.drives.back().lonePath = true;
+}
+
+std::optional<CommandLineEnd> Reader::readOption(int& i) {
+  const std::string_view arg = argv_[i];
+  if (arg.size() < 2) {
+    hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    return std::nullopt;
+  }
+  // "--name=value", "--name value", and Qt's "-name value".
+  const bool doubleDash = arg[1] == '-';
+  const std::string_view body = arg.substr(doubleDash ? 2 : 1);
+  std::string_view name = body;
+  std::optional<std::string_view> inlineValue;
+  if (const size_t eq = body.find('='); eq != std::string_view::npos) {
+    name = body.substr(0, eq);
+    inlineValue = body.substr(eq + 1);
+  }
+  const Option* option = arg == "-h"   ? Find("help", true)
+                         : arg == "-d" ? Find("domain", true)
+                         : arg == "-c" ? Find("connect", true)
+                                       : Find(name, doubleDash);
+  if (!option) {
+    hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    return std::nullopt;
+  }
+  if (option->kind == Kind::Restore) return readRestore(i, inlineValue);
+  if (!option->takesValue && inlineValue) {
+    if (option->kind == Kind::QtOption) {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "unknown option (see --help)")));
+    } else if (option->kind == Kind::Print) {
+      return Bad({std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")});
+    } else {
+      hold(bad(std::string(arg), QT_TRANSLATE_NOOP("reason", "takes no value")));
+    }
+    return std::nullopt;
+  }
+  std::string shown(arg);
+  std::string value;
+  if (option->takesValue) {
+    std::optional<CommandLineEnd> end;
+    if (!readValue(i, *option, inlineValue, shown, value, end)) return end;
+  }
+  if (option->kind == Kind::Print) {
+    m_.script.print = true;
+  } else if (option->kind == Kind::History) {
+    m_.script.history = true;
+  } else if (option->kind == Kind::Set) {
+    std::pair<std::string, std::string> entry;
+    if (auto fault = CheckSet(shown, value, entry)) return Bad(*fault);
+    m_.script.sets.push_back(std::move(entry));
+  } else if (!held_) {  // past the end only a script request may still speak
+    apply(*option, name, inlineValue.has_value(), shown, value, i);
+  }
+  return std::nullopt;
+}
+
+// "--restore [N]": its N given inline, or as the next argument when that is
+// a number.
+std::optional<CommandLineEnd> Reader::readRestore(int& i, std::optional<std::string_view> inlineValue) {
+  const std::string_view arg = argv_[i];
+  std::string number;
+  if (inlineValue) {
+    number = *inlineValue;
+  } else if (i + 1 < argc_ && IsNumber(argv_[i + 1])) {
+    number = argv_[++i];
+  }
+  const std::string shown = std::string(arg) + (inlineValue || number.empty() ? "" : " " + number);
+  if (auto fault = CheckRestore(shown, number, inlineValue.has_value(), m_.script.restore)) return Bad(*fault);
+  return std::nullopt;
+}
+
+// The value: given inline, else the next argument, whatever it looks like.
+// None: false, the fault held, or in end for --set.
+bool Reader::readValue(int& i, const Option& option, std::optional<std::string_view> inlineValue, std::string& shown,
+                       std::string& value, std::optional<CommandLineEnd>& end) {
+  if (inlineValue) {
+    value = *inlineValue;
+    return true;
+  }
+  if (i + 1 < argc_) {
+    value = argv_[++i];
+    shown += " " + value;
+    return true;
+  }
+  const Fault missing{shown, QT_TRANSLATE_NOOP("reason", "missing value")};
+  if (option.kind == Kind::Set) {
+    end = Bad(missing);
+  } else {
+    hold(bad(missing.shown, missing.reason));
+  }
+  return false;
+}
+
+// What an option other than a script request sets; at is where its last
+// argument stands.
+void Reader::apply(const Option& option, std::string_view name, bool valueInline, const std::string& shown,
+                   const std::string& value, int at) {
+  switch (option.kind) {
+    case Kind::Help: hold({0, Usage(), {}}); break;
+    case Kind::Version: hold({0, kVersion, {}}); break;
+    case Kind::Drive: addDrive(value, shown); break;
+    case Kind::Domain:
+      if (!m_.domainShown.empty()) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "only one domain may be given")));
+      } else if (value.empty()) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "no domain name given")));
+      } else {
+        m_.domain = value;
+        m_.domainShown = shown;
+      }
+      break;
+    case Kind::Connect:
+      m_.connect = value;
+      connectShown_ = shown;
+      break;
+    case Kind::AskDrive: m_.askDrive = true; break;
+    case Kind::BootDrive:
+      if (host::ParseDriveLetter(value, m_.bootLetter)) {
+        m_.bootGiven = true;
+      } else {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "the drive must be a letter A to Z")));
+      }
+      break;
+    case Kind::WindowsVersion:
+      if (!ParseVersion(value, m_.major, m_.minor)) {
+        hold(bad(shown, QT_TRANSLATE_NOOP("reason", "expected M.N with M and N from 0 to 255 (3.95 is Windows 95)")));
+      }
+      break;
+    case Kind::RestartCommand: {
+      std::string reason;
+      if (host::SplitCommandWords(value, m_.restart, reason)) {
+        m_.restartGiven = true;
+      } else {
+        hold(bad(shown, reason));
+      }
+      break;
+    }
+    case Kind::QtOption: {
+      const bool valueApart = option.takesValue && !valueInline;
+      m_.qtArguments.push_back(argv_[at - (valueApart ? 1 : 0)]);
+      if (valueApart) m_.qtArguments.push_back(argv_[at]);
+      if (name == "style") m_.styleNamed = true;
+      if (name == "platform") m_.platform = value;
+      if (name == "display") m_.displayGiven = true;
+      break;
+    }
+    case Kind::EndOfOptions:
+    case Kind::Print:
+    case Kind::Set:
+    case Kind::History:
+    case Kind::Restore: break;
+  }
+}
+
+// Under --ask-drive a boot drive that cannot be used is chosen again in
+// the window, its reason shown first: a desktop launch never ends without
+// a word. Any other drive that cannot be used ends the program.
+std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
+  if (held_) return *held_;
+  if (!connectShown_.empty() && m_.domainShown.empty()) {
+    return Bad({connectShown_, QT_TRANSLATE_NOOP("reason", "names the connection of --domain, which is not given")});
+  }
+  // A domain's boot disk is a drive given already.
+  if (!m_.domainShown.empty()) {
+    for (const auto& d : m_.drives) {
+      if (d.letter != m_.bootLetter) continue;
+      const char letter[] = {d.letter, 0};
+      return Bad({m_.domainShown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})});
+    }
+  }
+  for (const auto& d : m_.drives) {
+    if (!d.refused.empty() && !(m_.askDrive && d.letter == m_.bootLetter)) return Bad({d.shown, d.refused});
+  }
+  return m_;
+}
+
+}  // namespace
+
+std::variant<CommandLine, CommandLineEnd> ParseCommandLine(int argc, char** argv) { return Reader(argc, argv).read(); }
 
 }  // namespace app

@@ -64,6 +64,10 @@ struct CommandLine {
   std::vector<char*> qtArguments;
   // A style named with -style (the classic look then stands back).
   bool styleNamed = false;
+  // Qt's -platform (the last one given; empty: none) and whether -display
+  // is given, for the look for a display before Qt starts.
+  std::string platform;
+  bool displayGiven = false;
 };
 
 // The program is to end now: what goes to standard output (help, version)

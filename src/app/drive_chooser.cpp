@@ -19,6 +19,7 @@
 
 #include "bootopts/options_file.h"
 #include "host_options.h"
+#include "platform/dos/disk_kind.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/win/language.h"
@@ -126,9 +127,8 @@ void DriveChooser::browseFolder() {
 
 void DriveChooser::browseImage() {
   QFileDialog dialog(this, QCoreApplication::translate("DriveChooser", "Windows 95 disk image"), Path(),
-                     QCoreApplication::translate("DriveChooser",
-                                                 "Disk images (*.img *.ima *.vfd *.qcow2 *.vdi *.vhd *.vhdx *.vmdk "
-                                                 "*.hdd *.hds *.qed *.hdi *.hdx *.nhd);;All files (*)"));
+                     QCoreApplication::translate("DriveChooser", "Disk images (%1);;All files (*)")
+                         .arg(QString::fromLatin1(dos::fat::DiskImageGlobs())));
   dialog.setFileMode(QFileDialog::ExistingFile);
   const QString file = Pick(dialog);
   if (file.isEmpty()) return;

@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/testing.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/disk_kind.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
-#include "platform/dos/image/image_drive.h"
-#include "platform/dos/machine/libvirt_domain.h"
-#include "platform/dos/machine/machine_file.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/image_drive.h"
+#include "platform/dos/libvirt_domain.h"
+#include "platform/dos/machine_file.h"
 #include "platform/dos/reason.h"
 #include "platform/dos/vm/qemu_tools.h"
-#include "platform/dos/vm/vm_format.h"
 #include "platform/win/restart.h"
 #include "platform/win/text.h"
 #include "platform/win/version.h"
@@ -162,10 +163,8 @@ std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive
   const std::string found = dos::ImageFormatOf(drive);
   if (found == mapping.format) return {};
   std::string foundName = found;
-  for (auto f : {dos::vm::VmFormat::Raw, dos::vm::VmFormat::Qcow2, dos::vm::VmFormat::Vdi, dos::vm::VmFormat::Vhd,
-                 dos::vm::VmFormat::Vhdx, dos::vm::VmFormat::Vmdk, dos::vm::VmFormat::Parallels,
-                 dos::vm::VmFormat::Qed}) {
-    if (found == dos::vm::QemuDriverName(f)) foundName = dos::vm::VmFormatName(f);
+  for (const auto& kind : dos::fat::kDiskKinds) {
+    if (kind.qemuDriver && found == kind.qemuDriver) foundName = kind.name;
   }
   return dos::ReasonWith(dos::kReasonDomainFormat, {mapping.format, foundName});
 }

@@ -72,8 +72,4 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
 // (a machine's disk outside its folder), each a reason (dos/reason.h).
 const std::vector<std::string>& MachineNotices();
 
-// The machine as it is before any option: no drives, boot drive C,
-// Windows 95, no restart command (tests configure many machines).
-void ResetMachine();
-
 }  // namespace host

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     return app::RunScript(options.script);
   }
 
-  if (!app::HaveDisplay(argc, argv)) return 1;
+  if (!app::HaveDisplay(options)) return 1;
 
   // A style the user names (-style) wins over the classic look.
   const bool userStyle = vcl::StyleNamedByUser(options.styleNamed);

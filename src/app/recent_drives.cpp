@@ -26,7 +26,7 @@
 #include <string>
 
 #include "drive_chooser.h"
-#include "platform/dos/hostdir/host_fd.h"
+#include "platform/dos/fd.h"
 
 namespace host {
 

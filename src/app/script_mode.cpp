@@ -10,6 +10,7 @@
 #include "app/host_options.h"
 #include "bootopts/options.h"
 #include "bootopts/store.h"
+#include "platform/dos/reason.h"
 #include "platform/win/profile.h"
 #include "platform/win/text.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // One line of the command line's own, its %1 the options file.
 void SayAboutFile(const char* text) {
-  std::fprintf(stderr, "tovaki: %s\n", win::WithArg(win::TranslatedText("CommandLine", text), bootopts::DescribeOptionsFile()).c_str());
+  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", text), {bootopts::DescribeOptionsFile()}).c_str());
 }
 
 // 0, or 1 with one line when the file exists but could not be read.
@@ -54,7 +55,7 @@ std::optional<std::vector<bootopts::HistoryEntry>> History() {
   auto entries = bootopts::OptionsFileHistory(reason);
   if (!entries) {
     std::fprintf(stderr, "tovaki: %s\n",
-                 win::WithArg(win::TranslatedText("CommandLine", "the copies kept cannot be read: %1"), reason).c_str());
+                 dos::ReasonWith(win::TranslatedText("CommandLine", "the copies kept cannot be read: %1"), {reason}).c_str());
   }
   return entries;
 }

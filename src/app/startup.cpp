@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bootopts/store.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "app/command_line.h"
+#include "platform/dos/image_drive.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"
 #include "platform/vcl/application.h"
@@ -88,23 +88,11 @@ void SayNoDisplay(const QString& why) {
 
 }  // namespace
 
-bool HaveDisplay(int argc, char** argv) {
-  std::string platform = Named("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-  bool displayGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') continue;
-    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-    const size_t eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    if (name == "display") displayGiven = true;
-    if (name != "platform") continue;
-    if (eq != std::string_view::npos) {
-      platform = arg.substr(eq + 1);
-    } else if (i + 1 < argc) {
-      platform = argv[++i];
-    }
-  }
+bool HaveDisplay(const CommandLine& line) {
+  std::string platform = !line.platform.empty()      ? line.platform
+                         : Named("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM")
+                                                     : "";
+  const bool displayGiven = line.displayGiven;
   // "wayland;xcb" tries the first first; "xcb:option" carries options.
   platform = platform.substr(0, platform.find_first_of(";:"));
   const bool x = platform.empty() || platform == "xcb";

@@ -7,6 +7,8 @@
 
 namespace app {
 
+struct CommandLine;
+
 // Gives every window of the program (the dialog, its boxes, the help
 // window) the program's icon: tovaki.svg, looked for as the help file is,
 // next to the program, then in the icon folder of the installation beside
@@ -16,11 +18,11 @@ namespace app {
 void SetProgramIcon();
 
 // Before the application object: true when the window system Qt is to use
-// (-platform, QT_QPA_PLATFORM, else X or Wayland) has a display named to
-// show the dialog on; otherwise false, after one line on standard error
-// saying that the dialog needs a graphical session and --print and --set
-// need none. Platforms without a display (offscreen, vnc) pass.
-bool HaveDisplay(int argc, char** argv);
+// (-platform as the command line read it, QT_QPA_PLATFORM, else X or
+// Wayland) has a display named (-display among them) to show the dialog
+// on; otherwise false, after one line on standard error saying that the
+// dialog needs a graphical session and --print and --set need none. Platforms without a display (offscreen, vnc) pass.
+bool HaveDisplay(const CommandLine& line);
 
 // Around the construction of the application object: a display that is
 // named but cannot be opened ends the program with exit code 1 and the one

@@ -17,7 +17,7 @@
 
 #include "options.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/hostdir/host_fd.h"
+#include "platform/dos/fd.h"
 #include "platform/dos/reason.h"
 #include "platform/win/ini/document.h"
 #include "platform/win/text.h"
@@ -40,7 +40,7 @@ constexpr const char* kReasonNoHome = QT_TRANSLATE_NOOP("bootopts", "there is no
 constexpr const char* kReasonTooMany = QT_TRANSLATE_NOOP("bootopts", "%1: too many drives share one name");
 
 std::string NotOurs(const std::string& place) {
-  return win::WithArg(win::TranslatedText("bootopts", kReasonNotOurs), place);
+  return dos::ReasonWith(win::TranslatedText("bootopts", kReasonNotOurs), {place});
 }
 
 std::string Failed(const std::string& place, int err) {
@@ -244,7 +244,7 @@ dos::Fd OpenDriveFolder(const std::string& drive, bool create, std::string& reas
       return dos::Fd();
     }
   }
-  reason = win::WithArg(win::TranslatedText("bootopts", kReasonTooMany), all);
+  reason = dos::ReasonWith(win::TranslatedText("bootopts", kReasonTooMany), {all});
   return dos::Fd();
 }
 

@@ -18,19 +18,20 @@ inline constexpr const char* kOptionsSection = "Options";
 enum class Encoding {
   Flag,        // "1" on, "0" off; read: on exactly for 1
   Number,      // only tested for 0 (BootMulti)
-  Seconds,     // kSecondsMin to kSecondsMax, as decimal text
-  MenuNumber,  // 1 to 8 through the numbering below
+  Seconds,     // a whole number of seconds, as decimal text
+  MenuNumber,  // a menu entry through the numbering below
 };
 
-// What a seconds value keeps through a save and the next load.
-inline constexpr int kSecondsMin = 0;
-inline constexpr int kSecondsMax = 65535;
+// The start-up menu's entries 1 to 8 (BM1 to BM8).
+inline constexpr int kMenuEntries = 8;
 
 struct Option {
   const char* readKey;
   const char* writeKey;  // nullptr: read, never written
   int missing;           // what a missing entry reads as
   Encoding encoding;
+  int lowest;   // the values a write may give it (--set)
+  int highest;
 };
 
 // Rows of kOptions, in the order of the table (the order of a load).
@@ -54,23 +55,24 @@ enum class Key : std::size_t {
 
 // The network option is read as "Network" and written as "NetWork"; the
 // profile functions match keys without regard to case, so both reach the
-// same entry.
+// same entry. BootMulti is a switch of Windows 95 like the flags; the
+// delays are seconds as Windows 95 counts them, up to 65535.
 inline constexpr std::array<Option, 15> kOptions{{
-    {"BootWin", "BootWin", 1, Encoding::Flag},
-    {"BootMulti", nullptr, 0, Encoding::Number},
-    {"BootGUI", "BootGUI", 1, Encoding::Flag},
-    {"BootMenu", "BootMenu", 1, Encoding::Flag},
-    {"Network", "NetWork", 0, Encoding::Flag},
-    {"BootMenuDefault", "BootMenuDefault", 1, Encoding::MenuNumber},
-    {"BootMenuDelay", "BootMenuDelay", 30, Encoding::Seconds},
-    {"BootKeys", "BootKeys", 1, Encoding::Flag},
-    {"BootDelay", "BootDelay", 2, Encoding::Seconds},
-    {"Logo", "Logo", 1, Encoding::Flag},
-    {"DrvSpace", "DrvSpace", 1, Encoding::Flag},
-    {"DblSpace", "DblSpace", 1, Encoding::Flag},
-    {"DoubleBuffer", "DoubleBuffer", 0, Encoding::Flag},
-    {"BootWarn", "BootWarn", 1, Encoding::Flag},
-    {"LoadTop", "LoadTop", 1, Encoding::Flag},
+    {"BootWin", "BootWin", 1, Encoding::Flag, 0, 1},
+    {"BootMulti", nullptr, 0, Encoding::Number, 0, 1},
+    {"BootGUI", "BootGUI", 1, Encoding::Flag, 0, 1},
+    {"BootMenu", "BootMenu", 1, Encoding::Flag, 0, 1},
+    {"Network", "NetWork", 0, Encoding::Flag, 0, 1},
+    {"BootMenuDefault", "BootMenuDefault", 1, Encoding::MenuNumber, 1, kMenuEntries},
+    {"BootMenuDelay", "BootMenuDelay", 30, Encoding::Seconds, 0, 65535},
+    {"BootKeys", "BootKeys", 1, Encoding::Flag, 0, 1},
+    {"BootDelay", "BootDelay", 2, Encoding::Seconds, 0, 65535},
+    {"Logo", "Logo", 1, Encoding::Flag, 0, 1},
+    {"DrvSpace", "DrvSpace", 1, Encoding::Flag, 0, 1},
+    {"DblSpace", "DblSpace", 1, Encoding::Flag, 0, 1},
+    {"DoubleBuffer", "DoubleBuffer", 0, Encoding::Flag, 0, 1},
+    {"BootWarn", "BootWarn", 1, Encoding::Flag, 0, 1},
+    {"LoadTop", "LoadTop", 1, Encoding::Flag, 0, 1},
 }};
 
 constexpr const Option& OptionOf(Key key) { return kOptions[static_cast<std::size_t>(key)]; }
@@ -82,11 +84,10 @@ inline constexpr std::array<Key, 14> kWriteOrder{
     Key::Network,      Key::BootWarn, Key::LoadTop,  Key::BootMenuDefault,
 };
 
-// The start-up menu's entries 1 to 8 (BM1 to BM8) and their numbers: all
-// eight while the network entry 4 is offered, without it entry 4 has none
-// and every later entry is one lower.
+// The start-up menu's entries and their numbers: all eight while the
+// network entry 4 is offered, without it entry 4 has none and every later
+// entry is one lower.
 enum class Numbering { Full, Short };
-inline constexpr int kMenuEntries = 8;
 inline constexpr std::array<std::array<uint8_t, kMenuEntries>, 2> kMenuNumbers{{
     {1, 2, 3, 4, 5, 6, 7, 8},
     {1, 2, 3, 0, 4, 5, 6, 7},

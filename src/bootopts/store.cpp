@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 
+#include "bootopts/testing.h"
 #include "options_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/reason.h"

@@ -100,7 +100,4 @@ class OptionsAccess {
 // file nor, on a drive that lacks it, the folder).
 bool OptionsFileMissing();
 
-// Back to the state at program start (tests run many loads in one process).
-void ResetStoreState();
-
 }  // namespace bootopts

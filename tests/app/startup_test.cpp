@@ -24,7 +24,7 @@
 #include "dialog/harness.h"
 #include "image/image_fixture.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/win/profile.h"
 
 namespace {

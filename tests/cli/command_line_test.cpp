@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/dos/reason.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -96,6 +97,55 @@ TEST(CommandLine, QtOptionsSetAside) {
   EXPECT_EQ(options.drives[0].letter, 'C');
 }
 
+// Each option's values through --set, as Windows 95 takes them: its lowest
+// and highest are written (under the key a save writes), one below and one
+// above are refused with a line that names the key and the range.
+TEST(CommandLine, SetTakesEachOptionsRange) {
+  struct Case {
+    const char* key;
+    const char* written;  // the key written; nullptr: as given
+    int lowest;
+    int highest;
+    const char* says;  // the refusal, after "KEY takes "
+  };
+  const Case cases[] = {
+      {"BootWin", nullptr, 0, 1, "0 or 1"},
+      {"BootMulti", nullptr, 0, 1, "0 or 1"},
+      {"BootGUI", nullptr, 0, 1, "0 or 1"},
+      {"BootMenu", nullptr, 0, 1, "0 or 1"},
+      {"Network", "NetWork", 0, 1, "0 or 1"},
+      {"BootMenuDefault", nullptr, 1, 8, "1 to 8"},
+      {"BootMenuDelay", nullptr, 0, 65535, "a whole number of seconds 0 to 65535"},
+      {"BootKeys", nullptr, 0, 1, "0 or 1"},
+      {"BootDelay", nullptr, 0, 65535, "a whole number of seconds 0 to 65535"},
+      {"Logo", nullptr, 0, 1, "0 or 1"},
+      {"DrvSpace", nullptr, 0, 1, "0 or 1"},
+      {"DblSpace", nullptr, 0, 1, "0 or 1"},
+      {"DoubleBuffer", nullptr, 0, 1, "0 or 1"},
+      {"BootWarn", nullptr, 0, 1, "0 or 1"},
+      {"LoadTop", nullptr, 0, 1, "0 or 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string key = c.key;
+    for (const int value : {c.lowest, c.highest}) {
+      const std::string arg = key + "=" + std::to_string(value);
+      const auto read = Read({"tovaki", "--set", arg});
+      ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read)) << arg;
+      const auto& sets = std::get<app::CommandLine>(read).script.sets;
+      ASSERT_EQ(sets.size(), 1u) << arg;
+      EXPECT_EQ(sets[0], (std::pair<std::string, std::string>{c.written ? c.written : key, std::to_string(value)}));
+    }
+    for (const int value : {c.lowest - 1, c.highest + 1}) {
+      const std::string arg = key + "=" + std::to_string(value);
+      const auto read = Read({"tovaki", "--set", arg});
+      ASSERT_TRUE(std::holds_alternative<app::CommandLineEnd>(read)) << arg;
+      const auto& end = std::get<app::CommandLineEnd>(read);
+      EXPECT_EQ(end.code, 2) << arg;
+      EXPECT_EQ(end.err, "tovaki: --set " + arg + ": " + key + " takes " + c.says + "\n");
+    }
+  }
+}
+
 // --restore's N is optional: the next argument is N only when it is a
 // number, else it stays what it is (here the lone PATH).
 TEST(CommandLine, RestoreTakesTheNextArgumentOnlyWhenItIsANumber) {
@@ -156,13 +206,15 @@ TEST(CommandLine, TextsAsWrittenSufficeForEnglishAlone) {
   }
 }
 
-// %1 filled as Qt's arg fills a text with %1 alone: every one, in one pass,
-// the argument's bytes as they are.
-TEST(CommandLine, WithArgFillsEveryPercentOne) {
-  EXPECT_EQ(win::WithArg("%1: no such file", "C:\\MSDOS.SYS"), "C:\\MSDOS.SYS: no such file");
-  EXPECT_EQ(win::WithArg("%1 and %1", "a%1"), "a%1 and a%1");
-  EXPECT_EQ(win::WithArg("100%", "x"), "100%");
-  EXPECT_EQ(win::WithArg("%2 %1", "\xff"), "%2 \xff");
+// The one filler of the texts: %1 filled as Qt's arg fills a text with %1
+// alone, every one, in one pass, the argument's bytes as they are; a %N
+// without its part stays.
+TEST(CommandLine, FillerFillsEveryPercentN) {
+  EXPECT_EQ(dos::ReasonWith("%1: no such file", {"C:\\MSDOS.SYS"}), "C:\\MSDOS.SYS: no such file");
+  EXPECT_EQ(dos::ReasonWith("%1 and %1", {"a%1"}), "a%1 and a%1");
+  EXPECT_EQ(dos::ReasonWith("100%", {"x"}), "100%");
+  EXPECT_EQ(dos::ReasonWith("%2 %1", {"\xff"}), "%2 \xff");
+  EXPECT_EQ(dos::ReasonWith("%2 before %1", {"a%2", "b"}), "b before a%2");
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "harness.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/help.h"
 #include "platform/win/restart.h"
+#include "platform/win/testing.h"
 
 namespace {
 

@@ -19,10 +19,12 @@
 #include <QTimer>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/scale.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/restart.h"
 #include "platform/win/version.h"
 

@@ -17,6 +17,7 @@
 
 #include "harness.h"
 #include "platform/vcl/scale.h"
+#include "platform/vcl/testing.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "harness.h"
 #include "platform/dos/dos.h"
 #include "platform/win/version.h"

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "harness.h"
 #include "platform/win/version.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
 #include "support/testutil.h"
 
 namespace dostest {

@@ -19,6 +19,7 @@
 
 #include "dos_fixture.h"
 #include "platform/dos/hostdir/host_path.h"
+#include "platform/dos/testing.h"
 
 namespace {
 

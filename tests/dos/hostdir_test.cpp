@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "dos_fixture.h"
+#include "platform/dos/testing.h"
 #include "support/samba_dosattrib.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/win/help.h"
 #include "platform/win/helpviewer/helpwindow.h"
 #include "platform/win/restart.h"
+#include "platform/win/testing.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/win/help.h"
 #include "platform/win/helpviewer/helpwindow.h"
 #include "platform/win/helpviewer/locate.h"
+#include "platform/win/testing.h"
 #include "support/testutil.h"
 
 namespace {

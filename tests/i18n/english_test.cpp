@@ -20,6 +20,7 @@
 #include "platform/win/helpviewer/helpwindow.h"
 #include "platform/win/language.h"
 #include "platform/win/restart.h"
+#include "platform/win/testing.h"
 
 namespace {
 

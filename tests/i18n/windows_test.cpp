@@ -28,6 +28,7 @@
 #include <set>
 
 #include "app/startup.h"
+#include "app/testing.h"
 #include "bootopts/options.h"
 #include "dialog/harness.h"
 #include "japanese.h"
@@ -37,6 +38,7 @@
 #include "platform/win/helpviewer/helpwindow.h"
 #include "platform/win/language.h"
 #include "platform/win/restart.h"
+#include "platform/win/testing.h"
 #include "support/testutil.h"
 
 namespace {

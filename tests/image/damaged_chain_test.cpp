@@ -14,16 +14,21 @@
 #include <optional>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/image/fat_layout.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/fat/fat_layout.h"
+#include "platform/dos/image_drive.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 
 namespace {
 
 using namespace dos::fat;
+using dos::Le16;
+using dos::Le32;
+using dos::Put16;
+using dos::Put32;
 using imagetest::Image;
 
 // The few fields a damage needs, patched in the image's bytes (FAT16 and

@@ -11,12 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/testing.h"
 #include "bootopts/store.h"
 #include "image_fixture.h"
 #include "store_on_image.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/image/disk_container.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/fat/disk_container.h"
+#include "platform/dos/image_drive.h"
 #include "app/host_options.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

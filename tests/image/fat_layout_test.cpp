@@ -6,11 +6,13 @@
 
 #include <vector>
 
-#include "platform/dos/image/fat_layout.h"
+#include "platform/dos/fat/fat_layout.h"
 
 namespace {
 
 using namespace dos::fat;
+using dos::Put16;
+using dos::Put32;
 
 // A boot sector for `clusters` data clusters of one sector each, laid out
 // as FAT12/16 (with a fixed root) or FAT32.

@@ -10,14 +10,19 @@
 #include <memory>
 
 #include "image_fixture.h"
-#include "platform/dos/image/fat_volume.h"
+#include "platform/dos/fat/fat_volume.h"
 #include "platform/dos/dos.h"
+#include "support/memory_image_io.h"
 #include "support/testutil.h"
 
 namespace {
 
 using namespace dos::fat;
+using dos::Le16;
+using dos::Le32;
+using dos::Put32;
 using imagetest::Image;
+using testutil::MemoryImageIo;
 
 const DosStamp kStamp = ToDosStamp(1995, 8, 24, 12, 0, 0);
 const std::array<char, 11> kMsdos = *ToStoredName("MSDOS.SYS", false);

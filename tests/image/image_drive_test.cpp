@@ -16,7 +16,7 @@
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/dos/image/image_identity.h"
 #include "app/host_options.h"
 #include "support/testutil.h"

@@ -84,6 +84,7 @@ std::string Header(dos::fat::ContainerKind kind, const dos::fat::DiskGeometry& g
       Put16(h, 282, g.sectorsPerTrack);
       Put16(h, 284, g.sectorBytes);
       break;
+    default: break;  // a kind without an emulator's header
   }
   return h;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/image/disk_container.h"
+#include "platform/dos/fat/disk_container.h"
 #include "support/testutil.h"
 
 namespace imagetest {

@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 

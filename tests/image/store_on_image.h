@@ -10,9 +10,10 @@
 #include <string>
 
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "app/host_options.h"
 #include "platform/win/profile.h"
 

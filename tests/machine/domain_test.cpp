@@ -13,10 +13,11 @@
 
 #include "app/command_line.h"
 #include "app/host_options.h"
+#include "app/testing.h"
 #include "bootopts/store.h"
 #include "image/image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/machine/libvirt_domain.h"
+#include "platform/dos/libvirt_domain.h"
 #include "platform/dos/machine/xml_tree.h"
 #include "support/testutil.h"
 

@@ -19,9 +19,10 @@
 
 #include "app/command_line.h"
 #include "app/host_options.h"
+#include "app/testing.h"
 #include "image/image_fixture.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/machine/machine_file.h"
+#include "platform/dos/machine_file.h"
 #include "platform/win/restart.h"
 #include "support/testutil.h"
 

@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"
+#include "app/testing.h"
 #include "app/startup.h"
 #include "dialog/harness.h"
 #include "image/image_fixture.h"

@@ -19,7 +19,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/testing.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 

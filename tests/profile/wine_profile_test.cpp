@@ -18,7 +18,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"
 

@@ -14,10 +14,11 @@
 
 #include "Bootmenu/ibm_check.h"
 #include "bootopts/store.h"
+#include "bootopts/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/hostdir/hostdir_drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/hostdir_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/profile.h"
 #include "platform/win/version.h"

@@ -11,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/glyphs.h"
 #include "platform/win/help.h"
+#include "platform/win/testing.h"
 #include "test_form.h"
 
 namespace {

@@ -17,11 +17,13 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/look.h"
 #include "platform/vcl/scale.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/help.h"
 #include "platform/win/language.h"
 #include <QStyle>
 #include <vector>
 
+#include "platform/win/testing.h"
 #include "test_form.h"
 
 namespace {

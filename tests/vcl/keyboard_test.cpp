@@ -4,7 +4,9 @@
 // Form-level keys: Tab order, arrows, Enter and Esc, F1, and where the
 // focus goes when the notebook turns a page.
 #include "platform/vcl/application.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/help.h"
+#include "platform/win/testing.h"
 #include "test_form.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/vcl/glyphs.h"
 #include "platform/vcl/scale.h"
+#include "platform/vcl/testing.h"
 #include "test_form.h"
 
 namespace {

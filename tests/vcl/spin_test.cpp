@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <climits>
 
+#include "platform/vcl/testing.h"
 #include "test_form.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "ascii.h"
 #include "drive.h"
+#include "platform/dos/testing.h"
 
 namespace dos {
 

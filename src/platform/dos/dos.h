@@ -112,15 +112,4 @@ std::string HostPlace(const char* path);
 // the image file with its partition); empty when its drive is not mapped.
 std::string HostDrive(const char* path);
 
-// How often the drives touched file contents: every open of a file for its
-// bytes, every whole-file read and every whole-file replace. Benchmarks and
-// tests watch these to see that one access reads once and writes once.
-struct IoCounters {
-  uint64_t opens = 0;
-  uint64_t reads = 0;
-  uint64_t writes = 0;
-};
-const IoCounters& GetIoCounters();
-void ResetIoCounters();
-
 }  // namespace dos

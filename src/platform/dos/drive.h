@@ -117,7 +117,8 @@ void SetBootDrive(char letter);
 // kMaxWholeFileSize, before reading any of it: -kInsufficientMemory, with
 // the size in the reason.
 Result RefuseTooLarge(uint64_t size);
-// Used by drives each time they open a file for its bytes (IoCounters).
+// Used by drives each time they open a file for its bytes (IoCounters,
+// testing.h).
 void NoteFileOpen();
 
 // Splits "c:/foo\\bar" into its letter ('C') and normalised rest ("\FOO\BAR").

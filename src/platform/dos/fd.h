@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// A descriptor that closes itself: every descriptor the drives and the
-// QEMU helpers hold, whichever way the code leaves; and a lock on one that
-// is waited for a bounded time.
+// A descriptor that closes itself: the one owner of every descriptor the
+// DOS layer opens, whichever way the code leaves; and a lock on one that is
+// waited for a bounded time.
 #pragma once
 
 #include <sys/file.h>
@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace dos {
@@ -49,6 +50,11 @@ class Fd {
  private:
   int fd_;
 };
+
+// "/proc/self/fd/N": reaches the entry behind fd and nothing else, for the
+// calls (extended attributes, chmod, reopening) that take no O_PATH
+// descriptor.
+inline std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // A lock taken by tryOnce() (0, or the errno; EWOULDBLOCK, EAGAIN or EACCES
 // while another holds it), tried again until `wait` has passed: 0, or the

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -127,19 +128,24 @@ inline constexpr std::array kReasonFormats = {
     kReasonMachineDiskElsewhere, kReasonMachineDiskOutside};
 
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
-// that holds "%2" stays as it is).
-inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {
+// that holds "%2" stays as it is; a %N without its part stays too): the
+// one filler of the program's texts, a reason's or any other, in English or
+// translated.
+inline std::string ReasonWith(std::string_view format, std::span<const std::string_view> parts) {
   std::string out;
   for (size_t i = 0; i < format.size(); ++i) {
     const size_t n = i + 1 < format.size() ? static_cast<size_t>(format[i + 1] - '1') : parts.size();
     if (format[i] == '%' && n < parts.size()) {
-      out += parts.begin()[n];
+      out += parts[n];
       ++i;
     } else {
       out += format[i];
     }
   }
   return out;
+}
+inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {
+  return ReasonWith(format, std::span<const std::string_view>(parts.begin(), parts.size()));
 }
 
 }  // namespace dos

@@ -4,6 +4,7 @@
 #include "controls.h"
 
 #include "accessible.h"
+#include "platform/vcl/testing.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -73,9 +73,8 @@ struct DevicePixels {
   QRect area;
 };
 
-// The refusal beep of the controls (QApplication::beep). The count lets
-// tests see a beep that offscreen makes no sound for.
+// The refusal beep of the controls (QApplication::beep), counted
+// (testing.h).
 void Beep();
-int BeepCount();
 
 }  // namespace vcl

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "forms.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/fonts.h"
 #include "platform/win/language.h"
 #include "stdctrls.h"

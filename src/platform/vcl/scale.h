@@ -15,7 +15,7 @@ using win::kDesignPixelsPerInch;
 
 // The screen's pixels per inch that forms scale to, in device pixels: by
 // default the primary screen's logical dots per inch times its device pixel
-// ratio (the desktop's text resolution); tests set another (0 restores it).
+// ratio (the desktop's text resolution); tests set another (testing.h).
 // Layout numbers are device pixels; where Qt scales by a fractional device
 // pixel ratio, fonts get fractional point sizes to keep their pixel height.
 int ScreenPixelsPerInch();
@@ -30,6 +30,5 @@ void UseDevicePixels();
 // The DesignScale and LayoutUnit of w's form, 1 outside a form.
 double DesignScaleOf(const QWidget* w);
 double LayoutUnitOf(const QWidget* w);
-void SetScreenPixelsPerInch(int ppi);
 
 }  // namespace vcl

@@ -15,6 +15,7 @@
 #include "helpviewer/helpfile.h"
 #include "helpviewer/helpwindow.h"
 #include "helpviewer/locate.h"
+#include "platform/win/testing.h"
 
 namespace win {
 

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/reason.h"
@@ -155,21 +157,11 @@ QString ShownReason(const std::string& reason) {
   for (size_t i = 0; i < patterns.size(); ++i) {
     const QRegularExpressionMatch match = patterns[i].match(text);
     if (!match.hasMatch()) continue;
-    QString shown = Translate("reason", dos::kReasonFormats[i]);
-    QStringList parts;
-    for (int n = 1; n <= match.lastCapturedIndex(); ++n) parts << ShownReason(match.captured(n).toStdString());
-    // One pass, so that a part holding "%2" stays as it is.
-    QString out;
-    for (qsizetype at = 0; at < shown.size(); ++at) {
-      const int n = at + 1 < shown.size() ? shown[at + 1].digitValue() : -1;
-      if (shown[at] == u'%' && n >= 1 && n <= parts.size()) {
-        out += parts[n - 1];
-        ++at;
-      } else {
-        out += shown[at];
-      }
-    }
-    return out;
+    std::vector<std::string> parts;
+    for (int n = 1; n <= match.lastCapturedIndex(); ++n)
+      parts.push_back(ShownReason(match.captured(n).toStdString()).toStdString());
+    const std::vector<std::string_view> views(parts.begin(), parts.end());
+    return QString::fromStdString(dos::ReasonWith(Translate("reason", dos::kReasonFormats[i]).toStdString(), views));
   }
   return text;
 }

@@ -130,17 +130,4 @@ std::string ReasonText(const std::string& reason) {
   return m.reason ? Taken(m.reason(reason.c_str()), reason) : reason;
 }
 
-std::string WithArg(std::string_view format, std::string_view arg) {
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '1') {
-      out += arg;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace win

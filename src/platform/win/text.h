@@ -27,10 +27,6 @@ std::string TranslatedText(const char* context, const char* text);
 // user's language, its parts translated on their own.
 std::string ReasonText(const std::string& reason);
 
-// format with every %1 replaced by arg, in one pass, as QString::arg fills
-// the texts that have only %1.
-std::string WithArg(std::string_view format, std::string_view arg);
-
 // Where the texts come from instead of the module: the window program's
 // translation, once loaded.
 struct TextSource {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host_fd.h"
+#include "platform/dos/bytes.h"
 
 namespace dos {
 
@@ -63,18 +64,6 @@ bool ParseDosAttrib(const std::string& raw, uint32_t& attr) {
   return true;
 }
 
-unsigned Le16(const std::string& b, size_t at) {
-  return static_cast<unsigned>(static_cast<unsigned char>(b[at])) |
-         static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
-uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
 // Samba's record behind the text, as its NDR marshalling lays it out: the
 // text's zero, padding to an even offset, the 16-bit version, the same
 // again as the record's kind, padding to a multiple of four, then the
@@ -93,8 +82,8 @@ std::optional<SambaRecord> FindSambaRecord(const std::string& raw) {
   SambaRecord r;
   r.kindAt = (len + 2) & ~size_t{1};
   if (r.kindAt + 4 > raw.size()) return std::nullopt;
-  const unsigned version = Le16(raw, r.kindAt);
-  if (version < 1 || version > 5 || Le16(raw, r.kindAt + 2) != version) return std::nullopt;
+  const unsigned version = Le16(BytesOf(raw), r.kindAt);
+  if (version < 1 || version > 5 || Le16(BytesOf(raw), r.kindAt + 2) != version) return std::nullopt;
   r.fieldsAt = (r.kindAt + 4 + 3) & ~size_t{3};
   r.attrAt = r.fieldsAt + (version == 1 ? 0 : 4);
   if (r.attrAt + 4 > raw.size()) return std::nullopt;
@@ -103,7 +92,7 @@ std::optional<SambaRecord> FindSambaRecord(const std::string& raw) {
 
 bool ParseValue(const std::string& raw, uint32_t& attr) {
   if (const auto record = FindSambaRecord(raw)) {
-    attr = Le32(raw, record->attrAt);
+    attr = Le32(BytesOf(raw), record->attrAt);
     return true;
   }
   return ParseDosAttrib(raw, attr);

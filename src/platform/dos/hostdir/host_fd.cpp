@@ -8,8 +8,6 @@
 
 namespace dos {
 
-std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 Result HostFail(int err, int16_t notFound) {
   int16_t code = kGeneralFailure;
   switch (err) {

@@ -2,11 +2,9 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Small pieces shared by the code that calls the host for a host folder:
-// the name of an entry held by a descriptor, and the DOS error for an
-// errno.
+// the descriptor that closes itself and the name of an entry held by a
+// descriptor (fd.h), and the DOS error for an errno.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -15,11 +13,6 @@
 #include "platform/dos/fd.h"
 
 namespace dos {
-
-// "/proc/self/fd/N": reaches the entry behind fd and nothing else, for the
-// calls (extended attributes, chmod, reopening) that take no O_PATH
-// descriptor.
-std::string FdPath(int fd);
 
 // The failure for err, with the host's own words as its reason; a missing
 // entry gives notFound.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_fd.h"
+#include "platform/dos/testing.h"
 
 namespace dos {
 

@@ -20,7 +20,4 @@ namespace dos {
 // (EXDEV: the name leads outside).
 int OpenBeneath(int rootFd, const std::string& rel, int flags);
 
-// For tests: use the component walk even where openat2 works.
-void UseComponentWalk(bool on);
-
 }  // namespace dos

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 
-#include "hostdir_drive.h"
+#include "platform/dos/hostdir_drive.h"
 #include "platform/dos/reason.h"
 
 #include <dirent.h>

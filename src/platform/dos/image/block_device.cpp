@@ -64,19 +64,19 @@ std::string MountPointOf(dev_t rdev) {
   return {};
 }
 
-Opened<int> OpenDiskFile(const std::string& path, bool& writable) {
+Opened<Fd> OpenDiskFile(const std::string& path, bool& writable) {
   struct stat named {};
   const bool block = ::stat(path.c_str(), &named) == 0 && S_ISBLK(named.st_mode);
   // O_EXCL on a block device: refused while the kernel has it mounted, or
   // another program opened it so.
   const int exclusive = block ? O_EXCL : 0;
   writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | exclusive);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | exclusive));
+  if (!fd.ok() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     writable = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | exclusive);
+    fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | exclusive));
   }
-  if (fd < 0) {
+  if (!fd.ok()) {
     const int err = errno;
     if (block && err == EBUSY) {
       const std::string point = MountPointOf(named.st_rdev);
@@ -91,12 +91,11 @@ Opened<int> OpenDiskFile(const std::string& path, bool& writable) {
   struct stat opened {};
   // What was opened is what was looked at: a device put in a file's place
   // meanwhile would have been opened without O_EXCL.
-  if (::fstat(fd, &opened) != 0 || S_ISBLK(opened.st_mode) != block ||
+  if (::fstat(fd.get(), &opened) != 0 || S_ISBLK(opened.st_mode) != block ||
       (!S_ISREG(opened.st_mode) && !S_ISBLK(opened.st_mode))) {
-    ::close(fd);
     return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "not a regular file or a block device"));
   }
-  return fd;
+  return {std::move(fd)};
 }
 
 }  // namespace dos

@@ -12,15 +12,16 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/fd.h"
 
 namespace dos {
 
 // Opens the disk image file or block device at path for reading and
 // writing, else (no right to write, a read-only medium) for reading only:
-// the descriptor, with writable saying which. A block device is opened
+// the descriptor (its owner), with writable saying which. A block device is opened
 // with O_EXCL; a refusal says where it is mounted, or that another
 // program has it, or which rights a user needs for it.
-Opened<int> OpenDiskFile(const std::string& path, bool& writable);
+Opened<Fd> OpenDiskFile(const std::string& path, bool& writable);
 
 // Where the device numbered rdev, or a partition of it, is mounted (the
 // first such mount point); "" when it is not mounted.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 
-#include "libvirt_domain.h"
+#include "platform/dos/libvirt_domain.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "libvirt_library.h"
-#include "machine_file.h"
+#include "platform/dos/machine_file.h"
 #include "platform/dos/reason.h"
 #include "xml_tree.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 
-#include "machine_file.h"
+#include "platform/dos/machine_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

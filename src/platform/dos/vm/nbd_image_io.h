@@ -17,9 +17,9 @@
 
 #include <sys/types.h>
 
-#include "platform/dos/fd.h"
 #include "alarm.h"
-#include "platform/dos/image/image_io.h"
+#include "platform/dos/fat/image_io.h"
+#include "platform/dos/fd.h"
 #include "qemu_tools.h"
 
 struct nbd_handle;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "vm_format.h"
+#include "platform/dos/fat/vm_format.h"
 
 namespace dos::vm {
 

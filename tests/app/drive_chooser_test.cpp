@@ -25,7 +25,8 @@
 #include <memory>
 #include <thread>
 
-#include "dos_fixture.h"
+#include "app/testing.h"
+#include "dos/dos_fixture.h"
 #include "platform/dos/drive.h"
 #include "app/drive_chooser.h"
 #include "app/host_options.h"

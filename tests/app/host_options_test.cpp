@@ -16,7 +16,8 @@
 #include <sstream>
 #include <vector>
 
-#include "dos_fixture.h"
+#include "app/testing.h"
+#include "dos/dos_fixture.h"
 #include "app/host_options.h"
 #include "platform/win/version.h"
 
@@ -505,6 +506,15 @@ TEST_F(TovakiBinary, WithoutADisplayOneLineAndExitOne) {
       EXPECT_EQ(err.rfind("tovaki: the dialog needs a graphical session", 0), 0u) << err;
       EXPECT_NE(err.find("--print and --set work without one"), std::string::npos) << err;
     }
+  }
+  // Qt's own option names the platform over the environment's, in either
+  // spelling.
+  for (const char* platform : {"-platform xcb", "--platform=xcb"}) {
+    SCOPED_TRACE(platform);
+    const auto [rc, out, err] = run(std::string(platform) + " --drive C=" + Quote(dir.path()), {},
+                                    "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(err.rfind("tovaki: the dialog needs a graphical session (DISPLAY is not set)", 0), 0u) << err;
   }
 }
 

@@ -4,15 +4,13 @@
 #include "vm_format.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
-#include "platform/dos/image/fat_layout.h"
+#include "platform/dos/bytes.h"
 #include "platform/dos/reason.h"
 
 namespace dos::vm {
-
-using fat::Le32;
-using fat::Le64;
 
 namespace {
 
@@ -23,13 +21,6 @@ bool HasAt(Bytes b, size_t at, std::string_view magic) {
   return std::equal(magic.begin(), magic.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
                     [](char m, uint8_t c) { return static_cast<uint8_t>(m) == c; });
 }
-
-uint32_t Be32(Bytes b, size_t at) {
-  return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
-         (static_cast<uint32_t>(b[at + 2]) << 8) | static_cast<uint32_t>(b[at + 3]);
-}
-
-uint64_t Be64(Bytes b, size_t at) { return (static_cast<uint64_t>(Be32(b, at)) << 32) | Be32(b, at + 4); }
 
 bool Contains(Bytes b, std::string_view text) {
   const auto it = std::search(b.begin(), b.end(), text.begin(), text.end(),
@@ -185,6 +176,63 @@ FormatProbe Vmdk(Bytes head) {
   return p;
 }
 
+using Found = std::optional<FormatProbe>;
+using Probe = Found (*)(Bytes head, Bytes tail, bool rawDisk);
+
+Found Qcow2At(Bytes head, Bytes, bool raw) {
+  if (HasAt(head, 0, "QFI\xfb") && (Qcow2HeaderSound(head) || !raw)) return FormatProbe{VmFormat::Qcow2, {}};
+  return std::nullopt;
+}
+
+// VHDX: its identifier's creator text fills bytes 8 to 519, where a raw
+// disk has its boot signature; its headers lie past what is read here.
+Found VhdxAt(Bytes head, Bytes, bool raw) {
+  if (HasAt(head, 0, "vhdxfile") && !raw) return FormatProbe{VmFormat::Vhdx, {}};
+  return std::nullopt;
+}
+
+// The signature of version 2 disks, and of the newer kind.
+Found ParallelsAt(Bytes head, Bytes, bool raw) {
+  if ((HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) &&
+      (ParallelsHeaderSound(head) || !raw))
+    return FormatProbe{VmFormat::Parallels, {}};
+  return std::nullopt;
+}
+
+Found QedAt(Bytes head, Bytes, bool raw) {
+  if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw)) return FormatProbe{VmFormat::Qed, {}};
+  return std::nullopt;
+}
+
+Found VdiAt(Bytes head, Bytes, bool raw) {
+  if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue &&
+      (VdiHeaderSound(head) || !raw))
+    return Vdi(head);
+  return std::nullopt;
+}
+
+Found VmdkAt(Bytes head, Bytes, bool raw) {
+  if ((HasAt(head, 0, "KDMV") && (VmdkHeaderSound(head) || !raw)) ||
+      ((HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) && !raw))
+    return Vmdk(head);
+  return std::nullopt;
+}
+
+// The footer at the end is the one that counts; a dynamic disk's copy at
+// the start finds a file whose end was cut off.
+Found VhdAt(Bytes head, Bytes tail, bool raw) {
+  if (tail.size() >= vhd::kFooterBytes) {
+    const Bytes footer = tail.subspan(tail.size() - vhd::kFooterBytes);
+    if (HasAt(footer, 0, "conectix") && (VhdFooterSound(footer) || !raw)) return Vhd(footer);
+  }
+  if (HasAt(head, 0, "conectix") && (VhdFooterSound(head) || !raw)) return Vhd(head);
+  return std::nullopt;
+}
+
+// The kinds with a magic at the file's start first, VHD (whose footer is at
+// the end) last; what none claims is raw.
+constexpr Probe kProbes[] = {Qcow2At, VhdxAt, ParallelsAt, QedAt, VdiAt, VmdkAt, VhdAt};
+
 }  // namespace
 
 FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
@@ -192,57 +240,10 @@ FormatProbe DetectVmFormat(Bytes head, Bytes tail) {
   // magic: a header that fails its checks is believed only where the file
   // could not be a raw disk anyway (QEMU then says what is wrong with it).
   const bool raw = RawDiskSignature(head);
-  if (HasAt(head, 0, "QFI\xfb") && (Qcow2HeaderSound(head) || !raw)) return {VmFormat::Qcow2, {}};
-  // VHDX: its identifier's creator text fills bytes 8 to 519, where a raw
-  // disk has its boot signature; its headers lie past what is read here.
-  if (HasAt(head, 0, "vhdxfile") && !raw) return {VmFormat::Vhdx, {}};
-  // Parallels: the signature of version 2 disks, and of the newer kind.
-  if ((HasAt(head, 0, "WithoutFreeSpace") || HasAt(head, 0, "WithouFreSpacExt")) &&
-      (ParallelsHeaderSound(head) || !raw))
-    return {VmFormat::Parallels, {}};
-  if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw)) return {VmFormat::Qed, {}};
-  if (head.size() >= vdi::kSignature + 4 && Le32(head, vdi::kSignature) == vdi::kSignatureValue &&
-      (VdiHeaderSound(head) || !raw))
-    return Vdi(head);
-  if ((HasAt(head, 0, "KDMV") && (VmdkHeaderSound(head) || !raw)) ||
-      ((HasAt(head, 0, "COWD") || HasAt(head, 0, "# Disk DescriptorFile")) && !raw))
-    return Vmdk(head);
-  // The footer at the end is the one that counts; a dynamic disk's copy at
-  // the start finds a file whose end was cut off.
-  if (tail.size() >= vhd::kFooterBytes) {
-    const Bytes footer = tail.subspan(tail.size() - vhd::kFooterBytes);
-    if (HasAt(footer, 0, "conectix") && (VhdFooterSound(footer) || !raw)) return Vhd(footer);
+  for (const Probe probe : kProbes) {
+    if (auto found = probe(head, tail, raw)) return *found;
   }
-  if (HasAt(head, 0, "conectix") && (VhdFooterSound(head) || !raw)) return Vhd(head);
   return {VmFormat::Raw, {}};
-}
-
-const char* VmFormatName(VmFormat format) {
-  switch (format) {
-    case VmFormat::Raw: return "raw";
-    case VmFormat::Qcow2: return "qcow2";
-    case VmFormat::Vdi: return "VDI";
-    case VmFormat::Vhd: return "VHD";
-    case VmFormat::Vhdx: return "VHDX";
-    case VmFormat::Vmdk: return "VMDK";
-    case VmFormat::Parallels: return "Parallels";
-    case VmFormat::Qed: return "QED";
-  }
-  return "raw";
-}
-
-const char* QemuDriverName(VmFormat format) {
-  switch (format) {
-    case VmFormat::Raw: return "raw";
-    case VmFormat::Qcow2: return "qcow2";
-    case VmFormat::Vdi: return "vdi";
-    case VmFormat::Vhd: return "vpc";
-    case VmFormat::Vhdx: return "vhdx";
-    case VmFormat::Vmdk: return "vmdk";
-    case VmFormat::Parallels: return "parallels";
-    case VmFormat::Qed: return "qed";
-  }
-  return "raw";
 }
 
 }  // namespace dos::vm

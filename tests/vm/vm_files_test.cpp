@@ -33,10 +33,11 @@
 #include <vector>
 
 #include "bootopts/store.h"
-#include "image_fixture.h"
+#include "bootopts/testing.h"
+#include "image/image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

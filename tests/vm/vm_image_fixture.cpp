@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "image_fixture.h"
+#include "image/image_fixture.h"
 
 namespace vmtest {
 

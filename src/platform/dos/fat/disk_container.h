@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "platform/dos/disk_kind.h"
+
 namespace dos::fat {
 
 // Cylinders, heads and sectors as the disk's own header gives them; the
@@ -29,8 +31,9 @@ struct DiskGeometry {
   std::optional<uint64_t> totalBytes() const;
 };
 
-enum class ContainerKind { Hdi, Hdx, Nhd };
-const char* ContainerName(ContainerKind kind);  // "HDI", "HDX", "NHD"
+// HDI, HDX or NHD, as its row in disk_kind.h names it.
+using ContainerKind = DiskKind;
+constexpr const char* ContainerName(ContainerKind kind) { return RowOf(kind).name; }
 
 struct DiskContainer {
   ContainerKind kind = ContainerKind::Hdi;

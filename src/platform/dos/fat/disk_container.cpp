@@ -75,15 +75,6 @@ std::optional<uint64_t> DiskGeometry::totalBytes() const {
   return total;
 }
 
-const char* ContainerName(ContainerKind kind) {
-  switch (kind) {
-    case ContainerKind::Hdi: return "HDI";
-    case ContainerKind::Hdx: return "HDX";
-    case ContainerKind::Nhd: return "NHD";
-  }
-  return "HDI";
-}
-
 ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
   if (head.size() >= hdx::kEnd && Le64(head, 0) == hdx::kSignature) {
     DiskContainer c{ContainerKind::Hdx, hdx::kEnd, Le64(head, hdx::kDataSize),
@@ -96,7 +87,7 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
                  [](char s, uint8_t b) { return static_cast<uint8_t>(s) == b; })) {
     const uint32_t headerSize = Le32(head, nhd::kHeaderSize);
     if (headerSize < nhd::kEnd)
-      return {std::nullopt, ReasonWith(kReasonHeader, {"NHD", QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")}), {}};
+      return {std::nullopt, ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Nhd), QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")}), {}};
     DiskContainer c{ContainerKind::Nhd, headerSize, 0,
                     {Le16(head, nhd::kSectorSize), Le16(head, nhd::kSectors), Le16(head, nhd::kHeads),
                      Le32(head, nhd::kCylinders)}};
@@ -116,7 +107,7 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
       ContainerProbe p = Checked(c, fileSize);
       // Here the data size is stated as well as the geometry: they agree.
       if (p.container && *c.geometry.totalBytes() != c.dataBytes)
-        return {std::nullopt, ReasonWith(kReasonHeader, {"HDI", QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")}), {}};
+        return {std::nullopt, ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Hdi), QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")}), {}};
       return p;
     }
     // The other fields add up, to the file too: an HDI header whose size
@@ -126,7 +117,7 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
     const auto total = g.totalBytes();
     if (data != 0 && total && *total == data && uint64_t{headerSize} + data <= fileSize) {
       ContainerProbe p;
-      p.hint = ReasonWith(kReasonHeader, {"HDI", SectorSizeAllowed(sectorSize)
+      p.hint = ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Hdi), SectorSizeAllowed(sectorSize)
                                                      ? ReasonWith(kReasonHeaderSize, {std::to_string(headerSize)})
                                                      : ReasonWith(kReasonSectorSize, {std::to_string(sectorSize)})});
       return p;

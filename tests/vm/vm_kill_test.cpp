@@ -27,7 +27,7 @@
 #include <sstream>
 #include <thread>
 
-#include "image_fixture.h"
+#include "image/image_fixture.h"
 #include "killpoints.h"
 #include "support/testutil.h"
 #include "vm_image_fixture.h"

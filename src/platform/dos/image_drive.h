@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../drive.h"
+#include "drive.h"
 #include "platform/dos/reason.h"
 
 namespace dos {

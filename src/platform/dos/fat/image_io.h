@@ -2,11 +2,11 @@
 // Copyright (C) 2026 The Tovaki authors
 //
 // Byte access to a disk image, behind a narrow interface so the FAT code
-// runs the same over a file and over memory (tests, fuzzing).
+// runs the same over a file, a served image and memory (the tests' and
+// the fuzzers' image, tests/support/memory_image_io.h).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -61,32 +61,6 @@ class WindowImageIo final : public ImageIo {
   ImageIo& inner_;
   uint64_t base_;
   uint64_t length_;
-};
-
-// A sparse image in memory: unwritten bytes read as zero. failAfterWrites
-// makes the write after the next n fail once (ENOSPC), as a host disk that
-// fills up under a save; the writes that put things back then succeed.
-class MemoryImageIo final : public ImageIo {
- public:
-  explicit MemoryImageIo(uint64_t size) : size_(size) {}
-  int read(uint64_t offset, std::span<uint8_t> out) override;
-  int write(uint64_t offset, std::span<const uint8_t> in) override;
-  int reserve(uint64_t, uint64_t) override { return 0; }
-  int sync() override { return 0; }
-  uint64_t size() const override { return size_; }
-  bool writable() const override { return writable_; }
-
-  void setWritable(bool w) { writable_ = w; }
-  void failAfterWrites(long n) { writesLeft_ = n; }
-  long writeCount() const { return writes_; }
-
- private:
-  static constexpr uint64_t kBlock = 4096;
-  uint64_t size_;
-  bool writable_ = true;
-  long writesLeft_ = -1;
-  long writes_ = 0;
-  std::map<uint64_t, std::vector<uint8_t>> blocks_;
 };
 
 }  // namespace dos::fat

@@ -22,11 +22,11 @@
 #include <thread>
 
 #include "bootopts/store.h"
-#include "image_fixture.h"
-#include "store_on_image.h"
+#include "image/image_fixture.h"
+#include "image/store_on_image.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/image/image_drive.h"
+#include "platform/dos/image_drive.h"
 #include "platform/dos/image/image_identity.h"
 #include "platform/win/profile.h"
 #include "support/testutil.h"

@@ -543,99 +543,114 @@ Result FatVolume::setAttr(const RootEntry& entry, uint8_t attr) {
 
 Result FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view bytes, const DosStamp& now) {
   if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
-  std::vector<Slot> slots;
-  std::vector<uint32_t> rootClusters;
-  if (Result s = rootSlots(slots, &rootClusters, true); !s.ok()) return s;
-
-  // The live part of the directory ends at the first end marker.
-  const size_t end = static_cast<size_t>(
-      std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return s.kind == EntryKind::End; }) - slots.begin());
-  std::optional<size_t> existing;
-  for (size_t i = 0; i < end && !existing; ++i) {
-    if (slots[i].kind == EntryKind::File && NameMatches(StoredName(slots[i].raw), name)) existing = i;
+  Replacement r;
+  if (Result s = placeEntry(name, r); !s.ok()) return s;
+  if (Result s = takeClusters(bytes.size(), r); !s.ok()) return s;
+  // From here on the caches hold changes that reach the image only with
+  // the phases' run.
+  Result s = planContent(bytes, r);
+  if (s.ok()) s = planEntry(name, bytes.size(), now, r);
+  if (s.ok()) s = planRelease(r);
+  if (s.ok()) s = run(r.phases);
+  if (!s.ok()) {
+    refresh();
+    return s;
   }
-  if (existing) {
-    const uint8_t attr = slots[*existing].raw[dirent::kAttr];
+  fatOriginal_.clear();  // the image now holds what the cache holds
+  freeCount_ = r.newFree;
+  nextFree_ = r.newNext;
+  return {};
+}
+
+// The file's slot, if it has one, and where its entry goes.
+Result FatVolume::placeEntry(const std::array<char, 11>& name, Replacement& r) {
+  if (Result s = rootSlots(r.slots, &r.rootClusters, true); !s.ok()) return s;
+  const auto& slots = r.slots;
+  // The live part of the directory ends at the first end marker.
+  r.end = static_cast<size_t>(
+      std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return s.kind == EntryKind::End; }) - slots.begin());
+  for (size_t i = 0; i < r.end && !r.existing; ++i) {
+    if (slots[i].kind == EntryKind::File && NameMatches(StoredName(slots[i].raw), name)) r.existing = i;
+  }
+  if (r.existing) {
+    const uint8_t attr = slots[*r.existing].raw[dirent::kAttr];
     // A read-only file is replaced all the same, as on a host directory,
     // where the replacement is a rename.
     if (attr & faDirectory) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "a directory has that name"));
+    r.target = r.existing;
+    return {};
   }
-
   // Where a new entry goes: a free slot not right behind live long-name
   // parts (they would attach to it), else the end marker's slot, else (FAT32)
   // a new cluster of the root directory.
-  std::optional<size_t> target = existing;
-  bool extendRoot = false;
-  if (!target) {
-    for (size_t i = 0; i < end && !target; ++i) {
-      if (slots[i].kind == EntryKind::Free && (i == 0 || slots[i - 1].kind != EntryKind::LongName)) target = i;
-    }
-    if (!target && end < slots.size()) target = end;
-    if (!target) {
-      if (geo_.type != FatType::Fat32) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
-      extendRoot = true;
-    }
+  for (size_t i = 0; i < r.end && !r.target; ++i) {
+    if (slots[i].kind == EntryKind::Free && (i == 0 || slots[i - 1].kind != EntryKind::LongName)) r.target = i;
   }
+  if (!r.target && r.end < slots.size()) r.target = r.end;
+  if (!r.target) {
+    if (geo_.type != FatType::Fat32) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
+    r.extendRoot = true;
+  }
+  return {};
+}
 
+// The clusters the new content takes, and the old chain, taken and proved
+// to be the file's alone before anything changes: freeing it must cost no
+// other file.
+Result FatVolume::takeClusters(size_t size, Replacement& r) {
   const uint32_t cb = geo_.bytesPerCluster();
-  const uint64_t need64 = (uint64_t{bytes.size()} + cb - 1) / cb;
+  const uint64_t need64 = (uint64_t{size} + cb - 1) / cb;
   if (need64 > geo_.clusterCount) return Failure(kDiskFull, QT_TRANSLATE_NOOP("reason", "the disk image is full"));
-  const uint32_t need = static_cast<uint32_t>(need64);
-
-  // The old chain is taken, and proved to be the file's alone, before
-  // anything changes: freeing it must cost no other file.
-  std::vector<uint32_t> oldChain;
-  if (existing) {
-    if (Result s = ownChain(slots, end, *existing, rootClusters, oldChain); !s.ok()) return s;
+  r.need = static_cast<uint32_t>(need64);
+  if (r.existing) {
+    if (Result s = ownChain(r.slots, r.end, *r.existing, r.rootClusters, r.oldChain); !s.ok()) return s;
   }
   if (Result s = loadFsInfo(); !s.ok()) return s;
-  std::vector<uint32_t> fresh;
-  if (Result s = freeClusters(need + (extendRoot ? 1 : 0), fresh); !s.ok()) return s;
+  return freeClusters(r.need + (r.extendRoot ? 1 : 0), r.fresh);
+}
 
-  std::vector<Phase> phases(3);
-  auto failed = [&](Result s) {
-    // The caches hold changes that never reached the image.
-    refresh();
-    return s;
-  };
-
-  // 1. New content into the new clusters, chained in the FAT(s).
-  for (uint32_t i = 0; i < need; ++i) {
+// Phase 1: the new content into the new clusters, chained in the FAT(s).
+Result FatVolume::planContent(std::string_view bytes, Replacement& r) {
+  const uint32_t cb = geo_.bytesPerCluster();
+  Phase& phase = r.phases[0];
+  for (uint32_t i = 0; i < r.need; ++i) {
     std::vector<uint8_t> chunk(cb, 0);
     const size_t from = size_t{i} * cb;
     std::memcpy(chunk.data(), bytes.data() + from, std::min<size_t>(cb, bytes.size() - from));
-    phases[0].push_back({sectorOffset(geo_.clusterSector(fresh[i])), std::move(chunk)});
-    if (Result s = setFat(fresh[i], i + 1 < need ? fresh[i + 1] : endOfChain()); !s.ok()) return failed(s);
+    phase.push_back({sectorOffset(geo_.clusterSector(r.fresh[i])), std::move(chunk)});
+    if (Result s = setFat(r.fresh[i], i + 1 < r.need ? r.fresh[i + 1] : endOfChain()); !s.ok()) return s;
   }
-  uint64_t entryOffset = 0;
-  if (extendRoot) {
-    const uint32_t dirCluster = fresh[need];
+  if (r.extendRoot) {
+    const uint32_t dirCluster = r.fresh[r.need];
     const uint64_t at = sectorOffset(geo_.clusterSector(dirCluster));
-    phases[0].push_back({at, std::vector<uint8_t>(cb, 0)});
-    if (Result s = setFat(dirCluster, endOfChain()); !s.ok()) return failed(s);
-    if (Result s = setFat(rootClusters.back(), dirCluster); !s.ok()) return failed(s);
-    entryOffset = at;
+    phase.push_back({at, std::vector<uint8_t>(cb, 0)});
+    if (Result s = setFat(dirCluster, endOfChain()); !s.ok()) return s;
+    if (Result s = setFat(r.rootClusters.back(), dirCluster); !s.ok()) return s;
+    r.entryOffset = at;
   } else {
-    entryOffset = slots[*target].offset;
+    r.entryOffset = r.slots[*r.target].offset;
   }
-  if (Result s = takeFatWrites(phases[0]); !s.ok()) return failed(s);
+  if (Result s = takeFatWrites(phase); !s.ok()) return s;
   // A cluster that the FAT calls free but a root entry starts in belongs
   // to that file: taking it would overwrite the file.
-  const std::set<uint32_t> taken(fresh.begin(), fresh.end());
-  for (size_t i = 0; i < end; ++i) {
-    if (slots[i].kind == EntryKind::File && taken.count(FirstCluster(slots[i].raw, geo_.type)))
-      return failed(Failure(kGeneralFailure, ReasonWith(kReasonFreeStart, {DisplayName(StoredName(slots[i].raw))})));
+  const std::set<uint32_t> taken(r.fresh.begin(), r.fresh.end());
+  for (size_t i = 0; i < r.end; ++i) {
+    if (r.slots[i].kind == EntryKind::File && taken.count(FirstCluster(r.slots[i].raw, geo_.type)))
+      return Failure(kGeneralFailure, ReasonWith(kReasonFreeStart, {DisplayName(StoredName(r.slots[i].raw))}));
   }
+  return {};
+}
 
-  // 2. The directory entry, in one sector write.
+// Phase 2: the directory entry, in one sector write.
+Result FatVolume::planEntry(const std::array<char, 11>& name, size_t size, const DosStamp& now, Replacement& r) {
   PlannedWrite dir;
-  if (extendRoot) {
-    dir = {entryOffset, std::vector<uint8_t>(geo_.bytesPerSector, 0)};
-  } else if (Result s = sectorWith(entryOffset, dir); !s.ok()) {
-    return failed(s);
+  if (r.extendRoot) {
+    dir = {r.entryOffset, std::vector<uint8_t>(geo_.bytesPerSector, 0)};
+  } else if (Result s = sectorWith(r.entryOffset, dir); !s.ok()) {
+    return s;
   }
-  std::span<uint8_t> e(dir.bytes.data() + (entryOffset - dir.offset), kDirEntrySize);
-  if (!existing) {
+  std::span<uint8_t> e(dir.bytes.data() + (r.entryOffset - dir.offset), kDirEntrySize);
+  if (!r.existing) {
     std::fill(e.begin(), e.end(), 0);
     for (size_t i = 0; i < 11; ++i) e[i] = static_cast<uint8_t>(name[i]);
     if (e[0] == 0xE5) e[0] = 0x05;
@@ -643,54 +658,57 @@ Result FatVolume::replaceFile(const std::array<char, 11>& name, std::string_view
     e[dirent::kCreateTenths] = now.tenths;
     Put16(e, dirent::kCreateTime, now.time);
     Put16(e, dirent::kCreateDate, now.date);
-    // Taking the end marker's slot: the slot behind it must end the
-    // directory now (entries after an end marker may hold old bytes).
-    if (*target == end && end + 1 < slots.size() && slots[end + 1].kind != EntryKind::End) {
-      const uint64_t next = slots[end + 1].offset;
-      if (next - dir.offset < dir.bytes.size()) {
-        dir.bytes[next - dir.offset] = 0;
-      } else {
-        PlannedWrite w;
-        if (Result s = sectorWith(next, w); !s.ok()) return failed(s);
-        w.bytes[next - w.offset] = 0;
-        phases[0].push_back(std::move(w));
-      }
-    }
+    if (Result s = endDirectoryBehind(r, dir); !s.ok()) return s;
   } else {
     e[dirent::kAttr] |= faArchive;
   }
-  SetFirstCluster(e, need ? fresh[0] : 0, geo_.type);
-  Put32(e, dirent::kSize, static_cast<uint32_t>(bytes.size()));
+  SetFirstCluster(e, r.need ? r.fresh[0] : 0, geo_.type);
+  Put32(e, dirent::kSize, static_cast<uint32_t>(size));
   Put16(e, dirent::kWriteTime, now.time);
   Put16(e, dirent::kWriteDate, now.date);
   Put16(e, dirent::kAccessDate, now.date);
-  phases[1].push_back(std::move(dir));
+  r.phases[1].push_back(std::move(dir));
+  return {};
+}
 
-  // 3. The old clusters freed, and FSInfo's count and hint.
-  for (uint32_t c : oldChain) {
-    if (Result s = setFat(c, 0); !s.ok()) return failed(s);
+// Taking the end marker's slot: the slot behind it must end the directory
+// now (entries after an end marker may hold old bytes). In the entry's own
+// sector, else in phase 1.
+Result FatVolume::endDirectoryBehind(Replacement& r, PlannedWrite& dir) {
+  const auto& slots = r.slots;
+  if (!r.target || *r.target != r.end || r.end + 1 >= slots.size() || slots[r.end + 1].kind == EntryKind::End) return {};
+  const uint64_t next = slots[r.end + 1].offset;
+  if (next - dir.offset < dir.bytes.size()) {
+    dir.bytes[next - dir.offset] = 0;
+    return {};
   }
-  if (Result s = takeFatWrites(phases[2]); !s.ok()) return failed(s);
-  std::optional<uint32_t> newFree = freeCount_;
-  uint32_t newNext = nextFree_;
-  if (!fsInfo_.empty()) {
-    const int64_t allocated = static_cast<int64_t>(fresh.size());
-    if (freeCount_) {
-      const int64_t n = int64_t{*freeCount_} - allocated + static_cast<int64_t>(oldChain.size());
-      newFree = (n < 0 || n > geo_.clusterCount) ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(n));
-      Put32(fsInfo_, kFsiFree, newFree ? *newFree : kFsiUnknown);
-    }
-    if (!fresh.empty()) {
-      newNext = fresh.back() == geo_.maxCluster() ? 2 : fresh.back() + 1;
-      Put32(fsInfo_, kFsiNext, newNext);
-    }
-    phases[2].push_back({sectorOffset(geo_.fsInfoSector), fsInfo_});
-  }
+  PlannedWrite w;
+  if (Result s = sectorWith(next, w); !s.ok()) return s;
+  w.bytes[next - w.offset] = 0;
+  r.phases[0].push_back(std::move(w));
+  return {};
+}
 
-  if (Result s = run(phases); !s.ok()) return failed(s);
-  fatOriginal_.clear();  // the image now holds what the cache holds
-  freeCount_ = newFree;
-  nextFree_ = newNext;
+// Phase 3: the old clusters freed, and FSInfo's count and hint.
+Result FatVolume::planRelease(Replacement& r) {
+  for (uint32_t c : r.oldChain) {
+    if (Result s = setFat(c, 0); !s.ok()) return s;
+  }
+  if (Result s = takeFatWrites(r.phases[2]); !s.ok()) return s;
+  r.newFree = freeCount_;
+  r.newNext = nextFree_;
+  if (fsInfo_.empty()) return {};
+  const int64_t allocated = static_cast<int64_t>(r.fresh.size());
+  if (freeCount_) {
+    const int64_t n = int64_t{*freeCount_} - allocated + static_cast<int64_t>(r.oldChain.size());
+    r.newFree = (n < 0 || n > geo_.clusterCount) ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(n));
+    Put32(fsInfo_, kFsiFree, r.newFree ? *r.newFree : kFsiUnknown);
+  }
+  if (!r.fresh.empty()) {
+    r.newNext = r.fresh.back() == geo_.maxCluster() ? 2 : r.fresh.back() + 1;
+    Put32(fsInfo_, kFsiNext, r.newNext);
+  }
+  r.phases[2].push_back({sectorOffset(geo_.fsInfoSector), fsInfo_});
   return {};
 }
 

@@ -14,25 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/bytes.h"
+
 namespace dos::fat {
 
 using Bytes = std::span<const uint8_t>;
 
-inline uint16_t Le16(Bytes b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-inline uint32_t Le32(Bytes b, size_t at) {
-  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-inline uint64_t Le64(Bytes b, size_t at) { return uint64_t{Le32(b, at)} | (uint64_t{Le32(b, at + 4)} << 32); }
-inline void Put16(std::span<uint8_t> b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-inline void Put32(std::span<uint8_t> b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 enum class FatType { Fat12, Fat16, Fat32 };
 const char* FatTypeName(FatType type);

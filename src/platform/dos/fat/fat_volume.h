@@ -127,6 +127,29 @@ class FatVolume {
   Result loadFsInfo();
   Result run(std::vector<Phase>& phases);
 
+  // The steps of replaceFile, and what they find and plan.
+  struct Replacement {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> rootClusters;
+    size_t end = 0;                  // the live part of the root directory ends here
+    std::optional<size_t> existing;  // the file's slot
+    std::optional<size_t> target;    // where its entry goes, unless extendRoot
+    bool extendRoot = false;         // FAT32: into a new cluster of the root directory
+    uint32_t need = 0;               // clusters of the new content
+    std::vector<uint32_t> oldChain;
+    std::vector<uint32_t> fresh;     // the new content's, then the root's new one
+    uint64_t entryOffset = 0;
+    std::vector<Phase> phases = std::vector<Phase>(3);
+    std::optional<uint32_t> newFree;  // FSInfo after the run
+    uint32_t newNext = 2;
+  };
+  Result placeEntry(const std::array<char, 11>& name, Replacement& r);
+  Result takeClusters(size_t size, Replacement& r);
+  Result planContent(std::string_view bytes, Replacement& r);
+  Result planEntry(const std::array<char, 11>& name, size_t size, const DosStamp& now, Replacement& r);
+  Result endDirectoryBehind(Replacement& r, PlannedWrite& dir);
+  Result planRelease(Replacement& r);
+
   ImageIo& io_;
   VolumeLocation loc_;
   Geometry geo_;

@@ -11,9 +11,13 @@
 #include <span>
 #include <string>
 
+#include "platform/dos/disk_kind.h"
+
 namespace dos::vm {
 
-enum class VmFormat { Raw, Qcow2, Vdi, Vhd, Vhdx, Vmdk, Parallels, Qed };
+// Raw or one of the kinds QEMU serves (its row in disk_kind.h names it
+// and its driver).
+using VmFormat = fat::DiskKind;
 
 struct FormatProbe {
   VmFormat format = VmFormat::Raw;
@@ -30,8 +34,11 @@ inline constexpr size_t kFormatTailBytes = 512;
 FormatProbe DetectVmFormat(std::span<const uint8_t> head, std::span<const uint8_t> tail);
 
 // "qcow2", "VDI", "VHD", "VHDX", "VMDK", "Parallels", "QED"; "raw".
-const char* VmFormatName(VmFormat format);
+constexpr const char* VmFormatName(VmFormat format) { return fat::RowOf(format).name; }
 // The name qemu-nbd and qemu-img take after -f.
-const char* QemuDriverName(VmFormat format);
+constexpr const char* QemuDriverName(VmFormat format) {
+  const char* driver = fat::RowOf(format).qemuDriver;
+  return driver ? driver : "raw";
+}
 
 }  // namespace dos::vm

@@ -18,18 +18,18 @@
 #include <optional>
 #include <vector>
 
-#include "block_device.h"
-#include "disk_container.h"
-#include "fat_volume.h"
-#include "image_identity.h"
+#include "platform/dos/fat/disk_container.h"
+#include "platform/dos/fat/fat_volume.h"
 #include "platform/dos/fd.h"
+#include "platform/dos/image/block_device.h"
+#include "platform/dos/image/image_identity.h"
 #include "platform/dos/vm/alarm.h"
 #include "platform/dos/vm/confine.h"
 #include "platform/dos/vm/nbd_image_io.h"
 #include "platform/dos/vm/nbd_library.h"
 #include "platform/dos/vm/qemu_files.h"
 #include "platform/dos/vm/qemu_tools.h"
-#include "platform/dos/vm/vm_format.h"
+#include "platform/dos/fat/vm_format.h"
 
 namespace dos {
 
@@ -155,13 +155,13 @@ bool LockRefused(const Result& r) { return r.code == -kNotReady; }
 // server of its own (nbd_), started for each access.
 class ImageDrive final : public Drive {
  public:
-  ImageDrive(std::string name, const std::string& path, int fd, bool writable,
+  ImageDrive(std::string name, const std::string& path, Fd fd, bool writable,
              std::unique_ptr<vm::NbdImageIo> nbd = nullptr, std::string format = "",
              const fat::DiskContainer* container = nullptr)
       : name_(std::move(name)),
-        fd_(fd),
-        identity_(path, fd),
-        io_(fd, writable),
+        fd_(std::move(fd)),
+        identity_(path, fd_.get()),
+        io_(fd_.get(), writable),
         nbd_(std::move(nbd)),
         format_(std::move(format)) {
     if (container) window_.emplace(io_, container->dataOffset, container->dataBytes);
@@ -169,7 +169,6 @@ class ImageDrive final : public Drive {
   ~ImageDrive() override {
     linger_.reset();
     stopServing();
-    ::close(fd_);
   }
   ImageDrive(const ImageDrive&) = delete;
   ImageDrive& operator=(const ImageDrive&) = delete;
@@ -179,12 +178,12 @@ class ImageDrive final : public Drive {
   // at (shared, QEMU's locking off), as a raw one is read without its lock.
   Result serveFirst(bool& inUse) {
     // Another program's lock is seen below: the image is then only looked at.
-    const Result own = TakeOwnLock(fd_, io_.writable());
+    const Result own = TakeOwnLock(fd_.get(), io_.writable());
     if (!own.ok() && own.reason != kImageInUseReason) return own;
     ownLocked_ = own.ok();
     // The client library loads while QEMU looks the image over.
     std::future<Result> client = std::async(std::launch::async, vm::nbdlib::Load);
-    inUse = LockedByOther(fd_);
+    inUse = LockedByOther(fd_.get());
     Result r = vet(inUse);
     if (LockRefused(r) && !inUse) {
       inUse = true;
@@ -198,7 +197,7 @@ class ImageDrive final : public Drive {
       r = connect(true, false);
     }
     if (!r.ok()) return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {format_, r.reason}));
-    servedStamp_ = StampOf(fd_);
+    servedStamp_ = StampOf(fd_.get());
     return {};
   }
 
@@ -214,10 +213,10 @@ class ImageDrive final : public Drive {
   // Another program holds the image: our own server's locks are not
   // another program's, and another Tovaki's access is waited for first.
   bool inUse() {
-    if (nbd_) return !nbd_->connected() && LockedByOther(fd_);
-    if (!TakeOwnLock(fd_, io_.writable()).ok()) return true;
-    const bool other = LockedByOther(fd_);
-    OwnLock(fd_, F_UNLCK);
+    if (nbd_) return !nbd_->connected() && LockedByOther(fd_.get());
+    if (!TakeOwnLock(fd_.get(), io_.writable()).ok()) return true;
+    const bool other = LockedByOther(fd_.get());
+    OwnLock(fd_.get(), F_UNLCK);
     return other;
   }
   // What was read while another program held the image is not what the
@@ -241,13 +240,13 @@ class ImageDrive final : public Drive {
       if (Result r = startServer(false); !r.ok()) return r;
       return volume_->refresh();
     }
-    if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
+    if (Result r = TakeOwnLock(fd_.get(), io_.writable()); !r.ok()) return r;
     ownLocked_ = true;
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    const Result lock = io_.writable()   ? LockWhole(fd_, F_WRLCK)
-                        : LockedByOther(fd_) ? Failure(kNotReady, kImageInUseReason)
-                                             : LockWhole(fd_, F_RDLCK);
+    const Result lock = io_.writable()   ? LockWhole(fd_.get(), F_WRLCK)
+                        : LockedByOther(fd_.get()) ? Failure(kNotReady, kImageInUseReason)
+                                             : LockWhole(fd_.get(), F_RDLCK);
     locked_ = lock.ok();
     if (!locked_) return lock;
     return volume_->refresh();
@@ -256,7 +255,7 @@ class ImageDrive final : public Drive {
   void closeAccess(bool) override {
     if (locked_ || (nbd_ && nbd_->connected())) writeHeldAttributes();
     held_.clear();
-    if (locked_) LockWhole(fd_, F_UNLCK);
+    if (locked_) LockWhole(fd_.get(), F_UNLCK);
     locked_ = false;
     if (nbd_) {
       linger();
@@ -356,7 +355,7 @@ class ImageDrive final : public Drive {
   // image file is another or has changed since the last look.
   // -kNotReady when QEMU's image lock was refused.
   Result vet(bool lookOnly) {
-    const FileStamp now = StampOf(fd_);
+    const FileStamp now = StampOf(fd_.get());
     if (vetted_ && *vetted_ == now && (checked_ || lookOnly)) return {};
     vetted_.reset();
     if (Result r = vm::InspectImageFiles(nbd_->image(), lookOnly, files_); !r.ok()) return r;
@@ -382,20 +381,20 @@ class ImageDrive final : public Drive {
   Result startServer(bool writing) {
     // The server of the last access serves this one too, unless it only
     // looks, or the image changed beneath it (not through it).
-    if (nbd_->serving() && !nbd_->lookingOnly() && StampOf(fd_) == servedStamp_ &&
+    if (nbd_->serving() && !nbd_->lookingOnly() && StampOf(fd_.get()) == servedStamp_ &&
         (nbd_->writable() || !writing)) {
       return {};
     }
     if (!ownLocked_) {
-      if (Result r = TakeOwnLock(fd_, io_.writable()); !r.ok()) return r;
+      if (Result r = TakeOwnLock(fd_.get(), io_.writable()); !r.ok()) return r;
       ownLocked_ = true;
     }
     nbd_->disconnect();  // the read-only one, when the access is to write
-    if (LockedByOther(fd_)) return Failure(kNotReady, kImageInUseReason);
+    if (LockedByOther(fd_.get())) return Failure(kNotReady, kImageInUseReason);
     Result r = vet(false);
     if (r.ok()) r = connect(false, writing);
     if (r.ok()) {
-      servedStamp_ = StampOf(fd_);
+      servedStamp_ = StampOf(fd_.get());
       return {};
     }
     return Failure(kNotReady, r.reason.empty() || LockRefused(r) ? std::string(kImageInUseReason)
@@ -419,7 +418,7 @@ class ImageDrive final : public Drive {
       stopServing();
       return;
     }
-    const FileStamp now = StampOf(fd_);
+    const FileStamp now = StampOf(fd_.get());
     if (vetted_ && *vetted_ == servedStamp_) vetted_ = now;
     servedStamp_ = now;
     if (!linger_) linger_ = std::make_unique<vm::Alarm>([this] { stopServing(); });
@@ -429,7 +428,7 @@ class ImageDrive final : public Drive {
   // The server, and with it QEMU's locks, and then ours, let go.
   void stopServing() {
     if (nbd_) nbd_->disconnect();
-    if (ownLocked_) OwnLock(fd_, F_UNLCK);
+    if (ownLocked_) OwnLock(fd_.get(), F_UNLCK);
     ownLocked_ = false;
   }
 
@@ -469,7 +468,7 @@ class ImageDrive final : public Drive {
   }
 
   std::string name_;
-  int fd_;
+  Fd fd_;
   HostFileIdentity identity_;
   fat::FileImageIo io_;
   std::optional<fat::WindowImageIo> window_;  // the sectors behind a container's header
@@ -553,44 +552,38 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
   bool writable = true;
   auto file = OpenDiskFile(path, writable);
   if (!file.ok()) return file.result;
-  const int fd = file.value;
+  Fd fd = std::move(file.value);
   struct stat st {};
-  ::fstat(fd, &st);
+  ::fstat(fd.get(), &st);
   const bool device = S_ISBLK(st.st_mode);
-  if (device) st.st_size = static_cast<off_t>(fat::FileImageIo(fd, false).size());
+  if (device) st.st_size = static_cast<off_t>(fat::FileImageIo(fd.get(), false).size());
   const std::string name = partition ? path + "@" + std::to_string(partition) : path;
-  const FileKind kind = ProbeKind(fd, static_cast<uint64_t>(st.st_size));
+  const FileKind kind = ProbeKind(fd.get(), static_cast<uint64_t>(st.st_size));
   const fat::ContainerProbe& container = kind.container;
   const vm::FormatProbe& probe = kind.format;
-  if (!container.refusal.empty()) {
-    ::close(fd);
-    return Failure(kGeneralFailure, container.refusal);
-  }
+  if (!container.refusal.empty()) return Failure(kGeneralFailure, container.refusal);
   std::unique_ptr<ImageDrive> drive;
   const fat::DiskGeometry* chs = nullptr;
   bool inUse = false;
   if (container.container) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, nullptr, "", &*container.container);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, nullptr, "", &*container.container);
     chs = &container.container->geometry;
   } else if (probe.format == vm::VmFormat::Raw) {
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable);
   } else if (device) {
     // QEMU's look at the files an image opens is made for files.
-    ::close(fd);
     return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {vm::VmFormatName(probe.format),
                                                                     QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
   } else {
     const std::string format = vm::VmFormatName(probe.format);
     if (!probe.refusal.empty()) {
-      ::close(fd);
       return Failure(kGeneralFailure, probe.refusal);
     }
     if (vm::FindProgram("qemu-nbd").empty()) {
-      ::close(fd);
       return Failure(kGeneralFailure, ReasonWith(kReasonNeedsQemuNbd, {format, vm::kQemuToolsPackage}));
     }
     vm::ServedImage image;
-    image.path = RealPathOf(fd);
+    image.path = RealPathOf(fd.get());
     image.folder = image.path.substr(0, std::max<size_t>(image.path.rfind('/'), 1));
     image.format = probe.format;
     image.owner = st.st_uid;
@@ -598,10 +591,9 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     image.device = st.st_dev;
     image.inode = st.st_ino;
     if (image.path.empty()) {
-      ::close(fd);
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    drive = std::make_unique<ImageDrive>(name, path, fd, writable, std::make_unique<vm::NbdImageIo>(image), format);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, std::make_unique<vm::NbdImageIo>(image), format);
     if (Result r = drive->serveFirst(inUse); !r.ok()) return r;
   }
   if (Result r = drive->openVolume(partition, chs); !r.ok()) {
