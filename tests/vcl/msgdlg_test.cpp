@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/vcl/msgdlg.h"
-#include "platform/vcl/scale.h"
+#include "platform/vcl/testing.h"
 #include "platform/win/msgbox.h"
 #include "test_form.h"
 
