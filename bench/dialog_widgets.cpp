@@ -3,10 +3,9 @@
 //
 // The program's dialog once created, as bench/bare_window builds it again in
 // plain Qt: a first line with the style, the window's size, the widget
-// count and the font files the program added to Qt's (colon-separated), then one line per widget (parents before children) with the index
-// of its parent (0 the window, 1 the first widget listed), the Qt class it
-// is made of, whether it is shown, its geometry, font, hinting and
-// texts. Widgets Qt makes for a widget of its own (the scroll buttons of a
+// count and the font files the program added to Qt's (colon-separated), then one line per widget (parents before
+// children) with the index of its parent (0 the window, 1 the first widget listed), the Qt class it is made of, whether
+// it is shown, its geometry, font, hinting and texts. Widgets Qt makes for a widget of its own (the scroll buttons of a
 // tab bar) are left to Qt. Usage: dialog_widgets --drive C=DIR
 #include <fontconfig/fontconfig.h>
 
@@ -84,8 +83,8 @@ int main(int argc, char** argv) {
     index.insert(w, static_cast<int>(index.size()));
     const QRect g = w->geometry();
     std::printf("%d\t%s\t%d\t%d %d %d %d\t%s\t%d\t%s\n", index.value(w->parentWidget()), QtClassOf(w),
-                w->isVisibleTo(form) ? 1 : 0, g.x(), g.y(), g.width(), g.height(),
-                qPrintable(FontOf(w)), static_cast<int>(w->font().hintingPreference()),
+                w->isVisibleTo(form) ? 1 : 0, g.x(), g.y(), g.width(), g.height(), qPrintable(FontOf(w)),
+                static_cast<int>(w->font().hintingPreference()),
                 TextsOf(w).join(u'\n').toUtf8().toPercentEncoding().constData());
   }
   return 0;

@@ -62,8 +62,8 @@ bool RunOnce(xcb_connection_t* x, std::vector<char*> argv, Sample& out) {
   wait4(pid, &status, 0, &usage);
   out.ms = std::chrono::duration<double, std::milli>(at - start).count();
   out.mib = usage.ru_maxrss / 1024.0;
-  out.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  out.cpuMs =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   return mapped;
 }
 
@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
   }
   const double a = Median(ourMs), b = Median(bareMs), m = Median(ourMib), n = Median(bareMib);
   const double c = Median(ourCpu), d = Median(bareCpu);
-  std::printf("start to a mapped window (%s widgets, medians of %d): tovaki %.1f ms, bare Qt window %.1f ms: "
-              "ratio %.2fx\n", argv[2], runs, a, b, a / b);
+  std::printf(
+      "start to a mapped window (%s widgets, medians of %d): tovaki %.1f ms, bare Qt window %.1f ms: "
+      "ratio %.2fx\n",
+      argv[2], runs, a, b, a / b);
   // On a busy machine the median waits for the scheduler as much as it
   // works; the fastest run of each is the nearer to the work alone.
   const double fa = *std::min_element(ourMs.begin(), ourMs.end()), fb = *std::min_element(bareMs.begin(), bareMs.end());

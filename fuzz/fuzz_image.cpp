@@ -34,7 +34,7 @@ class Tree {
     uint32_t first = 0;  // the entry's first cluster, sound or not
     std::vector<uint32_t> chain;
     std::vector<uint32_t> via;  // the chains of the directories above it
-    std::string bytes;  // a file's content; a directory's entries
+    std::string bytes;          // a file's content; a directory's entries
   };
 
   Tree(dos::fat::ImageIo& io, const dos::fat::FatVolume& v) : io_(io), geo_(v.geometry()), at_(v.location().offset) {

@@ -17,8 +17,8 @@ TMultPageDlg::TMultPageDlg(QWidget* parent) : vcl::TForm(parent) {
 
   SetActiveControl(OKBtn);
   // The spin edits set no limits; a reader is told what the file keeps.
-  for (const auto& [spin, key] : {std::pair{BootMenuDelay, bootopts::Key::BootMenuDelay},
-                                  std::pair{BootDelay, bootopts::Key::BootDelay}})
+  for (const auto& [spin, key] :
+       {std::pair{BootMenuDelay, bootopts::Key::BootMenuDelay}, std::pair{BootDelay, bootopts::Key::BootDelay}})
     spin->SetToldRange(bootopts::OptionOf(key).lowest, bootopts::OptionOf(key).highest);
   // Fonts come from the layout as faces plus the property fontHeight, which
   // the scaling applies.

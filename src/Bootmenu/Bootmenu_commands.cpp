@@ -67,8 +67,8 @@ void TMultPageDlg::HelpBtnClick(QObject*) {
 // Reboot. The settings are written before the question, so a "no" keeps them.
 void TMultPageDlg::BitBtn1Click(QObject*) {
   if (OwnEnabled(OKBtn) && !WriteOverOtherChange(*this)) return;
-  const int answer = vcl::MessageDlg(tr("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation,
-                                     vcl::mbOK | vcl::mbCancel, 0);
+  const int answer =
+      vcl::MessageDlg(tr("  再起動しますか？  "), vcl::TMsgDlgType::mtConfirmation, vcl::mbOK | vcl::mbCancel, 0);
   if (answer == vcl::mrCancel) return;
   if (win::ExitWindows(win::EW_REBOOTSYSTEM, 0) == 0) {
     QString shown = tr("再起動できません");

@@ -27,9 +27,7 @@ void WriteOption(Key key, const QString& value) {
 }
 
 // A flag is on exactly when the file says 1.
-void CheckPair(uint16_t v, vcl::TRadioButton* on, vcl::TRadioButton* off) {
-  (v == 1 ? on : off)->SetChecked(true);
-}
+void CheckPair(uint16_t v, vcl::TRadioButton* on, vcl::TRadioButton* off) { (v == 1 ? on : off)->SetChecked(true); }
 
 QString Flag(const vcl::TRadioButton* on) { return on->Checked() ? QStringLiteral("1") : QStringLiteral("0"); }
 

@@ -41,8 +41,7 @@ int RunWindowProgram(char** argv) {
     ::execv(path.c_str(), argv);
     error = errno;
   }
-  std::fprintf(stderr, "tovaki: cannot start the window program %s: %s\n", TOVAKI_GUI_INSTALLED,
-               std::strerror(error));
+  std::fprintf(stderr, "tovaki: cannot start the window program %s: %s\n", TOVAKI_GUI_INSTALLED, std::strerror(error));
   return 1;
 }
 

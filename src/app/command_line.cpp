@@ -23,61 +23,77 @@ namespace {
 
 // The help: its start, each option's lines (the table below), the words
 // between the machine's options and the script's, its end.
-constexpr const char* kUsageStart = QT_TRANSLATE_NOOP("CommandLine",
-    "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
-    "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
-    "on its boot drive. The dialog needs a graphical session; --print and --set\n"
-    "work without one.\n"
-    "\n"
-    "The Windows 95 machine:\n"
-    "  PATH                   the same as --drive C=PATH (A: and boot drive A:\n"
-    "                         for a PC-98 disk)\n");
-constexpr const char* kUsageBetween = QT_TRANSLATE_NOOP("CommandLine",
-    "An option that takes a value also takes the form --option=VALUE.\n"
-    "\n"
-    "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
-    "is offered), then asks whether to restart; Cancel there leaves them written.\n"
-    "Every save that changes the file first keeps the file it replaces, with its\n"
-    "attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),\n"
-    "the last 50 of each drive; --history lists them, --restore puts one back.\n"
-    "For the whole image, copy it first or, for a qcow2 image, take a snapshot\n"
-    "(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).\n"
-    "\n"
-    "From a script, with no window and no display needed:\n");
-constexpr const char* kUsageEnd = QT_TRANSLATE_NOOP("CommandLine",
-    "  Exit status: 0 done, --print on a drive without the options file too (it\n"
-    "  prints the defaults and says so on standard error); 1 --set on a drive\n"
-    "  without the file (nothing is written), --restore of a copy not kept, a\n"
-    "  drive not ready or a failed write; 2 a bad argument.\n"
-    "\n"
-    "Examples:\n"
-    "  tovaki /mnt/win95\n"
-    "  tovaki --drive C=win95.img\n"
-    "  tovaki --drive C=disk.img@1 --restart-command \"virsh start win95\"\n"
-    "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
-    "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
-    "  tovaki --drive C=win95.qcow2 --print\n"
-    "  tovaki --domain win95 --set BootMenu=1\n"
-    "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
-    "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
-    "  tovaki --drive C=win95.img --history\n"
-    "  tovaki --drive C=win95.img --restore 2\n"
-    "\n"
-    "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
+constexpr const char* kUsageStart =
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "Usage: tovaki [OPTION]... [QT OPTION]... [PATH]\n"
+                      "Edits the start-up options of Windows 95: the section [Options] of MSDOS.SYS\n"
+                      "on its boot drive. The dialog needs a graphical session; --print and --set\n"
+                      "work without one.\n"
+                      "\n"
+                      "The Windows 95 machine:\n"
+                      "  PATH                   the same as --drive C=PATH (A: and boot drive A:\n"
+                      "                         for a PC-98 disk)\n");
+constexpr const char* kUsageBetween =
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "An option that takes a value also takes the form --option=VALUE.\n"
+                      "\n"
+                      "Save writes the options into MSDOS.SYS. Reboot writes them first (when Save\n"
+                      "is offered), then asks whether to restart; Cancel there leaves them written.\n"
+                      "Every save that changes the file first keeps the file it replaces, with its\n"
+                      "attributes, in $XDG_STATE_HOME/tovaki/history (~/.local/state/tovaki/history),\n"
+                      "the last 50 of each drive; --history lists them, --restore puts one back.\n"
+                      "For the whole image, copy it first or, for a qcow2 image, take a snapshot\n"
+                      "(qemu-img snapshot -c before win95.qcow2; -a before goes back to it).\n"
+                      "\n"
+                      "From a script, with no window and no display needed:\n");
+constexpr const char* kUsageEnd =
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "  Exit status: 0 done, --print on a drive without the options file too (it\n"
+                      "  prints the defaults and says so on standard error); 1 --set on a drive\n"
+                      "  without the file (nothing is written), --restore of a copy not kept, a\n"
+                      "  drive not ready or a failed write; 2 a bad argument.\n"
+                      "\n"
+                      "Examples:\n"
+                      "  tovaki /mnt/win95\n"
+                      "  tovaki --drive C=win95.img\n"
+                      "  tovaki --drive C=disk.img@1 --restart-command \"virsh start win95\"\n"
+                      "    (edit the disk of the powered-off machine; Reboot then starts it)\n"
+                      "  tovaki --drive C=/srv/win31 --windows-version 3.10\n"
+                      "  tovaki --drive C=win95.qcow2 --print\n"
+                      "  tovaki --domain win95 --set BootMenu=1\n"
+                      "  tovaki ~/VirtualBox\\ VMs/Windows\\ 95/Windows\\ 95.vbox\n"
+                      "  tovaki --drive C=win95.img --set BootMenu=1 --set BootMenuDelay=5\n"
+                      "  tovaki --drive C=win95.img --history\n"
+                      "  tovaki --drive C=win95.img --restore 2\n"
+                      "\n"
+                      "Qt's own options (-platform, -style, -display ...) are accepted as well.\n");
 
-constexpr const char* kVersion =
-    "tovaki " TOVAKI_VERSION "\n"
-    "Copyright (C) 2026 The Tovaki authors\n"
-    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr const char* kVersion = "tovaki " TOVAKI_VERSION
+                                 "\n"
+                                 "Copyright (C) 2026 The Tovaki authors\n"
+                                 "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                                 "This is free software: you are free to change and redistribute it.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Every option: ours, with their help in the order --help gives it, then
 // Qt's, so that those pass untouched. Qt accepts its own with one dash or
 // two; ours take two.
 enum class Kind {
-  Drive, Domain, Connect, AskDrive, BootDrive, WindowsVersion, RestartCommand, EndOfOptions, Help, Version, Print, Set,
-  History, Restore, QtOption
+  Drive,
+  Domain,
+  Connect,
+  AskDrive,
+  BootDrive,
+  WindowsVersion,
+  RestartCommand,
+  EndOfOptions,
+  Help,
+  Version,
+  Print,
+  Set,
+  History,
+  Restore,
+  QtOption
 };
 struct Option {
   const char* name;  // without the dashes
@@ -88,102 +104,121 @@ struct Option {
 constexpr Option kOptions[] = {
     {"drive", Kind::Drive, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
-         "                         or a mounted FAT volume) or the disk image file\n"
-         "                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a\n"
-         "                         PC-98 disk) of a whole-disk image; repeatable\n"
-         "                         (default: with no drive given at all, C: is the\n"
-         "                         current directory; a drive not given is not\n"
-         "                         ready). An image is raw, an emulator's HDI, HDX or\n"
-         "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
-         "                         or QED, told from its bytes; the last seven are\n"
-         "                         served by qemu-nbd (package qemu-utils). PATH may\n"
-         "                         also be a disk or card in a reader (/dev/sdb,\n"
-         "                         /dev/sdb1), opened only while it is not mounted,\n"
-         "                         or a machine's file: VirtualBox (.vbox), VMware\n"
-         "                         (.vmx) or 86Box (86box.cfg), whose boot disk is\n"
-         "                         opened; Reboot then starts the machine with its\n"
-         "                         own program (VBoxManage, vmrun, 86Box)\n")},
+                       "  --drive X=PATH         drive X: is the host directory PATH (a copied drive\n"
+                       "                         or a mounted FAT volume) or the disk image file\n"
+                       "                         PATH; PATH@N is partition N (1 to 4, 1 to 16 on a\n"
+                       "                         PC-98 disk) of a whole-disk image; repeatable\n"
+                       "                         (default: with no drive given at all, C: is the\n"
+                       "                         current directory; a drive not given is not\n"
+                       "                         ready). An image is raw, an emulator's HDI, HDX or\n"
+                       "                         NHD disk, or qcow2, VDI, VHD, VHDX, VMDK, Parallels\n"
+                       "                         or QED, told from its bytes; the last seven are\n"
+                       "                         served by qemu-nbd (package qemu-utils). PATH may\n"
+                       "                         also be a disk or card in a reader (/dev/sdb,\n"
+                       "                         /dev/sdb1), opened only while it is not mounted,\n"
+                       "                         or a machine's file: VirtualBox (.vbox), VMware\n"
+                       "                         (.vmx) or 86Box (86box.cfg), whose boot disk is\n"
+                       "                         opened; Reboot then starts the machine with its\n"
+                       "                         own program (VBoxManage, vmrun, 86Box)\n")},
     {"domain", Kind::Domain, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
-         "                         domain NAME (as virsh names it), which must be shut\n"
-         "                         off; Reboot then starts the domain\n")},
+                       "  -d, --domain NAME      the boot drive is the boot disk of the libvirt\n"
+                       "                         domain NAME (as virsh names it), which must be shut\n"
+                       "                         off; Reboot then starts the domain\n")},
     {"connect", Kind::Connect, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  -c, --connect URI      the libvirt connection of --domain (default: as\n"
-         "                         virsh's, LIBVIRT_DEFAULT_URI included)\n")},
+                       "  -c, --connect URI      the libvirt connection of --domain (default: as\n"
+                       "                         virsh's, LIBVIRT_DEFAULT_URI included)\n")},
     {"ask-drive", Kind::AskDrive, false,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --ask-drive            when the boot drive is not given, or cannot be\n"
-         "                         used, ask for it in a window that offers the\n"
-         "                         recent drives\n")},
+                       "  --ask-drive            when the boot drive is not given, or cannot be\n"
+                       "                         used, ask for it in a window that offers the\n"
+                       "                         recent drives\n")},
     {"boot-drive", Kind::BootDrive, true,
-     QT_TRANSLATE_NOOP("CommandLine",
-         "  --boot-drive X         the drive Windows booted from (default: C)\n")},
+     QT_TRANSLATE_NOOP("CommandLine", "  --boot-drive X         the drive Windows booted from (default: C)\n")},
     {"windows-version", Kind::WindowsVersion, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --windows-version M.N  the Windows version reported, major and minor as\n"
-         "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
-         "                         Windows 3.1; below 3.95 the options file is\n"
-         "                         MSDOS.W40 (default: 3.95)\n")},
+                       "  --windows-version M.N  the Windows version reported, major and minor as\n"
+                       "                         numbers 0 to 255: 3.95 is Windows 95, 3.10 is\n"
+                       "                         Windows 3.1; below 3.95 the options file is\n"
+                       "                         MSDOS.W40 (default: 3.95)\n")},
     {"restart-command", Kind::RestartCommand, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --restart-command CMD  what restarting the machine runs, split into words\n"
-         "                         as a shell would and run without a shell; exit\n"
-         "                         status 0 means the machine is restarting (default:\n"
-         "                         the start of the domain or machine's file named;\n"
-         "                         else none: Reboot then says it cannot restart, and\n"
-         "                         nothing is restarted, this computer least of all)\n")},
+                       "  --restart-command CMD  what restarting the machine runs, split into words\n"
+                       "                         as a shell would and run without a shell; exit\n"
+                       "                         status 0 means the machine is restarting (default:\n"
+                       "                         the start of the domain or machine's file named;\n"
+                       "                         else none: Reboot then says it cannot restart, and\n"
+                       "                         nothing is restarted, this computer least of all)\n")},
     {"", Kind::EndOfOptions, false,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --                     what follows is the PATH, even when it starts with -\n")},
-    {"help", Kind::Help, false,
-     QT_TRANSLATE_NOOP("CommandLine",
-         "  -h, --help             show this help and exit\n")},
+                       "  --                     what follows is the PATH, even when it starts with -\n")},
+    {"help", Kind::Help, false, QT_TRANSLATE_NOOP("CommandLine", "  -h, --help             show this help and exit\n")},
     {"version", Kind::Version, false,
-     QT_TRANSLATE_NOOP("CommandLine",
-         "  --version              show the version and exit\n")},
+     QT_TRANSLATE_NOOP("CommandLine", "  --version              show the version and exit\n")},
     {"print", Kind::Print, false,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --print                print the fifteen options as Key=value lines (the\n"
-         "                         number the file holds, the default for a missing\n"
-         "                         entry) and exit\n")},
+                       "  --print                print the fifteen options as Key=value lines (the\n"
+                       "                         number the file holds, the default for a missing\n"
+                       "                         entry) and exit\n")},
     {"set", Kind::Set, true,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
-         "                         access, only the entries given); keys without\n"
-         "                         regard to case; flags %1 or %2, the menu entry %3 to\n"
-         "                         %4, the delays %5 to %6; with --print, the result\n"
-         "                         is printed\n")},
+                       "  --set KEY=VALUE        write the entry KEY (repeatable: in order, in one\n"
+                       "                         access, only the entries given); keys without\n"
+                       "                         regard to case; flags %1 or %2, the menu entry %3 to\n"
+                       "                         %4, the delays %5 to %6; with --print, the result\n"
+                       "                         is printed\n")},
     {"history", Kind::History, false,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --history              list the copies kept of the options file, the\n"
-         "                         latest first: number, time, the entries that save\n"
-         "                         changed\n")},
+                       "  --history              list the copies kept of the options file, the\n"
+                       "                         latest first: number, time, the entries that save\n"
+                       "                         changed\n")},
     // Its N is optional: given inline, or as the next argument when that is
     // a number.
     {"restore", Kind::Restore, false,
      QT_TRANSLATE_NOOP("CommandLine",
-         "  --restore [N]          put copy N back (default 1, the file the latest save\n"
-         "                         replaced), byte for byte with its attributes; the\n"
-         "                         file it replaces is kept in its turn\n")},
+                       "  --restore [N]          put copy N back (default 1, the file the latest save\n"
+                       "                         replaced), byte for byte with its attributes; the\n"
+                       "                         file it replaces is kept in its turn\n")},
     // Qt's, with a value.
-    {"platform", Kind::QtOption, true}, {"platformpluginpath", Kind::QtOption, true},
-    {"platformtheme", Kind::QtOption, true}, {"plugin", Kind::QtOption, true},
-    {"qwindowgeometry", Kind::QtOption, true}, {"qwindowicon", Kind::QtOption, true},
-    {"qwindowtitle", Kind::QtOption, true}, {"display", Kind::QtOption, true},
-    {"geometry", Kind::QtOption, true}, {"style", Kind::QtOption, true}, {"stylesheet", Kind::QtOption, true},
-    {"session", Kind::QtOption, true}, {"name", Kind::QtOption, true}, {"title", Kind::QtOption, true},
-    {"visual", Kind::QtOption, true}, {"ncols", Kind::QtOption, true}, {"cmap", Kind::QtOption, true},
-    {"im", Kind::QtOption, true}, {"inputstyle", Kind::QtOption, true}, {"fn", Kind::QtOption, true},
-    {"font", Kind::QtOption, true}, {"bg", Kind::QtOption, true}, {"background", Kind::QtOption, true},
-    {"fg", Kind::QtOption, true}, {"foreground", Kind::QtOption, true}, {"btn", Kind::QtOption, true},
-    {"button", Kind::QtOption, true}, {"dialogs", Kind::QtOption, true}, {"qmljsdebugger", Kind::QtOption, true},
-    {"fontengine", Kind::QtOption, true}, {"windowsmenu", Kind::QtOption, true},
+    {"platform", Kind::QtOption, true},
+    {"platformpluginpath", Kind::QtOption, true},
+    {"platformtheme", Kind::QtOption, true},
+    {"plugin", Kind::QtOption, true},
+    {"qwindowgeometry", Kind::QtOption, true},
+    {"qwindowicon", Kind::QtOption, true},
+    {"qwindowtitle", Kind::QtOption, true},
+    {"display", Kind::QtOption, true},
+    {"geometry", Kind::QtOption, true},
+    {"style", Kind::QtOption, true},
+    {"stylesheet", Kind::QtOption, true},
+    {"session", Kind::QtOption, true},
+    {"name", Kind::QtOption, true},
+    {"title", Kind::QtOption, true},
+    {"visual", Kind::QtOption, true},
+    {"ncols", Kind::QtOption, true},
+    {"cmap", Kind::QtOption, true},
+    {"im", Kind::QtOption, true},
+    {"inputstyle", Kind::QtOption, true},
+    {"fn", Kind::QtOption, true},
+    {"font", Kind::QtOption, true},
+    {"bg", Kind::QtOption, true},
+    {"background", Kind::QtOption, true},
+    {"fg", Kind::QtOption, true},
+    {"foreground", Kind::QtOption, true},
+    {"btn", Kind::QtOption, true},
+    {"button", Kind::QtOption, true},
+    {"dialogs", Kind::QtOption, true},
+    {"qmljsdebugger", Kind::QtOption, true},
+    {"fontengine", Kind::QtOption, true},
+    {"windowsmenu", Kind::QtOption, true},
     // Qt's, without.
-    {"reverse", Kind::QtOption, false}, {"widgetcount", Kind::QtOption, false}, {"nograb", Kind::QtOption, false},
-    {"dograb", Kind::QtOption, false}, {"sync", Kind::QtOption, false}, {"testability", Kind::QtOption, false},
+    {"reverse", Kind::QtOption, false},
+    {"widgetcount", Kind::QtOption, false},
+    {"nograb", Kind::QtOption, false},
+    {"dograb", Kind::QtOption, false},
+    {"sync", Kind::QtOption, false},
+    {"testability", Kind::QtOption, false},
     {"nocrashhandler", Kind::QtOption, false},
 };
 
@@ -301,9 +336,9 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
   }
   const std::optional<int> n = ValueIn(value, *option);
   if (!n) {
-    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", AllowedText(option->encoding)),
-                                        {option->readKey, std::to_string(option->lowest),
-                                         std::to_string(option->highest)})};
+    return Fault{shown,
+                 dos::ReasonWith(win::TranslatedText("reason", AllowedText(option->encoding)),
+                                 {option->readKey, std::to_string(option->lowest), std::to_string(option->highest)})};
   }
   out = {WriteKeyOf(*option), std::to_string(*n)};
   return std::nullopt;
@@ -321,28 +356,26 @@ std::optional<Fault> CheckRestore(const std::string& shown, std::string_view num
   }
   const bool fits = IsNumber(number) && number.size() <= 3 && std::stoi(std::string(number)) >= 1 &&
                     std::stoi(std::string(number)) <= bootopts::kHistoryEntries;
-  if (!fits) return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
-                                                    {std::to_string(bootopts::kHistoryEntries)})};
+  if (!fits)
+    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
+                                        {std::to_string(bootopts::kHistoryEntries)})};
   out = std::stoi(std::string(number));
   return std::nullopt;
 }
 
-CommandLineEnd Bad(const Fault& f) {
-  return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"};
-}
+CommandLineEnd Bad(const Fault& f) { return {2, {}, "tovaki: " + f.shown + ": " + win::ReasonText(f.reason) + "\n"}; }
 
 }  // namespace
 
-int SayBad(const std::string& shown, const std::string& reason) {
-  return Finish(Bad({shown, reason}));
-}
+int SayBad(const std::string& shown, const std::string& reason) { return Finish(Bad({shown, reason})); }
 
 int WriteOutput(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
   const int error = errno;
   const std::string reason = error ? std::strerror(error) : win::TranslatedText("CommandLine", "unknown");
-  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", "write error: %1"), {reason}).c_str());
+  std::fprintf(stderr, "tovaki: %s\n",
+               dos::ReasonWith(win::TranslatedText("CommandLine", "write error: %1"), {reason}).c_str());
   return 1;
 }
 
@@ -613,7 +646,8 @@ std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
     for (const auto& d : m_.drives) {
       if (d.letter != m_.bootLetter) continue;
       const char letter[] = {d.letter, 0};
-      return Bad({m_.domainShown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})});
+      return Bad(
+          {m_.domainShown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})});
     }
   }
   for (const auto& d : m_.drives) {

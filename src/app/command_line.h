@@ -18,14 +18,14 @@ namespace app {
 // "X=PATH" as the command line gave it and what PATH is on the host.
 struct DriveMapping {
   char letter = 0;
-  std::string path;  // as the kernel resolves it
+  std::string path;   // as the kernel resolves it
   int partition = 0;  // image files only; 0 none given
   bool image = false;
-  std::string shown;  // "--drive C=..." as written
-  std::string given;  // PATH as written
-  std::string refused;  // why PATH cannot be the drive; empty when it can
+  std::string shown;      // "--drive C=..." as written
+  std::string given;      // PATH as written
+  std::string refused;    // why PATH cannot be the drive; empty when it can
   bool lonePath = false;  // given as the lone PATH, not with --drive
-  std::string format;  // the format the machine gives the disk ("raw", "qcow2"); "" when any will do
+  std::string format;     // the format the machine gives the disk ("raw", "qcow2"); "" when any will do
   // PATH was a machine's file (.vbox, .vmx, 86box.cfg) naming the disk:
   // how its own program starts it, and whether the disk lies outside the
   // machine's folder.

@@ -65,11 +65,14 @@ DriveChooser::DriveChooser(char letter, QWidget* parent) : QDialog(parent) {
   path_->selectAll();
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* open = buttons->addButton(QCoreApplication::translate("DriveChooser", "&Open"), QDialogButtonBox::AcceptRole);
+  QPushButton* open =
+      buttons->addButton(QCoreApplication::translate("DriveChooser", "&Open"), QDialogButtonBox::AcceptRole);
   open->setObjectName(QStringLiteral("open"));
   buttons->addButton(QDialogButtonBox::Cancel);
-  QPushButton* folder = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for a fol&der..."), QDialogButtonBox::ActionRole);
-  QPushButton* image = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for an &image..."), QDialogButtonBox::ActionRole);
+  QPushButton* folder = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for a fol&der..."),
+                                           QDialogButtonBox::ActionRole);
+  QPushButton* image = buttons->addButton(QCoreApplication::translate("DriveChooser", "Browse for an &image..."),
+                                          QDialogButtonBox::ActionRole);
   open->setDefault(true);
   layout->addWidget(buttons);
 
@@ -147,8 +150,7 @@ namespace {
 void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const std::string& reason) {
   QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
                        QCoreApplication::translate("DriveChooser", "Drive %1 cannot be %2: %3.")
-                           .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path,
-                                win::ShownReason(reason)));
+                           .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path, win::ShownReason(reason)));
 }
 
 // DOS's answer to a search for the options file this machine's Windows
@@ -188,9 +190,10 @@ bool ChooseDrive(char letter) {
     // Only a file that is surely not there is named: a drive that cannot
     // be read now says why once the dialog is created.
     if (found == -dos::kFileNotFound || found == -dos::kPathNotFound) {
-      QMessageBox ask(QMessageBox::Question, QStringLiteral("Tovaki"),
-                      NoOptionsFileText(path, name), QMessageBox::NoButton, &chooser);
-      QPushButton* again = ask.addButton(QCoreApplication::translate("DriveChooser", "Choose &Again"), QMessageBox::RejectRole);
+      QMessageBox ask(QMessageBox::Question, QStringLiteral("Tovaki"), NoOptionsFileText(path, name),
+                      QMessageBox::NoButton, &chooser);
+      QPushButton* again =
+          ask.addButton(QCoreApplication::translate("DriveChooser", "Choose &Again"), QMessageBox::RejectRole);
       ask.addButton(QCoreApplication::translate("DriveChooser", "Open &Anyway"), QMessageBox::AcceptRole);
       ask.setDefaultButton(again);
       ask.exec();

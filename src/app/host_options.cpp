@@ -389,10 +389,11 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
     } else {
       std::string command;
       for (const auto& word : machineStart) command += (command.empty() ? "" : " ") + dos::machine::ShellWord(word);
-      win::SetRestartHint(dos::ReasonWith(
-          win::TranslatedText("CommandLine", "%1 is not installed here: name the command that starts the machine with "
-                                             "--restart-command, e.g. --restart-command \"%2\""),
-          {machineStart.front(), command}));
+      win::SetRestartHint(
+          dos::ReasonWith(win::TranslatedText("CommandLine",
+                                              "%1 is not installed here: name the command that starts the machine with "
+                                              "--restart-command, e.g. --restart-command \"%2\""),
+                          {machineStart.front(), command}));
     }
   }
   return std::nullopt;

@@ -20,7 +20,8 @@ namespace {
 
 // One line of the command line's own, its %1 the options file.
 void SayAboutFile(const char* text) {
-  std::fprintf(stderr, "tovaki: %s\n", dos::ReasonWith(win::TranslatedText("CommandLine", text), {bootopts::DescribeOptionsFile()}).c_str());
+  std::fprintf(stderr, "tovaki: %s\n",
+               dos::ReasonWith(win::TranslatedText("CommandLine", text), {bootopts::DescribeOptionsFile()}).c_str());
 }
 
 // 0, or 1 with one line when the file exists but could not be read.
@@ -54,8 +55,9 @@ std::optional<std::vector<bootopts::HistoryEntry>> History() {
   std::string reason;
   auto entries = bootopts::OptionsFileHistory(reason);
   if (!entries) {
-    std::fprintf(stderr, "tovaki: %s\n",
-                 dos::ReasonWith(win::TranslatedText("CommandLine", "the copies kept cannot be read: %1"), {reason}).c_str());
+    std::fprintf(
+        stderr, "tovaki: %s\n",
+        dos::ReasonWith(win::TranslatedText("CommandLine", "the copies kept cannot be read: %1"), {reason}).c_str());
   }
   return entries;
 }
@@ -65,8 +67,9 @@ int Restore(int number) {
   const auto entries = History();
   if (!entries) return 1;
   if (number > static_cast<int>(entries->size())) {
-    SayAboutFile(entries->empty() ? QT_TRANSLATE_NOOP("CommandLine", "%1: no copy is kept; nothing was written")
-                                  : QT_TRANSLATE_NOOP("CommandLine", "%1: no copy of that number is kept; nothing was written"));
+    SayAboutFile(entries->empty()
+                     ? QT_TRANSLATE_NOOP("CommandLine", "%1: no copy is kept; nothing was written")
+                     : QT_TRANSLATE_NOOP("CommandLine", "%1: no copy of that number is kept; nothing was written"));
     return 1;
   }
   const bootopts::HistoryEntry& entry = (*entries)[static_cast<size_t>(number - 1)];
@@ -115,8 +118,7 @@ int Set(const ScriptRequest& request) {
   win::GetPrivateProfileInt(bootopts::kOptionsSection, first.readKey, first.missing, bootopts::OptionsFileName);
   if (const int rc = NotReady()) return rc;
   for (const auto& [key, value] : request.sets) {
-    win::WritePrivateProfileString(bootopts::kOptionsSection, key.c_str(), value.c_str(),
-                                   bootopts::OptionsFileName);
+    win::WritePrivateProfileString(bootopts::kOptionsSection, key.c_str(), value.c_str(), bootopts::OptionsFileName);
   }
   return Written(access);
 }

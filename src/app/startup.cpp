@@ -37,8 +37,8 @@ namespace {
 void LoadProgramIcon() {
   const QString exeDir = QCoreApplication::applicationDirPath();
   const QString iconDir = QStringLiteral("/icons/hicolor/scalable/apps");
-  for (const QString& dir : {exeDir, exeDir + QStringLiteral("/../share") + iconDir,
-                             QStringLiteral(TOVAKI_SHARE_DIR) + iconDir}) {
+  for (const QString& dir :
+       {exeDir, exeDir + QStringLiteral("/../share") + iconDir, QStringLiteral(TOVAKI_SHARE_DIR) + iconDir}) {
     const QString path = QDir(dir).filePath(QStringLiteral("tovaki.svg"));
     if (!QFileInfo(path).isFile()) continue;
     const QIcon icon(path);
@@ -89,9 +89,9 @@ void SayNoDisplay(const QString& why) {
 }  // namespace
 
 bool HaveDisplay(const CommandLine& line) {
-  std::string platform = !line.platform.empty()      ? line.platform
+  std::string platform = !line.platform.empty()     ? line.platform
                          : Named("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM")
-                                                     : "";
+                                                    : "";
   const bool displayGiven = line.displayGiven;
   // "wayland;xcb" tries the first first; "xcb:option" carries options.
   platform = platform.substr(0, platform.find_first_of(";:"));
@@ -138,9 +138,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   }
   const char* display = std::getenv("DISPLAY");
-  SayNoDisplay(display && *display
-                   ? win::Translate("CommandLine", "the display %1 cannot be opened").arg(QString::fromLocal8Bit(display))
-                   : win::Translate("CommandLine", "no display can be opened"));
+  SayNoDisplay(
+      display && *display
+          ? win::Translate("CommandLine", "the display %1 cannot be opened").arg(QString::fromLocal8Bit(display))
+          : win::Translate("CommandLine", "no display can be opened"));
   std::fflush(stderr);
   ::_exit(1);
 }
@@ -177,8 +178,8 @@ void ReportUnreadOptions(bool missingToo) {
             : QString();
   QString text;
   if (missing) {
-    const QString place = drive ? QString::fromStdString(drive->describe())
-                                : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
+    const QString place =
+        drive ? QString::fromStdString(drive->describe()) : QStringLiteral("%1:").arg(QChar::fromLatin1(letter));
     text = QCoreApplication::translate("Tovaki", "%1\n\nThe dialog shows the default settings, and Save is off.")
                .arg(host::NoOptionsFileText(place, QString::fromStdString(rest).remove(u'\\')));
   } else if (unread && drive) {
@@ -213,8 +214,8 @@ void ReportMachineNotices() {
   if (!vcl::Application || host::MachineNotices().empty()) return;
   QStringList lines;
   for (const std::string& notice : host::MachineNotices()) lines << win::ShownReason(notice);
-  vcl::Application->MessageBox(lines.join(u'\n').toUtf8().constData(),
-                               vcl::Application->Title().toUtf8().constData(), win::MB_OK | win::MB_ICONINFORMATION);
+  vcl::Application->MessageBox(lines.join(u'\n').toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
+                               win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 }  // namespace app

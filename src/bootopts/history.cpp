@@ -43,19 +43,14 @@ std::string NotOurs(const std::string& place) {
   return dos::ReasonWith(win::TranslatedText("bootopts", kReasonNotOurs), {place});
 }
 
-std::string Failed(const std::string& place, int err) {
-  return dos::ReasonWith("%1: %2", {place, std::strerror(err)});
-}
+std::string Failed(const std::string& place, int err) { return dos::ReasonWith("%1: %2", {place, std::strerror(err)}); }
 
-bool OursAs(const struct stat& st, mode_t type) {
-  return (st.st_mode & S_IFMT) == type && st.st_uid == ::geteuid();
-}
+bool OursAs(const struct stat& st, mode_t type) { return (st.st_mode & S_IFMT) == type && st.st_uid == ::geteuid(); }
 
 // The folder name in parent, when it is a folder of this user (made, 0700,
 // when missing and create is set); its mode is narrowed to 0700 if wider.
 // Not ok, with reason, otherwise.
-dos::Fd OpenOwnFolder(int parent, const std::string& name, const std::string& place, bool create,
-                      std::string& reason) {
+dos::Fd OpenOwnFolder(int parent, const std::string& name, const std::string& place, bool create, std::string& reason) {
   if (create) {
     if (::mkdirat(parent, name.c_str(), 0700) == 0) {
       // The new folder's name is on the disk before anything is put in it.
@@ -127,8 +122,10 @@ int WriteOwnFile(int dir, const std::string& name, std::string_view bytes) {
   while (done < bytes.size() && err == 0) {
     const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) err = n < 0 ? errno : ENOSPC;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      err = n < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<size_t>(n);
   }
   if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
   if (fd.close() != 0 && err == 0) err = errno;
@@ -291,7 +288,8 @@ std::string Serialise(const HistoryEntry& e) {
   out += "\nfile\t" + OneLine(e.file);
   out += "\nshown\t" + OneLine(e.shown);
   out += "\nattributes\t" + std::to_string(e.attributes);
-  for (const auto& c : e.changes) out += "\nchange\t" + OneLine(c.key) + "\t" + OneLine(c.before) + "\t" + OneLine(c.after);
+  for (const auto& c : e.changes)
+    out += "\nchange\t" + OneLine(c.key) + "\t" + OneLine(c.before) + "\t" + OneLine(c.after);
   out += "\n\n";
   return out + e.bytes;
 }

@@ -29,13 +29,13 @@ struct HistoryChange {
 };
 
 struct HistoryEntry {
-  int64_t time = 0;     // seconds since the epoch
-  std::string file;     // the DOS path ("C:\MSDOS.SYS")
-  std::string shown;    // the file as shown to the user
+  int64_t time = 0;   // seconds since the epoch
+  std::string file;   // the DOS path ("C:\MSDOS.SYS")
+  std::string shown;  // the file as shown to the user
   uint16_t attributes = 0;
   std::vector<HistoryChange> changes;
-  std::string bytes;    // the file as it was
-  std::string name;     // the entry's file name in its folder
+  std::string bytes;  // the file as it was
+  std::string name;   // the entry's file name in its folder
 };
 
 // The options that differ between two texts of the options file, in the

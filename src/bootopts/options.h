@@ -30,7 +30,7 @@ struct Option {
   const char* writeKey;  // nullptr: read, never written
   int missing;           // what a missing entry reads as
   Encoding encoding;
-  int lowest;   // the values a write may give it (--set)
+  int lowest;  // the values a write may give it (--set)
   int highest;
 };
 
@@ -79,9 +79,9 @@ constexpr const Option& OptionOf(Key key) { return kOptions[static_cast<std::siz
 
 // The order of the fourteen writes of a save.
 inline constexpr std::array<Key, 14> kWriteOrder{
-    Key::BootWin,      Key::BootGUI,  Key::BootMenu, Key::BootMenuDelay, Key::BootKeys,
-    Key::BootDelay,    Key::Logo,     Key::DrvSpace, Key::DblSpace,      Key::DoubleBuffer,
-    Key::Network,      Key::BootWarn, Key::LoadTop,  Key::BootMenuDefault,
+    Key::BootWin,   Key::BootGUI,  Key::BootMenu, Key::BootMenuDelay,   Key::BootKeys,
+    Key::BootDelay, Key::Logo,     Key::DrvSpace, Key::DblSpace,        Key::DoubleBuffer,
+    Key::Network,   Key::BootWarn, Key::LoadTop,  Key::BootMenuDefault,
 };
 
 // The start-up menu's entries and their numbers: all eight while the

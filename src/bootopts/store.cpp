@@ -114,9 +114,9 @@ std::string KeepReplacedFile(const win::ProfileSnapshot& snapshot, std::string& 
   entry.bytes = snapshot.found.bytes;
   const std::string why = KeepHistoryEntry(drive, entry);
   if (why.empty()) return entry.name;
-  g_copyNotKept = dos::ReasonWith(
-      win::TranslatedText("bootopts", "%1 is saved, but no copy of the file it replaced was kept: %2"),
-      {entry.shown, why});
+  g_copyNotKept =
+      dos::ReasonWith(win::TranslatedText("bootopts", "%1 is saved, but no copy of the file it replaced was kept: %2"),
+                      {entry.shown, why});
   return {};
 }
 
@@ -183,9 +183,7 @@ void OptionsAccess::End() {
   EndOptionsAccess();
 }
 
-bool OptionsFileMissing() {
-  return SavedAttributes == -dos::kFileNotFound || SavedAttributes == -dos::kPathNotFound;
-}
+bool OptionsFileMissing() { return SavedAttributes == -dos::kFileNotFound || SavedAttributes == -dos::kPathNotFound; }
 
 void ResetStoreState() {
   std::memset(OptionsFileName, 0, sizeof OptionsFileName);

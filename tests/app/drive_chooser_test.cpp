@@ -142,9 +142,11 @@ TEST_F(Chooser, TypedFolderOrImageAndReturnOpensItAndIsRemembered) {
 
   // An image file, typed the same way.
   const std::string image = drives_.file("win95.img");
-  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) + " >/dev/null && printf "
-                  "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
-                  Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
+  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) +
+                  " >/dev/null && printf "
+                  "'[Options]\\r\\n' >" +
+                  Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " + Quote(image) + " " +
+                  Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
             0);
   host::ResetMachine();
   seen_.clear();
@@ -191,9 +193,11 @@ TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
   EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
 
   const std::string image = drives_.file("held.img");
-  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) + " >/dev/null && printf "
-                  "'[Options]\\r\\n' >" + Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
-                  Quote(image) + " " + Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
+  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) +
+                  " >/dev/null && printf "
+                  "'[Options]\\r\\n' >" +
+                  Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " + Quote(image) + " " +
+                  Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
             0);
   auto machine = std::make_unique<testutil::HeldLikeQemu>(image);
   ASSERT_TRUE(machine->held());
@@ -232,7 +236,8 @@ TEST_F(Chooser, TheFileDialogsColumnsFitWhatTheyShow) {
     const auto browse = [&](QWidget* chooser) {
       chooser->findChild<QLineEdit*>(QStringLiteral("path"))->setText(QString::fromStdString(drives_.path()));
       for (auto* b : chooser->findChildren<QPushButton*>())
-        if (b->text().contains(QStringLiteral("&I"), Qt::CaseInsensitive)) QTimer::singleShot(0, b, &QPushButton::click);
+        if (b->text().contains(QStringLiteral("&I"), Qt::CaseInsensitive))
+          QTimer::singleShot(0, b, &QPushButton::click);
     };
     const auto look = [&](QWidget* dialog) {
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -363,8 +368,9 @@ TEST_P(ForeignSettings, AreNeitherReadNorReplaced) {
     GTEST_SKIP() << "only root can make a file someone else's";
   }
   const auto state = [&] {
-    return dostest::ShellOutput("cd " + Quote(config_.path()) +
-                                " && find . -exec stat -c '%n %F %a %u %s %N' {} + && find . -type f -exec sha256sum {} +");
+    return dostest::ShellOutput(
+        "cd " + Quote(config_.path()) +
+        " && find . -exec stat -c '%n %F %a %u %s %N' {} + && find . -type f -exec sha256sum {} +");
   };
   const std::string before = state();
 
@@ -398,9 +404,10 @@ TEST_P(ForeignSettings, AreNeitherReadNorReplaced) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForeignSettings,
     ::testing::Values(
-        ForeignCase{"the file a link to a list", "mkdir tovaki && mv list elsewhere/ && ln -s ../elsewhere/list tovaki/tovaki.conf",
-                    false, false},
-        ForeignCase{"the file a link to nothing", "mkdir tovaki && ln -s ../elsewhere/new tovaki/tovaki.conf", false, false},
+        ForeignCase{"the file a link to a list",
+                    "mkdir tovaki && mv list elsewhere/ && ln -s ../elsewhere/list tovaki/tovaki.conf", false, false},
+        ForeignCase{"the file a link to nothing", "mkdir tovaki && ln -s ../elsewhere/new tovaki/tovaki.conf", false,
+                    false},
         ForeignCase{"the folder a link", "mv list elsewhere/tovaki.conf && ln -s elsewhere tovaki", false, false},
         ForeignCase{"the file a FIFO", "mkdir tovaki && mkfifo tovaki/tovaki.conf", true, false},
         ForeignCase{"the file another user's", "mkdir tovaki && mv list tovaki/tovaki.conf", false, true}));

@@ -98,8 +98,7 @@ TEST_F(HostOptions, NoOptionsMakeTheCurrentDirectoryDriveC) {
 }
 
 TEST_F(HostOptions, DrivesBootDriveAndVersionInBothSpellings) {
-  const Outcome o = Configure({"--drive=c=" + c_, "--drive", "D=" + d_, "--boot-drive", "d",
-                               "--windows-version=3.10"});
+  const Outcome o = Configure({"--drive=c=" + c_, "--drive", "D=" + d_, "--boot-drive", "d", "--windows-version=3.10"});
   ASSERT_EQ(o.exit, std::nullopt) << o.err;
   ASSERT_NE(dos::DriveAt('C'), nullptr);
   ASSERT_NE(dos::DriveAt('D'), nullptr);
@@ -114,8 +113,8 @@ TEST_F(HostOptions, QtOptionsStayForQt) {
   const Outcome o = Configure({"-platform", "offscreen", "--drive", "C=" + c_, "-style=fusion", "--reverse",
                                "--windows-version", "4.0", "-qwindowtitle", "x"});
   ASSERT_EQ(o.exit, std::nullopt) << o.err;
-  EXPECT_EQ(o.argvAfter, (std::vector<std::string>{"tovaki", "-platform", "offscreen", "-style=fusion",
-                                                   "--reverse", "-qwindowtitle", "x"}));
+  EXPECT_EQ(o.argvAfter, (std::vector<std::string>{"tovaki", "-platform", "offscreen", "-style=fusion", "--reverse",
+                                                   "-qwindowtitle", "x"}));
   EXPECT_EQ(win::GetVersion(), 4u);
 }
 
@@ -133,9 +132,9 @@ TEST_F(HostOptions, CurrentDirectoryOnlyWhenNoDriveIsGiven) {
 // A lone PATH is drive C:; --ask-drive asks only for a boot drive not given.
 struct PathCase {
   std::vector<std::string> args;  // "@C", "@D" stand for the fixture's folders
-  std::string c;                   // what C: is ("" not mapped)
+  std::string c;                  // what C: is ("" not mapped)
   std::string d;
-  char ask;                        // the drive to ask for, or 0
+  char ask;  // the drive to ask for, or 0
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) {
@@ -172,10 +171,8 @@ TEST_P(PathArgument, MapsDriveCOrAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathArgument,
-    ::testing::Values(PathCase{{"@C"}, "@C", "", 0},
-                      PathCase{{"@C", "--drive", "D=@D"}, "@C", "@D", 0},
-                      PathCase{{"--", "@D"}, "@D", "", 0},
-                      PathCase{{"--ask-drive", "@C"}, "@C", "", 0},
+    ::testing::Values(PathCase{{"@C"}, "@C", "", 0}, PathCase{{"@C", "--drive", "D=@D"}, "@C", "@D", 0},
+                      PathCase{{"--", "@D"}, "@D", "", 0}, PathCase{{"--ask-drive", "@C"}, "@C", "", 0},
                       PathCase{{"--ask-drive"}, "", "", 'C'},
                       PathCase{{"--ask-drive", "--drive", "D=@D"}, "", "@D", 'C'},
                       PathCase{{"--ask-drive", "--drive", "D=@D", "--boot-drive", "D"}, "", "@D", 0},
@@ -186,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the link lies a drive of the same name that must stay untouched.
 TEST_F(HostOptions, APathMeansWhatTheKernelOpens) {
   const std::string far = dir_.file("far");
-  ASSERT_EQ(dostest::Shell("cd " + Quote(dir_.path()) + " && mkdir -p far/inner far/drive drive && ln -s far/inner link && "
+  ASSERT_EQ(dostest::Shell("cd " + Quote(dir_.path()) +
+                           " && mkdir -p far/inner far/drive drive && ln -s far/inner link && "
                            "for d in far/drive drive; do printf old >$d/MSDOS.SYS; done && "
                            "for i in far/win95.img win95.img; do truncate -s 4M $i && mkfs.fat $i >/dev/null; done"),
             0);
@@ -223,10 +221,10 @@ TEST_F(HostOptions, UnusableBootDriveIsAskedForUnderAskDriveWithItsReason) {
   const std::string qcow2 = dir_.file("win95.qcow2");
   const std::string cut = dir_.file("cut.qcow2");
   const std::string noTools = dir_.file("no tools");
-  ASSERT_EQ(dostest::Shell("head -c 1048576 /dev/zero >" + Quote(zeros) + " && qemu-img create -q -f qcow2 " +
-                           Quote(qcow2) + " 16M && head -c 1000 " + Quote(qcow2) + " >" + Quote(cut) +
-                           " && mkdir " + Quote(noTools)),
-            0);
+  ASSERT_EQ(
+      dostest::Shell("head -c 1048576 /dev/zero >" + Quote(zeros) + " && qemu-img create -q -f qcow2 " + Quote(qcow2) +
+                     " 16M && head -c 1000 " + Quote(qcow2) + " >" + Quote(cut) + " && mkdir " + Quote(noTools)),
+      0);
   struct Case {
     std::string path;
     std::string reasonPart;
@@ -283,9 +281,9 @@ TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
   const Outcome help = Configure({"--drive", "C=" + c_, "--help"});
   EXPECT_EQ(help.exit, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* must : {"--drive X=PATH", "--boot-drive X", "--windows-version M.N", "--restart-command CMD",
-                           "--ask-drive", "[PATH]", "virsh start win95", "--drive C=win95.img", "disk.img@1",
-                           "--help", "--version"}) {
+  for (const char* must :
+       {"--drive X=PATH", "--boot-drive X", "--windows-version M.N", "--restart-command CMD", "--ask-drive", "[PATH]",
+        "virsh start win95", "--drive C=win95.img", "disk.img@1", "--help", "--version"}) {
     EXPECT_NE(help.out.find(must), std::string::npos) << must;
   }
   // Restarting starts a powered-off machine; resetting a running one
@@ -311,7 +309,7 @@ TEST_F(HostOptions, HelpAndVersionPrintAndEnd) {
 
 struct BadCase {
   std::vector<std::string> args;  // "@C", "@D", "@F" stand for the fixture's paths
-  std::string line;                // the one line on standard error, same stand-ins
+  std::string line;               // the one line on standard error, same stand-ins
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -416,18 +414,14 @@ TEST_P(CommandWords, SplitAsAShellWould) {
   EXPECT_EQ(words, GetParam().words);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandWords,
-    ::testing::Values(WordsCase{"virsh reset win95", {"virsh", "reset", "win95"}},
-                      WordsCase{"  a\t b  ", {"a", "b"}},
-                      WordsCase{"", {}},
-                      WordsCase{"touch '/tmp/a b'", {"touch", "/tmp/a b"}},
-                      WordsCase{"a\\ b c", {"a b", "c"}},
-                      WordsCase{"\"x \\\"y\\\" \\n $HOME\"", {"x \"y\" \\n $HOME"}},
-                      WordsCase{"'it'\\''s'", {"it's"}},
-                      WordsCase{"a '' b", {"a", "", "b"}},
-                      WordsCase{"x\"y\"'z'", {"xyz"}},
-                      WordsCase{"'*' ~ $X", {"*", "~", "$X"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandWords,
+                         ::testing::Values(WordsCase{"virsh reset win95", {"virsh", "reset", "win95"}},
+                                           WordsCase{"  a\t b  ", {"a", "b"}}, WordsCase{"", {}},
+                                           WordsCase{"touch '/tmp/a b'", {"touch", "/tmp/a b"}},
+                                           WordsCase{"a\\ b c", {"a b", "c"}},
+                                           WordsCase{"\"x \\\"y\\\" \\n $HOME\"", {"x \"y\" \\n $HOME"}},
+                                           WordsCase{"'it'\\''s'", {"it's"}}, WordsCase{"a '' b", {"a", "", "b"}},
+                                           WordsCase{"x\"y\"'z'", {"xyz"}}, WordsCase{"'*' ~ $X", {"*", "~", "$X"}}));
 
 // The real program: options are read before any window could open, so no
 // display is needed for any of these.
@@ -449,10 +443,9 @@ class TovakiBinary : public ::testing::Test {
     testutil::TempDir dir;
     const std::string out = dir.file("out");
     const std::string err = dir.file("err");
-    const std::string rc =
-        ShellOutput("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb env " + env + " " + Quote(binary_) + " " +
-                    args + " " +
-                    (stdoutTo.empty() ? ">" + Quote(out) : stdoutTo) + " 2>" + Quote(err) + " </dev/null; echo $?");
+    const std::string rc = ShellOutput(
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb env " + env + " " + Quote(binary_) + " " + args + " " +
+        (stdoutTo.empty() ? ">" + Quote(out) : stdoutTo) + " 2>" + Quote(err) + " </dev/null; echo $?");
     return {std::stoi(rc), stdoutTo.empty() ? testutil::ReadBytes(out) : std::string(), testutil::ReadBytes(err)};
   }
   std::string binary_;
@@ -481,8 +474,7 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
     const auto [rc, out, err] = run("--windows-version 3.1.1");
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err,
-              "tovaki: --windows-version 3.1.1: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)\n");
+    EXPECT_EQ(err, "tovaki: --windows-version 3.1.1: expected M.N with M and N from 0 to 255 (3.95 is Windows 95)\n");
   }
   {
     const auto [rc, out, err] = run("-platform offscreen --drive Q=/no/such/dir");
@@ -496,7 +488,7 @@ TEST_F(TovakiBinary, HelpVersionAndBadOptions) {
 TEST_F(TovakiBinary, WithoutADisplayOneLineAndExitOne) {
   testutil::TempDir dir;
   for (const char* env : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=xcb", "DISPLAY=:4711",
-                                "-u QT_QPA_PLATFORM DISPLAY=:4711", "'QT_QPA_PLATFORM=wayland;xcb'"}) {
+                          "-u QT_QPA_PLATFORM DISPLAY=:4711", "'QT_QPA_PLATFORM=wayland;xcb'"}) {
     for (const std::string& args : {"--drive C=" + Quote(dir.path()), std::string("--ask-drive")}) {
       SCOPED_TRACE(std::string(env) + " " + args);
       const auto [rc, out, err] = run(args, {}, env);
@@ -511,8 +503,8 @@ TEST_F(TovakiBinary, WithoutADisplayOneLineAndExitOne) {
   // spelling.
   for (const char* platform : {"-platform xcb", "--platform=xcb"}) {
     SCOPED_TRACE(platform);
-    const auto [rc, out, err] = run(std::string(platform) + " --drive C=" + Quote(dir.path()), {},
-                                    "QT_QPA_PLATFORM=offscreen");
+    const auto [rc, out, err] =
+        run(std::string(platform) + " --drive C=" + Quote(dir.path()), {}, "QT_QPA_PLATFORM=offscreen");
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(err.rfind("tovaki: the dialog needs a graphical session (DISPLAY is not set)", 0), 0u) << err;
   }

@@ -229,8 +229,7 @@ class ThrowingDrive : public dos::Drive {
 
 TEST_F(Startup, LoadCutShortByAnErrorLeavesSaveOff) {
   dos::MountDrive('C', std::make_unique<ThrowingDrive>());
-  const auto boxes =
-      dialogtest::AnswerModals([&] { dlg_ = dialogtest::OpenDialog(false); }, {Qt::Key_Return});
+  const auto boxes = dialogtest::AnswerModals([&] { dlg_ = dialogtest::OpenDialog(false); }, {Qt::Key_Return});
   ASSERT_EQ(boxes.size(), 1u);  // the error box of the class library
   EXPECT_FALSE(dlg_->OKBtn->isEnabled());
 }

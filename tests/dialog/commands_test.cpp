@@ -57,7 +57,8 @@ TEST_F(CommandsTest, SaveWritesThenEndsTheProgram) {
 TEST_F(CommandsTest, CancelAndTheCloseCommandWriteNothing) {
   const std::pair<const char*, std::function<void(CountedDlg&)>> ways[] = {
       {"Cancel", [this](CountedDlg& d) { Click(d.CancelBtn); }},
-      {"close event", [](CountedDlg& d) {
+      {"close event",
+       [](CountedDlg& d) {
          QCloseEvent event;
          QApplication::sendEvent(&d, &event);
        }},
@@ -145,9 +146,8 @@ TEST_F(CommandsTest, F1AsksForTheTopicOfTheFocusedControl) {
     int page;
     int topic;  // 0: no request
   };
-  const Case cases[] = {{"BM1", 0, 4000},        {"BootMenuDelay", 0, 15}, {"BootWin0", 1, 15000},
-                        {"BootDelay", 3, 26000}, {"OKBtn", 0, 6000},      {"Logo0", 3, 23000},
-                        {"HelpBtn", 0, 0}};
+  const Case cases[] = {{"BM1", 0, 4000},   {"BootMenuDelay", 0, 15}, {"BootWin0", 1, 15000}, {"BootDelay", 3, 26000},
+                        {"OKBtn", 0, 6000}, {"Logo0", 3, 23000},      {"HelpBtn", 0, 0}};
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -226,9 +226,9 @@ TEST_F(CommandsTest, RefusedRestartSaysSoAndTheDialogGoesOn) {
 // the dialog; a change that leaves the bytes as they were asks nothing.
 struct MeanwhileCase {
   const char* what;
-  bool reboot;           // the command: Reboot, else Save
-  bool touchOnly;        // the other program rewrites the same bytes
-  int answer;            // the key that answers the question
+  bool reboot;     // the command: Reboot, else Save
+  bool touchOnly;  // the other program rewrites the same bytes
+  int answer;      // the key that answers the question
 };
 
 void PrintTo(const MeanwhileCase& c, std::ostream* os) { *os << c.what; }
@@ -251,8 +251,8 @@ TEST_P(ChangedMeanwhile, SaveAsksBeforeItUndoesTheOtherChange) {
   const std::string other = machine.Read();
 
   // Reboot's confirmation is answered "ｷｬﾝｾﾙ", so that it ends nothing.
-  std::vector<SeenBox> boxes = AnswerModals([&] { Click(c.reboot ? dlg->BitBtn1 : dlg->OKBtn); },
-                                            {c.answer, Qt::Key_Escape});
+  std::vector<SeenBox> boxes =
+      AnswerModals([&] { Click(c.reboot ? dlg->BitBtn1 : dlg->OKBtn); }, {c.answer, Qt::Key_Escape});
   if (c.touchOnly) {
     ASSERT_EQ(boxes.size(), c.reboot ? 1u : 0u);
     EXPECT_NE(machine.Read().find("\r\nBootDelay=2\r\n"), std::string::npos);

@@ -120,6 +120,8 @@ TEST_P(FailedSaveTest, RebootReportsAndAsksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, FailedSaveTest, ::testing::Values(Medium::ReadOnly, Medium::Full),
-                         [](const ::testing::TestParamInfo<Medium>& p) { return p.param == Medium::ReadOnly ? "ReadOnly" : "Full"; });
+                         [](const ::testing::TestParamInfo<Medium>& p) {
+                           return p.param == Medium::ReadOnly ? "ReadOnly" : "Full";
+                         });
 
 }  // namespace

@@ -39,10 +39,9 @@ std::string MsdosSys(const std::vector<std::string>& options) {
       "\r\n"
       "[Options]\r\n";
   for (const auto& line : options) s += line + "\r\n";
-  s +=
-      ";\r\n"
-      ";The following lines are required for compatibility with other programs.\r\n"
-      ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
+  s += ";\r\n"
+       ";The following lines are required for compatibility with other programs.\r\n"
+       ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
   for (char c = 'a'; c <= 's'; ++c) s += ";" + std::string(69, 'x') + c + "\r\n";
   return s;
 }

@@ -44,7 +44,8 @@ std::string Describe(const TMultPageDlg& d) {
   out << "menu=" << (menu.empty() ? "none" : menu) << " ";
   out << "BM4=" << (d.BM4->isEnabled() ? "on" : "off") << " ";
   out << "Save=" << (d.OKBtn->isEnabled() ? "on" : "off") << " ";
-  const int choices = d.BootGUI1->isEnabled() + d.BootGUI0->isEnabled() + d.BootMenu1->isEnabled() + d.BootMenu0->isEnabled();
+  const int choices =
+      d.BootGUI1->isEnabled() + d.BootGUI0->isEnabled() + d.BootMenu1->isEnabled() + d.BootMenu0->isEnabled();
   out << "WinChoices=" << (choices == 4 ? "on" : choices == 0 ? "off" : "mixed") << " ";
   out << "BootMenuDelay=" << d.BootMenuDelay->Text().toStdString() << " ";
   out << "BootDelay=" << d.BootDelay->Text().toStdString();
@@ -92,9 +93,13 @@ TEST_F(LoadTest, NoOptionsFileShowsEveryDefaultWithSaveDisabled) {
 }
 
 TEST_F(LoadTest, SaveFollowsBootMulti) {
-  const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{}, "Save=off"}, {{"BootMulti=0"}, "Save=off"}, {{"BootMulti=1"}, "Save=on"}, {{"BootMulti=2"}, "Save=on"},
-      {{"BootMulti=65535"}, "Save=on"}, {{"BootMulti=yes"}, "Save=off"}, {{"BootMulti=65536"}, "Save=off"}};
+  const std::pair<std::vector<std::string>, const char*> cases[] = {{{}, "Save=off"},
+                                                                    {{"BootMulti=0"}, "Save=off"},
+                                                                    {{"BootMulti=1"}, "Save=on"},
+                                                                    {{"BootMulti=2"}, "Save=on"},
+                                                                    {{"BootMulti=65535"}, "Save=on"},
+                                                                    {{"BootMulti=yes"}, "Save=off"},
+                                                                    {{"BootMulti=65536"}, "Save=off"}};
   for (const auto& [options, save] : cases) {
     SCOPED_TRACE(save);
     EXPECT_EQ(Describe(*Load(options)), Expect({save}));
@@ -105,10 +110,10 @@ TEST_F(LoadTest, SaveFollowsBootMulti) {
 // every other number as off. Words read 0 and numbers wrap round in 16 bits,
 // as the platform's profile read takes them.
 TEST_F(LoadTest, PlainFlags) {
-  const std::pair<const char*, const char*> flags[] = {
-      {"BootGUI", "1"}, {"BootMenu", "1"}, {"BootKeys", "1"}, {"Logo", "1"}, {"DrvSpace", "1"},
-      {"DblSpace", "1"}, {"DoubleBuffer", "0"}, {"BootWarn", "1"}, {"LoadTop", "1"}};
-  const std::pair<const char*, const char*> values[] = {{"0", "0"}, {"1", "1"}, {"2", "0"}, {"65535", "0"},
+  const std::pair<const char*, const char*> flags[] = {{"BootGUI", "1"},      {"BootMenu", "1"}, {"BootKeys", "1"},
+                                                       {"Logo", "1"},         {"DrvSpace", "1"}, {"DblSpace", "1"},
+                                                       {"DoubleBuffer", "0"}, {"BootWarn", "1"}, {"LoadTop", "1"}};
+  const std::pair<const char*, const char*> values[] = {{"0", "0"},  {"1", "1"},     {"2", "0"},     {"65535", "0"},
                                                         {"no", "0"}, {"65537", "1"}, {"-65535", "1"}};
   for (const auto& [key, def] : flags) {
     SCOPED_TRACE(key);
@@ -116,7 +121,8 @@ TEST_F(LoadTest, PlainFlags) {
     EXPECT_EQ(Describe(*Load({"BootMulti=1", std::string(key) + "="})), Expect({std::string(key) + "=" + def}));
     for (const auto& [value, shown] : values) {
       SCOPED_TRACE(value);
-      EXPECT_EQ(Describe(*Load({"BootMulti=1", std::string(key) + "=" + value})), Expect({std::string(key) + "=" + shown}));
+      EXPECT_EQ(Describe(*Load({"BootMulti=1", std::string(key) + "=" + value})),
+                Expect({std::string(key) + "=" + shown}));
     }
   }
 }
@@ -144,7 +150,8 @@ TEST_F(LoadTest, PreviousDosTakesTheWindowsChoicesAway) {
     SCOPED_TRACE(options.back());
     CountedDlg* dlg = Load(options);
     EXPECT_EQ(Describe(*dlg), Expect(c.shown));
-    EXPECT_EQ(dlg->Calls("BootWin0Click"), c.options[0] != "BootWin=1" && c.options[0].rfind("BootWin=", 0) == 0 ? 1 : 0);
+    EXPECT_EQ(dlg->Calls("BootWin0Click"),
+              c.options[0] != "BootWin=1" && c.options[0].rfind("BootWin=", 0) == 0 ? 1 : 0);
     EXPECT_EQ(dlg->Calls("BootWin1Click"), 0);
   }
 }
@@ -156,12 +163,9 @@ TEST_F(LoadTest, NetworkOffersTheNetworkEntry) {
     const char* bm4;
     int on, off;  // NetWork1Click, NetWork0Click
   };
-  const Case cases[] = {{nullptr, "Network=0", "BM4=off", 0, 0},
-                        {"Network=0", "Network=0", "BM4=off", 0, 0},
-                        {"Network=1", "Network=1", "BM4=on", 1, 0},
-                        {"Network=2", "Network=0", "BM4=off", 0, 0},
-                        {"Network=65535", "Network=0", "BM4=off", 0, 0},
-                        {"network=1", "Network=1", "BM4=on", 1, 0}};
+  const Case cases[] = {{nullptr, "Network=0", "BM4=off", 0, 0},         {"Network=0", "Network=0", "BM4=off", 0, 0},
+                        {"Network=1", "Network=1", "BM4=on", 1, 0},      {"Network=2", "Network=0", "BM4=off", 0, 0},
+                        {"Network=65535", "Network=0", "BM4=off", 0, 0}, {"network=1", "Network=1", "BM4=on", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "missing");
     std::vector<std::string> options = {"BootMulti=1"};
@@ -181,8 +185,8 @@ TEST_F(LoadTest, MenuDefaultByNetwork) {
     const char* without;
   };
   const Case cases[] = {
-      {"1", "BM1", "BM1"}, {"2", "BM2", "BM2"}, {"3", "BM3", "BM3"}, {"4", "BM4", "BM5"},
-      {"5", "BM5", "BM6"}, {"6", "BM6", "BM7"}, {"7", "BM7", "BM8"}, {"8", "BM8", "BM8"},
+      {"1", "BM1", "BM1"}, {"2", "BM2", "BM2"}, {"3", "BM3", "BM3"},     {"4", "BM4", "BM5"},
+      {"5", "BM5", "BM6"}, {"6", "BM6", "BM7"}, {"7", "BM7", "BM8"},     {"8", "BM8", "BM8"},
       {"0", "BM1", "BM1"}, {"9", "BM1", "BM1"}, {"65535", "BM1", "BM1"}, {nullptr, "BM1", "BM1"},
   };
   for (const Case& c : cases) {
@@ -212,12 +216,16 @@ TEST_F(LoadTest, Delays) {
     int changes;  // BootDelayChange runs
   };
   const Case cases[] = {
-      {"BootMenuDelay=0", "BootMenuDelay=0", 0},         {"BootMenuDelay=65535", "BootMenuDelay=65535", 0},
-      {"BootMenuDelay=007", "BootMenuDelay=7", 0},      {"BootDelay=2", "BootDelay=2", 0},
-      {"BootDelay=5", "BootDelay=5", 1},                 {"BootDelay=0", "BootDelay=0", 1},
+      {"BootMenuDelay=0", "BootMenuDelay=0", 0},
+      {"BootMenuDelay=65535", "BootMenuDelay=65535", 0},
+      {"BootMenuDelay=007", "BootMenuDelay=7", 0},
+      {"BootDelay=2", "BootDelay=2", 0},
+      {"BootDelay=5", "BootDelay=5", 1},
+      {"BootDelay=0", "BootDelay=0", 1},
       {"BootDelay=65535", "BootDelay=65535", 1},
       // What the program itself writes when the menu delay is stepped below 0.
-      {"BootMenuDelay=-1", "BootMenuDelay=65535", 0},   {"BootMenuDelay=65566", "BootMenuDelay=30", 0},
+      {"BootMenuDelay=-1", "BootMenuDelay=65535", 0},
+      {"BootMenuDelay=65566", "BootMenuDelay=30", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -39,7 +39,8 @@ TEST_F(RulesTest, PreviousDosSwitchesTheWindowsChoicesOffAndOn) {
   Click(dlg->BootWin0);
   EXPECT_EQ(dlg->Calls("BootWin0Click"), 1);
   EXPECT_EQ(dlg->Calls("BootWin1Click"), 0);
-  for (QWidget* w : {(QWidget*)dlg->BootGUI1, (QWidget*)dlg->BootGUI0, (QWidget*)dlg->BootMenu1, (QWidget*)dlg->BootMenu0}) {
+  for (QWidget* w :
+       {(QWidget*)dlg->BootGUI1, (QWidget*)dlg->BootGUI0, (QWidget*)dlg->BootMenu1, (QWidget*)dlg->BootMenu0}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(dlg->BootMenu0->Checked());
@@ -48,7 +49,8 @@ TEST_F(RulesTest, PreviousDosSwitchesTheWindowsChoicesOffAndOn) {
 
   Click(dlg->BootWin1);
   EXPECT_EQ(dlg->Calls("BootWin1Click"), 1);
-  for (QWidget* w : {(QWidget*)dlg->BootGUI1, (QWidget*)dlg->BootGUI0, (QWidget*)dlg->BootMenu1, (QWidget*)dlg->BootMenu0}) {
+  for (QWidget* w :
+       {(QWidget*)dlg->BootGUI1, (QWidget*)dlg->BootGUI0, (QWidget*)dlg->BootMenu1, (QWidget*)dlg->BootMenu0}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(dlg->BootMenu0->Checked()) << "the menu stays hidden until the user chooses otherwise";
@@ -104,10 +106,8 @@ TEST_F(RulesTest, LogoDelayNeverGoesBelowZero) {
   };
   const Case cases[] = {
       {"BootDelay=0", true, false, "0", 2},  // -1, then the rule's 0
-      {"BootDelay=0", true, true, "0", 2},
-      {"BootDelay=0", false, false, "1", 1},
-      {"BootDelay=65535", false, false, "65536", 1},
-      {"BootDelay=1", true, false, "0", 1},
+      {"BootDelay=0", true, true, "0", 2},           {"BootDelay=0", false, false, "1", 1},
+      {"BootDelay=65535", false, false, "65536", 1}, {"BootDelay=1", true, false, "0", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.down ? " down" : " up") + (c.byKey ? " key" : " arrow"));
@@ -166,7 +166,8 @@ TEST_F(RulesTest, MenuEntriesAreOneGroupWithoutHandlers) {
   expected.erase("BM6");
   expected.erase("BM2");
   EXPECT_EQ(after, expected);
-  for (const char* h : {"BootWin1Click", "BootWin0Click", "NetWork1Click", "NetWork0Click", "BootDelayChange", "TabSetClick"}) {
+  for (const char* h :
+       {"BootWin1Click", "BootWin0Click", "NetWork1Click", "NetWork0Click", "BootDelayChange", "TabSetClick"}) {
     EXPECT_EQ(dlg->Calls(h), 0) << h;
   }
 }
@@ -188,7 +189,8 @@ TEST_F(RulesTest, VersionLabel) {
     uint8_t major, minor;
     const char* label;
   };
-  const Case cases[] = {{3, 95, "Win 95"}, {3, 10, "Win 3.10"}, {4, 0, "Win 95"}, {3, 0, "Win 3.0"}, {3, 94, "Win 3.94"}};
+  const Case cases[] = {
+      {3, 95, "Win 95"}, {3, 10, "Win 3.10"}, {4, 0, "Win 95"}, {3, 0, "Win 3.0"}, {3, 94, "Win 3.94"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     win::SetReportedVersion(c.major, c.minor);

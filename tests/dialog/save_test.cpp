@@ -33,8 +33,8 @@ class SaveTest : public ::testing::Test {
 
 // All fourteen keys in the order they are written.
 const std::vector<std::string> kAllDefaults = {
-    "BootWin=1", "BootGUI=1", "BootMenu=1", "BootMenuDelay=30", "BootKeys=1", "BootDelay=2", "Logo=1",
-    "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0", "NetWork=0", "BootWarn=1", "LoadTop=1", "BootMenuDefault=1"};
+    "BootWin=1",  "BootGUI=1",  "BootMenu=1",     "BootMenuDelay=30", "BootKeys=1", "BootDelay=2", "Logo=1",
+    "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0", "NetWork=0",        "BootWarn=1", "LoadTop=1",   "BootMenuDefault=1"};
 
 TEST_F(SaveTest, NewEntriesComeInTheOrderWritten) {
   Open({"BootMulti=1"});
@@ -49,19 +49,18 @@ TEST_F(SaveTest, NewEntriesComeInTheOrderWritten) {
 TEST_F(SaveTest, StockFileWithoutChanges) {
   Open({"BootMulti=1", "BootGUI=1", "Network=1"});
   Save();
-  EXPECT_EQ(machine.Read(),
-            MsdosSys({"BootMulti=1", "BootGUI=1", "Network=1", "BootWin=1", "BootMenu=1", "BootMenuDelay=30",
-                      "BootKeys=1", "BootDelay=2", "Logo=1", "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0",
-                      "BootWarn=1", "LoadTop=1", "BootMenuDefault=1"}));
+  EXPECT_EQ(machine.Read(), MsdosSys({"BootMulti=1", "BootGUI=1", "Network=1", "BootWin=1", "BootMenu=1",
+                                      "BootMenuDelay=30", "BootKeys=1", "BootDelay=2", "Logo=1", "DrvSpace=1",
+                                      "DblSpace=1", "DoubleBuffer=0", "BootWarn=1", "LoadTop=1", "BootMenuDefault=1"}));
 }
 
 // A complete section: a save without changes writes back what it read,
 // normalising what was not a plain value; "BootMulti" stays as it was.
 TEST_F(SaveTest, CompleteSectionRoundTrips) {
-  const std::vector<std::string> before = {
-      "BootMulti=2", "BootWin=1", "BootGUI=1", "BootMenu=0", "BootMenuDelay=10", "BootKeys=1", "BootDelay=0",
-      "Logo=2", "DrvSpace=0", "DblSpace=1", "DoubleBuffer=1", "Network=1", "BootWarn=0", "LoadTop=1",
-      "BootMenuDefault=5"};
+  const std::vector<std::string> before = {"BootMulti=2",      "BootWin=1",  "BootGUI=1",        "BootMenu=0",
+                                           "BootMenuDelay=10", "BootKeys=1", "BootDelay=0",      "Logo=2",
+                                           "DrvSpace=0",       "DblSpace=1", "DoubleBuffer=1",   "Network=1",
+                                           "BootWarn=0",       "LoadTop=1",  "BootMenuDefault=5"};
   Open(before);
   Save();
   std::vector<std::string> after = before;
@@ -89,10 +88,9 @@ TEST_F(SaveTest, EveryOptionTurnedOver) {
   Click(dlg->BM8);
   Click(dlg->BootMenuDelay->UpButton());
   Save();
-  EXPECT_EQ(machine.Read(),
-            MsdosSys({"BootMulti=1", "Network=0", "BootWin=0", "BootGUI=0", "BootMenu=0", "BootMenuDelay=31",
-                      "BootKeys=0", "BootDelay=3", "Logo=0", "DrvSpace=0", "DblSpace=0", "DoubleBuffer=1",
-                      "BootWarn=0", "LoadTop=0", "BootMenuDefault=7"}));
+  EXPECT_EQ(machine.Read(), MsdosSys({"BootMulti=1", "Network=0", "BootWin=0", "BootGUI=0", "BootMenu=0",
+                                      "BootMenuDelay=31", "BootKeys=0", "BootDelay=3", "Logo=0", "DrvSpace=0",
+                                      "DblSpace=0", "DoubleBuffer=1", "BootWarn=0", "LoadTop=0", "BootMenuDefault=7"}));
 }
 
 // The menu number follows the numbering of the network setting shown.
@@ -103,10 +101,10 @@ TEST_F(SaveTest, MenuNumberByNetwork) {
     const char* written;
   };
   const Case cases[] = {
-      {true, &TMultPageDlg::BM1, "1"}, {false, &TMultPageDlg::BM1, "1"}, {true, &TMultPageDlg::BM3, "3"},
-      {false, &TMultPageDlg::BM3, "3"}, {true, &TMultPageDlg::BM4, "4"}, {true, &TMultPageDlg::BM5, "5"},
-      {false, &TMultPageDlg::BM5, "4"}, {true, &TMultPageDlg::BM6, "6"}, {false, &TMultPageDlg::BM6, "5"},
-      {true, &TMultPageDlg::BM7, "7"}, {false, &TMultPageDlg::BM7, "6"}, {true, &TMultPageDlg::BM8, "8"},
+      {true, &TMultPageDlg::BM1, "1"},  {false, &TMultPageDlg::BM1, "1"}, {true, &TMultPageDlg::BM3, "3"},
+      {false, &TMultPageDlg::BM3, "3"}, {true, &TMultPageDlg::BM4, "4"},  {true, &TMultPageDlg::BM5, "5"},
+      {false, &TMultPageDlg::BM5, "4"}, {true, &TMultPageDlg::BM6, "6"},  {false, &TMultPageDlg::BM6, "5"},
+      {true, &TMultPageDlg::BM7, "7"},  {false, &TMultPageDlg::BM7, "6"}, {true, &TMultPageDlg::BM8, "8"},
       {false, &TMultPageDlg::BM8, "7"},
   };
   for (const Case& c : cases) {
@@ -141,29 +139,31 @@ TEST_F(SaveTest, MenuDelayTextWrittenUnchanged) {
     const char* written;
   };
   const Case cases[] = {
-      {"stepped below zero", [this](CountedDlg& d) {
-         Click(d.BootMenuDelay->DownButton());
-       }, "-1"},
-      {"emptied", [](CountedDlg& d) {
+      {"stepped below zero", [this](CountedDlg& d) { Click(d.BootMenuDelay->DownButton()); }, "-1"},
+      {"emptied",
+       [](CountedDlg& d) {
          d.BootMenuDelay->Editor()->setFocus();
          QTest::keyClick(d.BootMenuDelay->Editor(), Qt::Key_End);
          QTest::keyClick(d.BootMenuDelay->Editor(), Qt::Key_Backspace);
-       }, ""},
-      {"typed with a decimal point", [](CountedDlg& d) {
+       },
+       ""},
+      {"typed with a decimal point",
+       [](CountedDlg& d) {
          d.BootMenuDelay->Editor()->setFocus();
          QTest::keyClick(d.BootMenuDelay->Editor(), Qt::Key_End);
          QTest::keyClicks(d.BootMenuDelay->Editor(), "5.5");
-       }, "05.5"},
+       },
+       "05.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open({"BootMulti=1", "BootMenuDelay=0"});
     c.edit(*dlg);
     Save();
-    EXPECT_EQ(machine.Read(), MsdosSys({"BootMulti=1", std::string("BootMenuDelay=") + c.written, "BootWin=1",
-                                        "BootGUI=1", "BootMenu=1", "BootKeys=1", "BootDelay=2", "Logo=1",
-                                        "DrvSpace=1", "DblSpace=1", "DoubleBuffer=0", "NetWork=0", "BootWarn=1",
-                                        "LoadTop=1", "BootMenuDefault=1"}));
+    EXPECT_EQ(machine.Read(),
+              MsdosSys({"BootMulti=1", std::string("BootMenuDelay=") + c.written, "BootWin=1", "BootGUI=1",
+                        "BootMenu=1", "BootKeys=1", "BootDelay=2", "Logo=1", "DrvSpace=1", "DblSpace=1",
+                        "DoubleBuffer=0", "NetWork=0", "BootWarn=1", "LoadTop=1", "BootMenuDefault=1"}));
   }
 }
 

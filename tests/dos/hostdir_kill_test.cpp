@@ -33,8 +33,8 @@ struct KillCase {
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.label; }
 
 std::string Metadata(const std::string& path) {
-  return ShellOutput("stat -c '%a %u %g' " + Quote(path) + "; getfattr -d -m - -e hex --absolute-names " +
-                     Quote(path) + " 2>/dev/null");
+  return ShellOutput("stat -c '%a %u %g' " + Quote(path) + "; getfattr -d -m - -e hex --absolute-names " + Quote(path) +
+                     " 2>/dev/null");
 }
 
 class HostKillTest : public ::testing::TestWithParam<KillCase> {

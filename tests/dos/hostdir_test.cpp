@@ -100,21 +100,20 @@ TEST_P(FindMaskTest, HiddenSystemAndDirectoriesOnlyWhenAdmitted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindMaskTest,
-    ::testing::Values(MaskCase{"plain file, mask 0", 0x20, 0x00, true},
-                      MaskCase{"read-only file, mask 0", 0x21, 0x00, true},
-                      MaskCase{"hidden file, mask 0", 0x22, 0x00, false},
-                      MaskCase{"hidden file, mask hidden", 0x22, 0x02, true},
-                      MaskCase{"system file, mask hidden", 0x24, 0x02, false},
-                      MaskCase{"hidden system file, mask hidden", 0x26, 0x02, false},
-                      MaskCase{"hidden system file, mask hidden+system", 0x27, 0x06, true},
-                      MaskCase{"hidden system file, mask 63", 0x27, 0x3F, true},
-                      MaskCase{"directory, mask 0", 0x10, 0x00, false},
-                      MaskCase{"directory, mask directory", 0x10, 0x10, true},
-                      MaskCase{"hidden directory, mask directory", 0x12, 0x10, false},
-                      MaskCase{"hidden directory, mask 63", 0x12, 0x3F, true},
-                      MaskCase{"any file, volume label only", 0x20, 0x08, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, FindMaskTest,
+                         ::testing::Values(MaskCase{"plain file, mask 0", 0x20, 0x00, true},
+                                           MaskCase{"read-only file, mask 0", 0x21, 0x00, true},
+                                           MaskCase{"hidden file, mask 0", 0x22, 0x00, false},
+                                           MaskCase{"hidden file, mask hidden", 0x22, 0x02, true},
+                                           MaskCase{"system file, mask hidden", 0x24, 0x02, false},
+                                           MaskCase{"hidden system file, mask hidden", 0x26, 0x02, false},
+                                           MaskCase{"hidden system file, mask hidden+system", 0x27, 0x06, true},
+                                           MaskCase{"hidden system file, mask 63", 0x27, 0x3F, true},
+                                           MaskCase{"directory, mask 0", 0x10, 0x00, false},
+                                           MaskCase{"directory, mask directory", 0x10, 0x10, true},
+                                           MaskCase{"hidden directory, mask directory", 0x12, 0x10, false},
+                                           MaskCase{"hidden directory, mask 63", 0x12, 0x3F, true},
+                                           MaskCase{"any file, volume label only", 0x20, 0x08, false}));
 
 // ---------------------------------------------------------------- attributes
 
@@ -139,9 +138,8 @@ TEST_P(AttrRoundTrip, KeptInWriteBitsAndDosAttrib) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttrRoundTrip,
                          ::testing::Values(AttrCase{0x20, ""},  // as a fresh file already is
-                                           AttrCase{0x00, "0x0"}, AttrCase{0x01, "0x1"},
-                                           AttrCase{0x02, "0x2"}, AttrCase{0x04, "0x4"},
-                                           AttrCase{0x07, "0x7"}, AttrCase{0x21, ""},
+                                           AttrCase{0x00, "0x0"}, AttrCase{0x01, "0x1"}, AttrCase{0x02, "0x2"},
+                                           AttrCase{0x04, "0x4"}, AttrCase{0x07, "0x7"}, AttrCase{0x21, ""},
                                            AttrCase{0x27, "0x27"}));
 
 struct ReadCase {
@@ -166,12 +164,10 @@ TEST_P(AttrFromOtherTools, ReadsWhatWineAndSambaWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttrFromOtherTools,
     ::testing::Values(
-        ReadCase{"nothing recorded", "", 0644, 0x20},
-        ReadCase{"nothing recorded, no write bits", "", 0444, 0x21},
+        ReadCase{"nothing recorded", "", 0644, 0x20}, ReadCase{"nothing recorded, no write bits", "", 0444, 0x21},
         ReadCase{"Wine text, read-only from the mode", "0x6", 0444, 0x07},
         ReadCase{"read-only in the text, as Samba keeps it", "0x7", 0644, 0x07},
-        ReadCase{"Samba text with write bits", "0x21", 0666, 0x21},
-        ReadCase{"upper-case hex", "0X27", 0444, 0x27},
+        ReadCase{"Samba text with write bits", "0x21", 0666, 0x21}, ReadCase{"upper-case hex", "0X27", 0444, 0x27},
         ReadCase{"Samba version 3: text and record", testutil::SambaV3(0x27), 0644, 0x27},
         ReadCase{"Samba version 5: an empty text, the word in the record", testutil::SambaV5(0x27), 0644, 0x27},
         ReadCase{"Samba version 5 without write bits", testutil::SambaV5(0x26), 0444, 0x27},
@@ -350,7 +346,8 @@ TEST_F(DriveC, FileAboveTheSizeLimitIsRefusedUnread) {
     ASSERT_EQ(::truncate(host("MSDOS.SYS").c_str(), size), 0);
     bytes = "stale";
     EXPECT_EQ(dos::ReadWholeFile("C:\\MSDOS.SYS", bytes).code, -dos::kInsufficientMemory);
-    EXPECT_EQ(dos::LastErrorReason(), "the file is " + std::to_string(size) + " bytes, larger than the 1048576 bytes an options file may have");
+    EXPECT_EQ(dos::LastErrorReason(),
+              "the file is " + std::to_string(size) + " bytes, larger than the 1048576 bytes an options file may have");
     EXPECT_EQ(bytes, "stale");
   }
 }
@@ -431,7 +428,8 @@ TEST_F(DriveC, InAFolderThisUserMayNotWriteAWritableFileIsWrittenInPlace) {
     if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootMulti=1\r\nBootGUI=0\r\n").code != 0) return 1;
     if (dos::ReplaceWholeFile("C:\\RO\\MSDOS.SYS", "[Options]\r\nBootGUI=1\r\n").code != 0) return 2;
     // A file this user may not write either is still refused.
-    if (dos::ReplaceWholeFile("C:\\RO\\OTHERS.SYS", "[Options]\r\nBootMulti=0\r\n").code != -dos::kAccessDenied) return 3;
+    if (dos::ReplaceWholeFile("C:\\RO\\OTHERS.SYS", "[Options]\r\nBootMulti=0\r\n").code != -dos::kAccessDenied)
+      return 3;
     if (dos::LastErrorReason() != "Permission denied") return 4;
     return 0;
   });
@@ -466,7 +464,9 @@ TEST_F(DriveC, OwnerGroupAndHardLinksAreKept) {
   ASSERT_EQ(::chown(host("MSDOS.SYS").c_str(), 4242, 4243), 0);
   ASSERT_EQ(::chmod(host("MSDOS.SYS").c_str(), 0666), 0);
   const ino_t inode = InodeOf(host("MSDOS.SYS"));
-  const int r = RunAs(65534, 65534, [] { return dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code == 0 ? 0 : 1; });
+  const int r = RunAs(65534, 65534, [] {
+    return dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nBootGUI=0\r\n").code == 0 ? 0 : 1;
+  });
   if (r == -2) GTEST_SKIP() << "only root can run a step as a second user";
   EXPECT_EQ(r, 0);
   struct stat st {};
@@ -503,9 +503,8 @@ TEST_F(DriveC, AReadOnlyFileOrSomeoneElsesIsNotReplaced) {
   testutil::WriteBytes(host("OTHERS.SYS"), "theirs");
   ASSERT_EQ(::chown(host("OTHERS.SYS").c_str(), 4242, 4242), 0);
   ASSERT_EQ(::chmod(host("OTHERS.SYS").c_str(), 0644), 0);
-  const int r = testutil::RunUnprivileged([] {
-    return dos::ReplaceWholeFile("C:\\OTHERS.SYS", "mine").code == -dos::kAccessDenied ? 0 : 1;
-  });
+  const int r = testutil::RunUnprivileged(
+      [] { return dos::ReplaceWholeFile("C:\\OTHERS.SYS", "mine").code == -dos::kAccessDenied ? 0 : 1; });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(testutil::ReadBytes(host("OTHERS.SYS")), "theirs");
   struct stat st {};

@@ -31,30 +31,24 @@ TEST_P(SplitDosPathTest, NormalisesOrRefuses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitDosPathTest,
-    ::testing::Values(PathCase{"c:\\msdos.sys", true, 'C', "\\MSDOS.SYS"},
-                      PathCase{"C:\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
-                      PathCase{"d:/windows/win.ini", true, 'D', "\\WINDOWS\\WIN.INI"},
-                      PathCase{"C:MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
-                      PathCase{"z:", true, 'Z', "\\"},
-                      PathCase{"C:\\", true, 'C', "\\"},
-                      PathCase{"C:\\WINDOWS\\..\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
-                      PathCase{"C:\\.\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
-                      // climbing above the root of the drive would leave its host directory
-                      PathCase{"C:\\..\\etc\\passwd", false, 0, ""},
-                      PathCase{"C:\\WINDOWS\\..\\..\\x", false, 0, ""},
-                      PathCase{"C:\\A\\\\B", false, 0, ""},
-                      PathCase{"C:\\WINDOWS\\", false, 0, ""},
-                      PathCase{"C:\\MSDOS.", false, 0, ""},
-                      PathCase{"C:\\MS*.SYS", false, 0, ""},
-                      PathCase{"C:\\MSDOS?SYS", false, 0, ""},
-                      PathCase{"C:\\A:B", false, 0, ""},
-                      PathCase{"C:\\A\x01", false, 0, ""},
-                      PathCase{"\\MSDOS.SYS", false, 0, ""},
-                      PathCase{"MSDOS.SYS", false, 0, ""},
-                      PathCase{"1:\\MSDOS.SYS", false, 0, ""},
-                      PathCase{"", false, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitDosPathTest,
+                         ::testing::Values(PathCase{"c:\\msdos.sys", true, 'C', "\\MSDOS.SYS"},
+                                           PathCase{"C:\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
+                                           PathCase{"d:/windows/win.ini", true, 'D', "\\WINDOWS\\WIN.INI"},
+                                           PathCase{"C:MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
+                                           PathCase{"z:", true, 'Z', "\\"}, PathCase{"C:\\", true, 'C', "\\"},
+                                           PathCase{"C:\\WINDOWS\\..\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
+                                           PathCase{"C:\\.\\MSDOS.SYS", true, 'C', "\\MSDOS.SYS"},
+                                           // climbing above the root of the drive would leave its host directory
+                                           PathCase{"C:\\..\\etc\\passwd", false, 0, ""},
+                                           PathCase{"C:\\WINDOWS\\..\\..\\x", false, 0, ""},
+                                           PathCase{"C:\\A\\\\B", false, 0, ""},
+                                           PathCase{"C:\\WINDOWS\\", false, 0, ""},
+                                           PathCase{"C:\\MSDOS.", false, 0, ""}, PathCase{"C:\\MS*.SYS", false, 0, ""},
+                                           PathCase{"C:\\MSDOS?SYS", false, 0, ""}, PathCase{"C:\\A:B", false, 0, ""},
+                                           PathCase{"C:\\A\x01", false, 0, ""}, PathCase{"\\MSDOS.SYS", false, 0, ""},
+                                           PathCase{"MSDOS.SYS", false, 0, ""}, PathCase{"1:\\MSDOS.SYS", false, 0, ""},
+                                           PathCase{"", false, 0, ""}));
 
 TEST(UnmappedDrive, EveryServiceAnswersInvalidDrive) {
   dos::UnmountAllDrives();

@@ -22,9 +22,7 @@ using namespace dialogtest;
 
 class DialogHelpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    machine.Write(MsdosSys({"BootMulti=1", "Network=1"}));
-  }
+  void SetUp() override { machine.Write(MsdosSys({"BootMulti=1", "Network=1"})); }
   void TearDown() override {
     delete win::HelpViewerWindow();
     vcl::Application->SetHelpFile(QStringLiteral("TOVAKI.HLP"));
@@ -59,10 +57,12 @@ TEST_F(DialogHelpTest, F1OpensTheTopicOfTheFocusedControl) {
     unsigned context;
   };
   const Case cases[] = {
-      {dlg->OKBtn, -1, 6000},       {dlg->CancelBtn, -1, 7000},  {dlg->BootMenuDelay, -1, 15},
-      {dlg->BitBtn1, -1, 11000},    {dlg->BM1, 0, 4000},         {dlg->BootWin1, 1, 15000},
-      {dlg->BootKeys1, 1, 17000},   {dlg->DoubleBuffer0, 2, 21000}, {dlg->NetWork1, 2, 22000},
-      {dlg->Logo1, 3, 23000},       {dlg->BootDelay, 3, 26000},
+      {dlg->OKBtn, -1, 6000},       {dlg->CancelBtn, -1, 7000},
+      {dlg->BootMenuDelay, -1, 15}, {dlg->BitBtn1, -1, 11000},
+      {dlg->BM1, 0, 4000},          {dlg->BootWin1, 1, 15000},
+      {dlg->BootKeys1, 1, 17000},   {dlg->DoubleBuffer0, 2, 21000},
+      {dlg->NetWork1, 2, 22000},    {dlg->Logo1, 3, 23000},
+      {dlg->BootDelay, 3, 26000},
   };
   for (const Case& c : cases) {
     const std::string name = c.control->objectName().toStdString();
@@ -84,8 +84,8 @@ TEST_F(DialogHelpTest, ARefusedRestartShowsTheStopBox) {
   const std::string marker = machine.file("asked");
   CountedDlg* dlg = OpenDialog();
   win::SetRestartCommand({"sh", "-c", "touch \"$1\"; exit 1", "sh", marker});
-  const auto seen = AnswerModals([&] { QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton); },
-                                 {Qt::Key_Return, Qt::Key_Return});
+  const auto seen =
+      AnswerModals([&] { QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton); }, {Qt::Key_Return, Qt::Key_Return});
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].text, QStringLiteral("  再起動しますか？  "));
   EXPECT_EQ(seen[1].title, QStringLiteral("Warning"));
@@ -106,8 +106,8 @@ TEST_F(DialogHelpTest, AnAgreedRestartEndsTheProgramAfterSaving) {
         // On the button's circle: a radio button answers on its circle and text.
         QTest::mouseClick(dlg->NetWork0, Qt::LeftButton, {}, QPoint(6, dlg->NetWork0->height() / 2));
         // The child ends without destructors: the command tidies its drive away.
-        win::SetRestartCommand({"sh", "-c", "grep -qiE '^network=0' \"$1\" && rm -rf \"$2\"", "sh",
-                                machine.file(), machine.root()});
+        win::SetRestartCommand(
+            {"sh", "-c", "grep -qiE '^network=0' \"$1\" && rm -rf \"$2\"", "sh", machine.file(), machine.root()});
         AnswerModals([&] { QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton); }, {Qt::Key_Return});
         std::exit(5);  // not reached when the machine agreed
       },

@@ -99,7 +99,8 @@ TEST(HelpFileTest, ReadsTopicsBlocksAndInlineMarkup) {
 }
 
 TEST(HelpFileTest, ToleratesCrLfAndAByteOrderMark) {
-  const HelpFile file = Parse("\xEF\xBB\xBF@help T\r\n@contents C\r\nSee [[7000]].\r\n@topic 7000 Cancel\r\nCloses.\r\n");
+  const HelpFile file =
+      Parse("\xEF\xBB\xBF@help T\r\n@contents C\r\nSee [[7000]].\r\n@topic 7000 Cancel\r\nCloses.\r\n");
   EXPECT_EQ(file.title, QStringLiteral("T"));
   ASSERT_NE(file.Find(7000), nullptr);
   EXPECT_EQ(file.Find(7000)->title, QStringLiteral("Cancel"));
@@ -152,7 +153,8 @@ TEST(HelpFileTest, RendersEscapedTextListsAndTopicLinks) {
   const QString html = win::helpviewer::TopicHtml(file, *file.Find(12000), {});
   EXPECT_TRUE(html.contains(QStringLiteral("<h2>Page Menu</h2>")));
   EXPECT_TRUE(html.contains(QStringLiteral("A &amp; B &lt;i&gt;not markup&lt;/i&gt; <code>x&lt;y</code>")));
-  EXPECT_TRUE(html.contains(QStringLiteral("<ul>\n<li>one</li>\n<li>two <a href=\"topic:contents\">back</a></li>\n</ul>\n<p>after</p>")));
+  EXPECT_TRUE(html.contains(
+      QStringLiteral("<ul>\n<li>one</li>\n<li>two <a href=\"topic:contents\">back</a></li>\n</ul>\n<p>after</p>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<pre>a &lt; b</pre>")));
   // Every topic but the contents ends in a link back to it.
   EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"topic:contents\">Contents &lt;all&gt;</a></p>\n</body>")));
@@ -218,7 +220,8 @@ TEST(HelpFileTest, TitlesBlocksAndTextTaggedByLanguage) {
 
   const QString ja = TopicHtml(file, menu, japanese);
   EXPECT_TRUE(ja.contains(QStringLiteral("<h2>メニュー / Menu</h2>")));
-  const qsizetype jaAt = ja.indexOf(QStringLiteral("<h3>日本語</h3>\n<p>本文 <a href=\"topic:contents\">目次 / Contents</a>。</p>"));
+  const qsizetype jaAt =
+      ja.indexOf(QStringLiteral("<h3>日本語</h3>\n<p>本文 <a href=\"topic:contents\">目次 / Contents</a>。</p>"));
   const qsizetype enAt = ja.indexOf(QStringLiteral("<h3>English</h3>\n<p>Text, see"));
   EXPECT_GE(jaAt, 0);
   EXPECT_GT(enAt, jaAt) << "the Japanese first";

@@ -59,13 +59,17 @@ TEST(ShippedHelpTest, EveryHelpContextOfTheDialogHasItsTopic) {
     bool onOff;
   };
   const Case cases[] = {
-      {15, "BootMenuDelay", false},   {4000, "BootMenuDefault", false}, {5000, "Startup menu", false},
-      {6000, "BootMulti", false},     {7000, "Esc", false},             {11000, "--restart-command", false},
-      {12000, "BootWin", false},      {13000, "DrvSpace", false},       {14000, "Logo", false},
-      {15000, "BootWin", true},       {16000, "BootMenu", true},        {17000, "BootKeys", true},
-      {18000, "BootGUI", true},       {19000, "DrvSpace", true},        {20000, "DblSpace", true},
-      {21000, "DoubleBuffer", true},  {22000, "Network", true},         {23000, "Logo", true},
-      {24000, "BootWarn", true},      {25000, "LoadTop", true},         {26000, "BootDelay", false},
+      {15, "BootMenuDelay", false},  {4000, "BootMenuDefault", false},
+      {5000, "Startup menu", false}, {6000, "BootMulti", false},
+      {7000, "Esc", false},          {11000, "--restart-command", false},
+      {12000, "BootWin", false},     {13000, "DrvSpace", false},
+      {14000, "Logo", false},        {15000, "BootWin", true},
+      {16000, "BootMenu", true},     {17000, "BootKeys", true},
+      {18000, "BootGUI", true},      {19000, "DrvSpace", true},
+      {20000, "DblSpace", true},     {21000, "DoubleBuffer", true},
+      {22000, "Network", true},      {23000, "Logo", true},
+      {24000, "BootWarn", true},     {25000, "LoadTop", true},
+      {26000, "BootDelay", false},
   };
   for (const Case& c : cases) {
     const Topic* topic = file.Find(c.context);

@@ -149,8 +149,7 @@ TEST_F(WinHelpTest, ContentsThenATopicInOneWindowOfItsOwn) {
   EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Test Help - Menu topic"));
   EXPECT_TRUE(Text().contains(QStringLiteral("Menu text.")));
   int windows = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    windows += w->objectName() == QStringLiteral("TovakiHelpViewer");
+  for (QWidget* w : QApplication::topLevelWidgets()) windows += w->objectName() == QStringLiteral("TovakiHelpViewer");
   EXPECT_EQ(windows, 1);
 
   // Closed by the user, it comes back on the next request.
@@ -185,7 +184,11 @@ TEST_F(WinHelpTest, AScreenReaderFindsAWindowWithTheTopicAsADocument) {
   text->setSelection(0, at, at + 4);
   EXPECT_EQ(viewer->Browser()->textCursor().selectedText(), QStringLiteral("Menu"));
   const QRect r = text->characterRect(at);
-  EXPECT_TRUE(viewer->Browser()->viewport()->rect().translated(viewer->Browser()->viewport()->mapToGlobal(QPoint(0, 0))).contains(r.center()))
+  EXPECT_TRUE(viewer->Browser()
+                  ->viewport()
+                  ->rect()
+                  .translated(viewer->Browser()->viewport()->mapToGlobal(QPoint(0, 0)))
+                  .contains(r.center()))
       << "in screen pixels";
   EXPECT_EQ(text->offsetAtPoint(r.center()), at);
 

@@ -69,9 +69,15 @@ TEST_F(EnglishTest, TheOptionsReadAsAnEnglishDialogSaysThem) {
     QWidget* control;
     const char* text;
   } cases[] = {
-      {dlg->GroupBox5, "Startup mode"},      {dlg->BootWin0, "Previous DOS"},   {dlg->BootMenu0, "Hide"},
-      {dlg->GroupBox1, "Function keys"},     {dlg->BootKeys1, "Enabled"},      {dlg->BootGUI1, "Start Windows"},
-      {dlg->GroupBox2, "Load DriveSpace driver"}, {dlg->GroupBox8, "Network"}, {dlg->LoadTop0, "Don't load"},
+      {dlg->GroupBox5, "Startup mode"},
+      {dlg->BootWin0, "Previous DOS"},
+      {dlg->BootMenu0, "Hide"},
+      {dlg->GroupBox1, "Function keys"},
+      {dlg->BootKeys1, "Enabled"},
+      {dlg->BootGUI1, "Start Windows"},
+      {dlg->GroupBox2, "Load DriveSpace driver"},
+      {dlg->GroupBox8, "Network"},
+      {dlg->LoadTop0, "Don't load"},
       {dlg->GroupBox12, "Seconds to wait at \"Starting Windows 95\""},
   };
   for (const auto& c : cases) {
@@ -95,7 +101,8 @@ TEST_F(EnglishTest, TheOptionsReadAsAnEnglishDialogSaysThem) {
 TEST_F(EnglishTest, EveryCaptionFitsItsControl) {
   CountedDlg* dlg = OpenDialog();
   for (QRadioButton* b : dlg->findChildren<QRadioButton*>()) {
-    EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString() << " \"" << b->text().toStdString() << '"';
+    EXPECT_LE(b->sizeHint().width(), b->width())
+        << b->objectName().toStdString() << " \"" << b->text().toStdString() << '"';
   }
   for (QGroupBox* g : dlg->findChildren<QGroupBox*>()) {
     // The caption stands on the frame's top edge, clear of both corners.
@@ -133,7 +140,8 @@ TEST_F(EnglishTest, F1OpensTheTopicInEnglishOnly) {
   EXPECT_TRUE(text.contains(QStringLiteral("BootWin=0"))) << text.toStdString();
   EXPECT_FALSE(i18ntest::HasJapanese(text)) << text.toStdString();
   EXPECT_EQ(viewer->ContentsButton()->text(), QStringLiteral("Contents"));
-  EXPECT_TRUE(Japanese(AccessibleTexts(viewer)).isEmpty()) << Japanese(AccessibleTexts(viewer)).join(u'\n').toStdString();
+  EXPECT_TRUE(Japanese(AccessibleTexts(viewer)).isEmpty())
+      << Japanese(AccessibleTexts(viewer)).join(u'\n').toStdString();
   // The contents too.
   QTest::mouseClick(viewer->ContentsButton(), Qt::LeftButton);
   EXPECT_TRUE(viewer->ShowingContents());

@@ -61,8 +61,9 @@ TEST(UiLanguage, AThirdLanguageFallsBackToEnglish) {
                        "<name>TMultPageDlg</name>\n<message><source>\xe8\xb5\xb7\xe5\x8b\x95\xe3\x83\xa2\xe3\x83\xbc"
                        "\xe3\x83\x89</source><translation>Startmodus</translation></message>\n</context>\n</TS>\n");
   QProcess lrelease;
-  lrelease.start(QStringLiteral(TOVAKI_LRELEASE), {QString::fromStdString(dir.file("tovaki_de.ts")), QStringLiteral("-qm"),
-                                                   QString::fromStdString(dir.file("tovaki_de.qm"))});
+  lrelease.start(QStringLiteral(TOVAKI_LRELEASE),
+                 {QString::fromStdString(dir.file("tovaki_de.ts")), QStringLiteral("-qm"),
+                  QString::fromStdString(dir.file("tovaki_de.qm"))});
   ASSERT_TRUE(lrelease.waitForFinished(60000));
   ASSERT_EQ(lrelease.exitCode(), 0);
 
@@ -112,7 +113,8 @@ TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
       {dos::ReasonWith(dos::kReasonDamaged, {"root directory"}), "ディスク イメージの ルート フォルダ が壊れています"},
       {dos::ReasonWith(dos::kReasonChainDamaged, {"%2.SYS"}),
        "ディスク イメージの %2.SYS のクラスタ チェーンが壊れています (fsck.fat で修復できます)"},
-      {dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"}), "イメージを読み取れません: Input/output error"},
+      {dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"}),
+       "イメージを読み取れません: Input/output error"},
       {"a reason nobody wrote", "a reason nobody wrote"},
   };
   for (const auto& c : cases) {

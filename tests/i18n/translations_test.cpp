@@ -40,7 +40,8 @@ std::vector<Message> ReadTs(const QString& path) {
     } else if (name == u"message") {
       m = Message{context, {}, {}, {}, {}};
     } else if (name == u"location" && m.where.isEmpty()) {
-      m.where = xml.attributes().value(QStringLiteral("filename")).toString() + u':' + xml.attributes().value(QStringLiteral("line")).toString();
+      m.where = xml.attributes().value(QStringLiteral("filename")).toString() + u':' +
+                xml.attributes().value(QStringLiteral("line")).toString();
     } else if (name == u"source") {
       m.source = xml.readElementText();
     } else if (name == u"translation") {
@@ -154,16 +155,17 @@ TEST(Translations, TheJapaneseCheckFindsWhatIsLeftInEnglish) {
                        "  QCoreApplication::translate(\"TMultPageDlg\", \"Save\");\n"
                        "  QCoreApplication::translate(\"TMultPageDlg\", \"Reboot\");\n"
                        "}\n");
-  testutil::WriteBytes(dir.file("tovaki_ja.ts"),
-                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                       "<TS version=\"2.1\" language=\"ja\" sourcelanguage=\"ja\">\n"
-                       "<context>\n<name>Ours</name>\n"
-                       "<message><source>Left in English</source><translation>Left in English</translation></message>\n"
-                       "<message><source>Translated</source><translation>\xe7\xbf\xbb\xe8\xa8\xb3</translation></message>\n"
-                       "</context>\n<context>\n<name>TMultPageDlg</name>\n"
-                       "<message><source>Save</source><translation>Save</translation></message>\n"
-                       "<message><source>Reboot</source><translation>\xe5\x86\x8d\xe8\xb5\xb7\xe5\x8b\x95</translation></message>\n"
-                       "</context>\n</TS>\n");
+  testutil::WriteBytes(
+      dir.file("tovaki_ja.ts"),
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+      "<TS version=\"2.1\" language=\"ja\" sourcelanguage=\"ja\">\n"
+      "<context>\n<name>Ours</name>\n"
+      "<message><source>Left in English</source><translation>Left in English</translation></message>\n"
+      "<message><source>Translated</source><translation>\xe7\xbf\xbb\xe8\xa8\xb3</translation></message>\n"
+      "</context>\n<context>\n<name>TMultPageDlg</name>\n"
+      "<message><source>Save</source><translation>Save</translation></message>\n"
+      "<message><source>Reboot</source><translation>\xe5\x86\x8d\xe8\xb5\xb7\xe5\x8b\x95</translation></message>\n"
+      "</context>\n</TS>\n");
   const std::vector<std::string> faults = Untranslated(
       QString::fromStdString(dir.path()), QString::fromStdString(dir.file("tovaki_ja.ts")), QStringLiteral("ja"));
   ASSERT_EQ(faults.size(), 3u) << Joined(faults).toStdString();

@@ -75,7 +75,8 @@ std::set<QString> AllowedWords() {
 QStringList EnglishWords(const QStringList& texts, const QStringList& paths) {
   static const std::set<QString> allowed = AllowedWords();
   static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9-]*[A-Za-z0-9]"));
-  static const QRegularExpression names(QStringLiteral(R"([A-Za-z]:\\\S*|/\S*|\*\.\S+|\S+\.[A-Za-z0-9]{1,4}\b|(?<!\S)--?[a-z][a-z-]*)"));
+  static const QRegularExpression names(
+      QStringLiteral(R"([A-Za-z]:\\\S*|/\S*|\*\.\S+|\S+\.[A-Za-z0-9]{1,4}\b|(?<!\S)--?[a-z][a-z-]*)"));
   QStringList found;
   for (QString text : texts) {
     text = text.mid(text.indexOf(QStringLiteral(": ")) + 2);  // "Role name: text"
@@ -99,9 +100,7 @@ QStringList Foreign(const QStringList& texts, const QStringList& paths) {
 }
 
 // The text expected in the language chosen.
-QString Says(const char* japanese, const char* english) {
-  return QString::fromUtf8(Japanese() ? japanese : english);
-}
+QString Says(const char* japanese, const char* english) { return QString::fromUtf8(Japanese() ? japanese : english); }
 
 // Captions wider than their control.
 QStringList Clipped(QWidget* window) {
@@ -123,8 +122,7 @@ QStringList Clipped(QWidget* window) {
   }
   for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
     const QFontMetrics fm(g->font());
-    if (g->isVisible() && fm.horizontalAdvance(g->title()) + 2 * fm.averageCharWidth() > g->width())
-      out << g->title();
+    if (g->isVisible() && fm.horizontalAdvance(g->title()) + 2 * fm.averageCharWidth() > g->width()) out << g->title();
   }
   return out;
 }
@@ -149,7 +147,8 @@ class EveryWindowTest : public ::testing::Test {
 
   // Runs action; each modal window that comes up is read, then answered by
   // the next step (Esc once they run out).
-  std::vector<Seen> Windows(const std::function<void()>& action, std::vector<std::function<void(QWidget*)>> steps = {}) {
+  std::vector<Seen> Windows(const std::function<void()>& action,
+                            std::vector<std::function<void(QWidget*)>> steps = {}) {
     std::vector<Seen> seen;
     QWidget* answered = nullptr;
     QTimer timer;
@@ -177,7 +176,7 @@ class EveryWindowTest : public ::testing::Test {
   Seen Read(QWidget* window) {
     return {window->metaObject()->className() + QStringLiteral(" \"") + window->windowTitle() + u'"',
             Foreign(AccessibleTexts(window), {QString::fromStdString(machine.root()), QDir::homePath(),
-                                                   QDir::home().dirName(), QString::fromStdString(config.path())}),
+                                              QDir::home().dirName(), QString::fromStdString(config.path())}),
             Clipped(window)};
   }
 
@@ -212,10 +211,11 @@ TEST_F(EveryWindowTest, TheWarningAtStartNamesTheReasonInItsLanguage) {
   OpenDialog(false);
   std::vector<SeenBox> boxes = AnswerModals([] { app::ReportUnreadOptions(); }, {Qt::Key_Return});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains(Says("を読み取れませんでした: ファイルのサイズが 1048577 バイトあり、"
-                                           "オプション ファイルの上限の 1048576 バイトを超えています。",
-                                           ": the file is 1048577 bytes, larger than the 1048576 bytes an options file "
-                                           "may have.")))
+  EXPECT_TRUE(
+      boxes[0].text.contains(Says("を読み取れませんでした: ファイルのサイズが 1048577 バイトあり、"
+                                  "オプション ファイルの上限の 1048576 バイトを超えています。",
+                                  ": the file is 1048577 bytes, larger than the 1048576 bytes an options file "
+                                  "may have.")))
       << boxes[0].text.toStdString();
   Expect(Windows([] { app::ReportUnreadOptions(); }, {[](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }}), 1);
 }

@@ -44,17 +44,15 @@ class Patch {
 
   // Offset of the root entry with this stored name ("MSDOS   SYS").
   uint64_t entry(const char* stored) const {
-    const uint64_t root = geo_.type == FatType::Fat32 ? sector(geo_.clusterSector(geo_.rootCluster))
-                                                      : sector(geo_.firstRootSector());
+    const uint64_t root =
+        geo_.type == FatType::Fat32 ? sector(geo_.clusterSector(geo_.rootCluster)) : sector(geo_.firstRootSector());
     for (uint64_t e = root;; e += kDirEntrySize) {
       if (b_[e] == 0) throw std::runtime_error(std::string("no entry ") + stored);
       if (std::memcmp(&b_[e], stored, 11) == 0) return e;
     }
   }
   uint32_t first(const char* stored) const { return FirstCluster(span(entry(stored), 32), geo_.type); }
-  void setFirst(const char* stored, uint32_t c) {
-    SetFirstCluster(mut(entry(stored), 32), c, geo_.type);
-  }
+  void setFirst(const char* stored, uint32_t c) { SetFirstCluster(mut(entry(stored), 32), c, geo_.type); }
   uint32_t fat(uint32_t c) const {
     return geo_.type == FatType::Fat32 ? Le32(span(fatAt(0, c), 4), 0) & 0x0FFFFFFF : Le16(span(fatAt(0, c), 2), 0);
   }
@@ -235,7 +233,8 @@ TEST_P(FreeStartTest, NeverTakenForMsdosSys) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fat, FreeStartTest, ::testing::Combine(::testing::Values(16, 32), ::testing::ValuesIn(kFreeStarts)),
+INSTANTIATE_TEST_SUITE_P(Fat, FreeStartTest,
+                         ::testing::Combine(::testing::Values(16, 32), ::testing::ValuesIn(kFreeStarts)),
                          [](const auto& param) {
                            return "Fat" + std::to_string(std::get<0>(param.param)) + "_" +
                                   std::get<1>(param.param).name;

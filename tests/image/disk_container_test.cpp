@@ -136,7 +136,8 @@ TEST(HeaderTest, HdiWithAFieldNoEmulatorWritesNamesIt) {
   const Case cases[] = {
       {"header size", 8, 1000, static_cast<uint32_t>(kSmallBytes),
        "HDI header: a header size of 1000 bytes is not a multiple of 256 from 512 bytes to 1 MiB"},
-      {"sector size", 16, 500, 500u * 17 * 4 * 10, "HDI header: a sector size of 500 bytes is not 256, 512, 1024 or 2048"},
+      {"sector size", 16, 500, 500u * 17 * 4 * 10,
+       "HDI header: a sector size of 500 bytes is not 256, 512, 1024 or 2048"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +271,10 @@ std::string Pc98Disk(const std::vector<Pc98Entry>& entries, const std::vector<st
                      uint16_t cylinders) {
   std::string sectors(cylinders * kPc98Cylinder, '\0');
   // Sector 0: the boot loader's place, ending as the BIOS wants it.
-  std::memcpy(sectors.data(), "\xeb\x1e" "IPL1", 6);
+  std::memcpy(sectors.data(),
+              "\xeb\x1e"
+              "IPL1",
+              6);
   sectors[510] = '\x55';
   sectors[511] = '\xaa';
   for (size_t i = 0; i < entries.size(); ++i) {

@@ -48,10 +48,15 @@ TEST(FatLayout, TypeFollowsTheClusterCount) {
     bool fat32Layout;
     std::optional<FatType> type;
   } rows[] = {
-      {1, false, FatType::Fat12},      {4084, false, FatType::Fat12}, {4085, false, FatType::Fat16},
-      {65524, false, FatType::Fat16},  {65525, true, FatType::Fat32}, {200000, true, FatType::Fat32},
+      {1, false, FatType::Fat12},
+      {4084, false, FatType::Fat12},
+      {4085, false, FatType::Fat16},
+      {65524, false, FatType::Fat16},
+      {65525, true, FatType::Fat32},
+      {200000, true, FatType::Fat32},
       // The block's layout must agree with what the count makes of it.
-      {65525, false, std::nullopt},   {65524, true, std::nullopt},
+      {65525, false, std::nullopt},
+      {65524, true, std::nullopt},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.clusters);
@@ -86,15 +91,24 @@ TEST(FatLayout, StoredNames) {
     bool wildcards;
     const char* stored;  // nullptr: refused
   } rows[] = {
-      {"MSDOS.SYS", false, "MSDOS   SYS"}, {"msdos.sys", false, "MSDOS   SYS"},
-      {"COMMAND.COM", false, "COMMAND COM"}, {"README", false, "README     "},
-      {"A.B", false, "A       B  "},     {"LONGFI~1.TXT", false, "LONGFI~1TXT"},
-      {"TOOLONGNAME.TXT", false, nullptr}, {"A.TOOL", false, nullptr},
-      {"A.B.C", false, nullptr},           {".SYS", false, nullptr},
-      {"", false, nullptr},                {"A B.TXT", false, nullptr},
-      {"A+B.TXT", false, nullptr},         {"*.SYS", false, nullptr},
-      {"*.SYS", true, "????????SYS"},      {"*", true, "???????????"},
-      {"IO.?YS", true, "IO      ?YS"},     {"*.*", true, "???????????"},
+      {"MSDOS.SYS", false, "MSDOS   SYS"},
+      {"msdos.sys", false, "MSDOS   SYS"},
+      {"COMMAND.COM", false, "COMMAND COM"},
+      {"README", false, "README     "},
+      {"A.B", false, "A       B  "},
+      {"LONGFI~1.TXT", false, "LONGFI~1TXT"},
+      {"TOOLONGNAME.TXT", false, nullptr},
+      {"A.TOOL", false, nullptr},
+      {"A.B.C", false, nullptr},
+      {".SYS", false, nullptr},
+      {"", false, nullptr},
+      {"A B.TXT", false, nullptr},
+      {"A+B.TXT", false, nullptr},
+      {"*.SYS", false, nullptr},
+      {"*.SYS", true, "????????SYS"},
+      {"*", true, "???????????"},
+      {"IO.?YS", true, "IO      ?YS"},
+      {"*.*", true, "???????????"},
       {"A*B.TXT", true, nullptr},
   };
   for (const Row& r : rows) {
@@ -117,10 +131,9 @@ TEST(FatLayout, DirectoryEntryKinds) {
     uint8_t first, attr;
     EntryKind kind;
   } rows[] = {
-      {0x00, 0x20, EntryKind::End},      {0xE5, 0x20, EntryKind::Free},
-      {'A', 0x0F, EntryKind::LongName},  {'A', 0x4F, EntryKind::LongName},
-      {'T', 0x08, EntryKind::VolumeLabel}, {'A', 0x27, EntryKind::File},
-      {'D', 0x10, EntryKind::File},      {0x05, 0x20, EntryKind::File},
+      {0x00, 0x20, EntryKind::End},     {0xE5, 0x20, EntryKind::Free},       {'A', 0x0F, EntryKind::LongName},
+      {'A', 0x4F, EntryKind::LongName}, {'T', 0x08, EntryKind::VolumeLabel}, {'A', 0x27, EntryKind::File},
+      {'D', 0x10, EntryKind::File},     {0x05, 0x20, EntryKind::File},
   };
   for (const Row& r : rows) {
     std::array<uint8_t, 32> e{};

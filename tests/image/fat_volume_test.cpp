@@ -247,7 +247,8 @@ TEST(FatVolume, FixedRootDirectoryFull) {
   ASSERT_TRUE(v) << opened.reason;
   dos::Result s;
   int made = 0;
-  for (; made < 20 && (s = v->replaceFile(*ToStoredName("F" + std::to_string(made), false), "x", kStamp)).ok(); ++made) {
+  for (; made < 20 && (s = v->replaceFile(*ToStoredName("F" + std::to_string(made), false), "x", kStamp)).ok();
+       ++made) {
   }
   EXPECT_EQ(s.code, -dos::kAccessDenied);
   EXPECT_NE(s.reason.find("root directory"), std::string::npos);

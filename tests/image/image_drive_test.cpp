@@ -463,10 +463,8 @@ const SwapCase kSwaps[] = {
        ASSERT_EQ(::rename((dir + "/other.img").c_str(), path.c_str()), 0);
      }},
     {"Deleted", [](const std::string& path, const std::string&) { ASSERT_EQ(::unlink(path.c_str()), 0); }},
-    {"MovedAway",
-     [](const std::string& path, const std::string& dir) {
-       ASSERT_EQ(::rename(path.c_str(), (dir + "/moved.img").c_str()), 0);
-     }},
+    {"MovedAway", [](const std::string& path,
+                     const std::string& dir) { ASSERT_EQ(::rename(path.c_str(), (dir + "/moved.img").c_str()), 0); }},
 };
 
 class SwappedImageTest : public ::testing::TestWithParam<SwapCase> {

@@ -56,8 +56,8 @@ std::string Header(dos::fat::ContainerKind kind, const dos::fat::DiskGeometry& g
   std::string h;
   // HDI and HDX both keep sector size, sectors, heads and cylinders at 16.
   const auto geometryAt16 = [&] {
-    for (const auto& [at, v] : {std::pair<size_t, uint32_t>{16, g.sectorBytes}, {20, g.sectorsPerTrack}, {24, g.heads},
-                               {28, g.cylinders}})
+    for (const auto& [at, v] :
+         {std::pair<size_t, uint32_t>{16, g.sectorBytes}, {20, g.sectorsPerTrack}, {24, g.heads}, {28, g.cylinders}})
       Put32(h, at, v);
   };
   switch (kind) {
@@ -115,7 +115,8 @@ Image::Image(const ImageLayout& layout, const std::string& path) : layout_(layou
   const uint64_t total = offset_ + uint64_t{layout.volumeKiB} * 1024 + 1024 * 1024;
   MustRun("truncate -s " + std::to_string(total) + " " + Quote(path));
   MustRun("printf '" + table.str() + "' | sfdisk -q " + Quote(path));
-  MustRun(mkfs.str() + "--offset " + std::to_string(start) + " " + Quote(path) + " " + std::to_string(layout.volumeKiB));
+  MustRun(mkfs.str() + "--offset " + std::to_string(start) + " " + Quote(path) + " " +
+          std::to_string(layout.volumeKiB));
 }
 
 uint32_t Image::clusterBytes() const {
@@ -124,9 +125,7 @@ uint32_t Image::clusterBytes() const {
   return bps * static_cast<uint8_t>(boot[13]);
 }
 
-std::string Image::mtools() const {
-  return Quote(offset_ ? path_ + "@@" + std::to_string(offset_) : path_);
-}
+std::string Image::mtools() const { return Quote(offset_ ? path_ + "@@" + std::to_string(offset_) : path_); }
 
 void Image::put(const std::string& name, const std::string& bytes, const std::string& attrs) {
   const std::string tmp = path_ + ".put";
@@ -163,12 +162,12 @@ static RunResult FsckVolume(const std::string& path, uint64_t offset, uint32_t v
   if (!offset) return Run("fsck.fat " + options + " " + Quote(path) + " 2>&1");
   const std::string target = path + ".vol";
   const std::string sectors = " count=" + std::to_string(uint64_t{volumeKiB} * 2) + " status=none";
-  MustRun("dd if=" + Quote(path) + " of=" + Quote(target) + " bs=512 skip=" + std::to_string(offset / 512) +
-          sectors + " conv=sparse");
+  MustRun("dd if=" + Quote(path) + " of=" + Quote(target) + " bs=512 skip=" + std::to_string(offset / 512) + sectors +
+          " conv=sparse");
   const RunResult r = Run("fsck.fat " + options + " " + Quote(target) + " 2>&1");
   if (options != "-n") {
-    MustRun("dd if=" + Quote(target) + " of=" + Quote(path) + " bs=512 seek=" + std::to_string(offset / 512) +
-            sectors + " conv=notrunc");
+    MustRun("dd if=" + Quote(target) + " of=" + Quote(path) + " bs=512 seek=" + std::to_string(offset / 512) + sectors +
+            " conv=notrunc");
   }
   std::filesystem::remove(target);
   return r;

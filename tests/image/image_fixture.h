@@ -17,8 +17,8 @@ namespace imagetest {
 
 // What image to make. Sizes in KiB.
 struct ImageLayout {
-  const char* label;       // for test names
-  int fatBits;             // 12, 16, 32
+  const char* label;  // for test names
+  int fatBits;        // 12, 16, 32
   uint32_t volumeKiB;
   uint32_t sectorSize = 512;
   uint32_t clusterSectors = 0;  // 0: mkfs.fat's choice
@@ -44,8 +44,8 @@ class Image {
 
   // mtools' view of the volume.
   void put(const std::string& name, const std::string& bytes, const std::string& attrs = "");
-  std::string type(const std::string& name) const;       // mtype
-  std::string attributes(const std::string& name) const; // "ASHR" letters mattrib shows
+  std::string type(const std::string& name) const;        // mtype
+  std::string attributes(const std::string& name) const;  // "ASHR" letters mattrib shows
   std::string dir() const;                                // mdir -a
   // "" when fsck.fat -n finds nothing to complain about, else its report.
   std::string fsck() const;
@@ -64,7 +64,7 @@ class Image {
 // The usual Windows 95 root: IO.SYS and MSDOS.SYS (+r +s +h), COMMAND.COM,
 // a file with a long name, and a volume label.
 void PopulateWin95(Image& image, const std::string& msdosSys);
-std::string SampleMsdosSys();  // the repository's sample file
+std::string SampleMsdosSys();                 // the repository's sample file
 std::string Pattern(size_t size, char seed);  // distinct filler bytes
 
 // The attribute letters ("ASHR") mattrib shows for a file of the volume

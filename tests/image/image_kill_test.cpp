@@ -142,8 +142,7 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     const std::string left = testutil::ReadBytes(path);
     killpoints::Outcome next = killpoints::RunDriver(args, dir.path(), 0);
     if (next.exitCode != 0 && report.find("FATs differ") != std::string::npos) {
-      EXPECT_NE(next.output.find("the FAT copies in the disk image differ (fsck.fat can mend them)"),
-                std::string::npos)
+      EXPECT_NE(next.output.find("the FAT copies in the disk image differ (fsck.fat can mend them)"), std::string::npos)
           << next.output;
       EXPECT_TRUE(testutil::ReadBytes(path) == left) << "the refused save wrote";
       ++refusedUntilMended;
@@ -160,10 +159,10 @@ TEST_P(ImageKillTest, EveryKillPointKeepsTheFileWholeWithItsAttributes) {
     EXPECT_EQ(entries, 0u) << "files left beside the image";
   }
   std::ostringstream figures;
-  figures << (hdi ? "HDI " : "") << layout.label << (GetParam().archive ? "" : " without archive") << ": " << calls.size()
-          << " kill points; old file kept " << oldKept << ", new file " << newKept << "; fewer attributes "
-          << fewerAttributes << ", archive added " << otherAttributes << "; files left " << leftFiles
-          << "; next save refused until fsck.fat -a " << refusedUntilMended << "; fsck.fat -n:";
+  figures << (hdi ? "HDI " : "") << layout.label << (GetParam().archive ? "" : " without archive") << ": "
+          << calls.size() << " kill points; old file kept " << oldKept << ", new file " << newKept
+          << "; fewer attributes " << fewerAttributes << ", archive added " << otherAttributes << "; files left "
+          << leftFiles << "; next save refused until fsck.fat -a " << refusedUntilMended << "; fsck.fat -n:";
   for (const auto& [what, count] : fsckSeen) figures << " " << what << " " << count;
   if (fsckSeen.empty()) figures << " clean";
   std::cout << figures.str() << std::endl;

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr const char* kFlags[] = {"BootWin", "BootGUI", "BootMenu", "BootKeys", "Logo", "DrvSpace", "DblSpace",
-                                  "DoubleBuffer", "NetWork", "BootWarn", "LoadTop"};
+constexpr const char* kFlags[] = {"BootWin",  "BootGUI",      "BootMenu", "BootKeys", "Logo",   "DrvSpace",
+                                  "DblSpace", "DoubleBuffer", "NetWork",  "BootWarn", "LoadTop"};
 
 }  // namespace
 

@@ -51,8 +51,8 @@ static int g_traceFd = -1;
 static bool g_ready;
 
 /* The next definition of name: libc's, or a sanitizer's in front of it. */
-#define KP_REAL(type, name)                       \
-  static type real;                               \
+#define KP_REAL(type, name) \
+  static type real;         \
   if (!real) real = (type)dlsym(RTLD_NEXT, name)
 
 typedef ssize_t (*WriteFn)(int, const void*, size_t);
@@ -273,22 +273,22 @@ KP_FD_CALL(int, fsetxattr, (int fd, const char* name, const void* v, size_t n, i
 KP_FD_CALL(int, fremovexattr, (int fd, const char* name), (fd, name))
 
 /* fcntl's third argument is an int or a pointer: one machine word. */
-#define KP_FCNTL(fn)                                                             \
-  int fn(int fd, int cmd, ...) {                                                 \
-    typedef int (*Fn)(int, int, ...);                                            \
-    KP_REAL(Fn, #fn);                                                            \
-    va_list ap;                                                                  \
-    va_start(ap, cmd);                                                           \
-    void* arg = va_arg(ap, void*);                                               \
-    va_end(ap);                                                                  \
-    if (TrackedFd(fd)) {                                                         \
-      char detail[48];                                                           \
-      snprintf(detail, sizeof detail, "fd %d cmd %d", fd, cmd);                  \
-      Count(#fn, detail);                                                        \
-    }                                                                            \
-    const int r = real(fd, cmd, arg);                                            \
+#define KP_FCNTL(fn)                                                                   \
+  int fn(int fd, int cmd, ...) {                                                       \
+    typedef int (*Fn)(int, int, ...);                                                  \
+    KP_REAL(Fn, #fn);                                                                  \
+    va_list ap;                                                                        \
+    va_start(ap, cmd);                                                                 \
+    void* arg = va_arg(ap, void*);                                                     \
+    va_end(ap);                                                                        \
+    if (TrackedFd(fd)) {                                                               \
+      char detail[48];                                                                 \
+      snprintf(detail, sizeof detail, "fd %d cmd %d", fd, cmd);                        \
+      Count(#fn, detail);                                                              \
+    }                                                                                  \
+    const int r = real(fd, cmd, arg);                                                  \
     if (r >= 0 && (cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC)) Track(r, TrackedFd(fd)); \
-    return r;                                                                    \
+    return r;                                                                          \
   }
 KP_FCNTL(fcntl)
 KP_FCNTL(fcntl64)
@@ -315,17 +315,16 @@ KP_PATH_CALL(lsetxattr, (const char* p, const char* n, const void* v, size_t s, 
 KP_PATH_CALL(removexattr, (const char* p, const char* n), (p, n), AT_FDCWD, p)
 KP_PATH_CALL(lremovexattr, (const char* p, const char* n), (p, n), AT_FDCWD, p)
 
-#define KP_TWO_PATH_CALL(fn, params, args, d1, p1, d2, p2)         \
-  int fn params {                                                  \
-    typedef int(*Fn) params;                                       \
-    KP_REAL(Fn, #fn);                                              \
+#define KP_TWO_PATH_CALL(fn, params, args, d1, p1, d2, p2)          \
+  int fn params {                                                   \
+    typedef int(*Fn) params;                                        \
+    KP_REAL(Fn, #fn);                                               \
     if (PathBeneath(d1, p1) || PathBeneath(d2, p2)) Count(#fn, p2); \
-    return real args;                                              \
+    return real args;                                               \
   }
 KP_TWO_PATH_CALL(rename, (const char* a, const char* b), (a, b), AT_FDCWD, a, AT_FDCWD, b)
 KP_TWO_PATH_CALL(renameat, (int da, const char* a, int db, const char* b), (da, a, db, b), da, a, db, b)
-KP_TWO_PATH_CALL(renameat2, (int da, const char* a, int db, const char* b, unsigned f), (da, a, db, b, f), da, a, db,
-                 b)
+KP_TWO_PATH_CALL(renameat2, (int da, const char* a, int db, const char* b, unsigned f), (da, a, db, b, f), da, a, db, b)
 KP_TWO_PATH_CALL(link, (const char* a, const char* b), (a, b), AT_FDCWD, a, AT_FDCWD, b)
 KP_TWO_PATH_CALL(linkat, (int da, const char* a, int db, const char* b, int f), (da, a, db, b, f), da, a, db, b)
 KP_TWO_PATH_CALL(symlink, (const char* a, const char* b), (a, b), AT_FDCWD, b, AT_FDCWD, b)

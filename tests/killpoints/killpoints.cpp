@@ -32,8 +32,8 @@ Outcome Run(const std::vector<std::string>& args, const std::string& under, long
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // A sanitized driver accepts a library loaded in front of its runtime.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                                "verify_asan_link_order=0:detect_leaks=0";
+    const std::string options =
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0:detect_leaks=0";
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     std::vector<char*> argv;
     static std::string program = TOVAKI_KILLPOINT_DRIVER;
@@ -62,8 +62,7 @@ Outcome RunDriver(const std::vector<std::string>& args, const std::string& under
   return Run(args, under, killAt, "");
 }
 
-std::vector<std::string> TraceDriver(const std::vector<std::string>& args, const std::string& under,
-                                     Outcome* outcome) {
+std::vector<std::string> TraceDriver(const std::vector<std::string>& args, const std::string& under, Outcome* outcome) {
   char tmpl[] = "/tmp/tovaki-killtrace-XXXXXX";
   const int fd = ::mkstemp(tmpl);
   if (fd >= 0) ::close(fd);

@@ -38,15 +38,15 @@ std::string Domain(const std::string& name, const std::string& devices, int runs
 
 std::string FileDisk(const std::string& file, const std::string& target, const std::string& extra = "",
                      const std::string& device = "disk", const std::string& format = "qcow2") {
-  return "<disk type='file' device='" + device + "'><driver name='qemu' type='" + format + "'/><source file='" +
-         file + "'/><target dev='" + target + "'/>" + extra + "</disk>";
+  return "<disk type='file' device='" + device + "'><driver name='qemu' type='" + format + "'/><source file='" + file +
+         "'/><target dev='" + target + "'/>" + extra + "</disk>";
 }
 
 struct DiskCase {
   const char* label;
   std::string devices;
   std::string os = "<boot dev='hd'/>";
-  std::string source;  // the boot disk found; "" when refused
+  std::string source;        // the boot disk found; "" when refused
   std::string refusal = "";  // part of the reason when refused
   bool block = false;
   std::string format = "qcow2";
@@ -92,7 +92,8 @@ TEST_F(DomainDiskTest, TheBootDiskIsTheFirstHardDiskInBootOrder) {
        "", "", "of type network"},
   };
   std::vector<std::string> domains;
-  for (size_t i = 0; i < cases.size(); ++i) domains.push_back(Domain("d" + std::to_string(i), cases[i].devices, 5, cases[i].os));
+  for (size_t i = 0; i < cases.size(); ++i)
+    domains.push_back(Domain("d" + std::to_string(i), cases[i].devices, 5, cases[i].os));
   const std::string uri = Node(domains);
   for (size_t i = 0; i < cases.size(); ++i) {
     const DiskCase& c = cases[i];
@@ -181,8 +182,7 @@ TEST(XmlReaderTest, HostileOrBrokenTextIsRefusedInOneLine) {
       {"<domain>", "ends inside"},
       {"", "no element"},
       {"<a/><b/>", "text after the root"},
-      {deep,
-       "nested too deeply"},
+      {deep, "nested too deeply"},
       {"<domain " + std::string(dos::machine::kMaxXmlBytes, ' ') + "/>", "larger than"},
   };
   for (const auto& [text, why] : cases) {

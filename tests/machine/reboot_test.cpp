@@ -62,8 +62,10 @@ class DomainRebootTest : public ::testing::Test {
            (withDomain ? "<domain type='test' xmlns:test='http://libvirt.org/schemas/domain/test/1.0'>"
                          "<name>win95</name><memory>65536</memory><os><type>hvm</type></os><devices>"
                          "<disk type='file' device='disk'><driver name='qemu' type='raw'/><source file='" +
-                             image->path() + "'/><target dev='hda'/></disk></devices>"
-                                             "<test:runstate>" + state + "</test:runstate></domain>"
+                             image->path() +
+                             "'/><target dev='hda'/></disk></devices>"
+                             "<test:runstate>" +
+                             state + "</test:runstate></domain>"
                        : "") +
            "</node>";
   }
@@ -111,7 +113,8 @@ TEST_F(DomainRebootTest, ARunningDomainIsNamedInTheBoxAtStart) {
   EXPECT_FALSE(chosen);
   ASSERT_GE(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QString::fromStdString("Drive C: cannot be win95: the domain win95 is running: shut it down "
-                                                  "first, e.g. virsh -c " + uri + " shutdown win95."));
+                                                  "first, e.g. virsh -c " +
+                                                  uri + " shutdown win95."));
 }
 
 // A machine's disk outside its folder is named in a box before the dialog
@@ -126,8 +129,8 @@ TEST_F(DomainRebootTest, AMachinesDiskOutsideItsFolderIsNamedInABoxAtStart) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(host::ApplyMachine(std::get<app::CommandLine>(read)), std::nullopt);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "tovaki: " + dir.file("vm/86box.cfg") + ": the machine's disk lies outside its folder: " +
-                      image->path() + "\n");
+  EXPECT_EQ(said, "tovaki: " + dir.file("vm/86box.cfg") +
+                      ": the machine's disk lies outside its folder: " + image->path() + "\n");
   OpenDialog(false);
   std::vector<SeenBox> boxes = AnswerModals([] { app::ReportMachineNotices(); }, {Qt::Key_Return});
   ASSERT_EQ(boxes.size(), 1u);

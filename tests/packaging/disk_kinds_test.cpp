@@ -49,8 +49,8 @@ std::vector<std::string> Words(const std::string& list) {
 // Every kind by its name, and the PC-98 partition table beside the PC
 // one, in each page that describes the program.
 TEST(DiskKinds, EveryPageNamesEveryKind) {
-  const char* pages[] = {"README.md",   "doc/tovaki.1",      "doc/tovaki.ja.1", "debian/control",
-                         "help/TOVAKI.HLP", "data/org.tovaki.Tovaki.metainfo.xml"};
+  const char* pages[] = {"README.md",      "doc/tovaki.1",    "doc/tovaki.ja.1",
+                         "debian/control", "help/TOVAKI.HLP", "data/org.tovaki.Tovaki.metainfo.xml"};
   for (const char* page : pages) {
     const std::string text = Source(page);
     ASSERT_FALSE(text.empty()) << page;

@@ -58,15 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"plain", kOptions + "Logo=0\r\n", "Options", "Logo", "0"},
         ReadCase{"key in another letter case", kOptions + "NetWork=1\r\n", "Options", "network", "1"},
         ReadCase{"section in another letter case", "[OPTIONS]\r\nLogo=0\r\n", "options", "Logo", "0"},
-        ReadCase{"blanks around names and =", "  [ Options ]  \r\n\t Network \t=  1  \r\n", "Options",
-                 "Network", "1"},
+        ReadCase{"blanks around names and =", "  [ Options ]  \r\n\t Network \t=  1  \r\n", "Options", "Network", "1"},
         ReadCase{"blanks around the asked names", kOptions + "Logo=0\r\n", " Options ", " Logo ", "0"},
         ReadCase{"header with a comment after it", "[Options] ; boot [x]\r\nLogo=0\r\n", "Options", "Logo", "0"},
         ReadCase{"first of duplicate keys", kOptions + "Logo=0\r\nlogo=1\r\n", "Options", "Logo", "0"},
         ReadCase{"first of duplicate sections counts",
                  kOptions + "Logo=0\r\n[Paths]\r\n[Options]\r\nLogo=1\r\nBootGUI=0\r\n", "Options", "Logo", "0"},
-        ReadCase{"entry only in a later duplicate section",
-                 kOptions + "Logo=0\r\n[options]\r\nBootGUI=0\r\n", "Options", "BootGUI", std::nullopt},
+        ReadCase{"entry only in a later duplicate section", kOptions + "Logo=0\r\n[options]\r\nBootGUI=0\r\n",
+                 "Options", "BootGUI", std::nullopt},
         ReadCase{"key of another section", "[Paths]\r\nLogo=0\r\n" + kOptions, "Options", "Logo", std::nullopt},
         ReadCase{"entry before any section", "Logo=0\r\n" + kOptions, "Options", "Logo", std::nullopt},
         ReadCase{"commented out", kOptions + ";Logo=0\r\n  ; Logo=0\r\n", "Options", "Logo", std::nullopt},
@@ -159,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         // way twice (no blanks or comments piling up save after save).
         WriteCase{"value with its own comment", kOptions + "Logo=1 ; on\r\n", "Logo", "0;x", kOptions + "Logo=0;x\r\n"},
         WriteCase{"value with leading blank", kOptions + "Logo=1\r\n", "Logo", " 0", kOptions + "Logo= 0\r\n"},
-        WriteCase{"value with trailing blank", kOptions + "Logo=1   ; on\r\n", "Logo", "0 ", kOptions + "Logo=0 ; on\r\n"},
+        WriteCase{"value with trailing blank", kOptions + "Logo=1   ; on\r\n", "Logo", "0 ",
+                  kOptions + "Logo=0 ; on\r\n"},
         WriteCase{"value of blanks", kOptions + "Logo=1\r\n", "Logo", "  ", kOptions + "Logo=  \r\n"},
         // A value never adds a line or a section: cut at its first break.
         WriteCase{"value with CRLF and a section", kOptions + "Logo=1\r\n", "Logo", "0\r\n[Evil]\r\nX=1",
@@ -172,9 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         // New entries: after the last entry of the section.
         WriteCase{"new entry before the padding", kOptions + "BootGUI=1\r\n" + kPad, "Logo", "0",
                   kOptions + "BootGUI=1\r\nLogo=0\r\n" + kPad},
-        WriteCase{"new entry before a blank line and the next section",
-                  kOptions + "A=1\r\n\r\n[Paths]\r\nX=1\r\n", "Logo", "0",
-                  kOptions + "A=1\r\nLogo=0\r\n\r\n[Paths]\r\nX=1\r\n"},
+        WriteCase{"new entry before a blank line and the next section", kOptions + "A=1\r\n\r\n[Paths]\r\nX=1\r\n",
+                  "Logo", "0", kOptions + "A=1\r\nLogo=0\r\n\r\n[Paths]\r\nX=1\r\n"},
         WriteCase{"new entry in a section without entries", kOptions + kPad + "[Paths]\r\n", "Logo", "0",
                   kOptions + "Logo=0\r\n" + kPad + "[Paths]\r\n"},
         WriteCase{"new entry after commented-out key", kOptions + "A=1\r\n;Logo=1\r\n", "Logo", "0",
@@ -198,11 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniDocument, SaveOfTheStockFileChangesOnlyItsEntries) {
   Document doc = Document::Parse(StockFile());
-  const char* const keys[][2] = {{"BootWin", "1"},   {"BootGUI", "1"},       {"BootMenu", "1"},
-                                 {"BootMenuDelay", "30"}, {"BootKeys", "1"}, {"BootDelay", "2"},
-                                 {"Logo", "1"},      {"DrvSpace", "1"},      {"DblSpace", "1"},
-                                 {"DoubleBuffer", "0"}, {"NetWork", "0"},    {"BootWarn", "1"},
-                                 {"LoadTop", "1"},   {"BootMenuDefault", "5"}};
+  const char* const keys[][2] = {{"BootWin", "1"},  {"BootGUI", "1"},        {"BootMenu", "1"}, {"BootMenuDelay", "30"},
+                                 {"BootKeys", "1"}, {"BootDelay", "2"},      {"Logo", "1"},     {"DrvSpace", "1"},
+                                 {"DblSpace", "1"}, {"DoubleBuffer", "0"},   {"NetWork", "0"},  {"BootWarn", "1"},
+                                 {"LoadTop", "1"},  {"BootMenuDefault", "5"}};
   for (const auto& kv : keys) doc.Set("Options", kv[0], kv[1]);
 
   std::string expected = StockFile();
@@ -218,9 +216,9 @@ TEST(IniDocument, RefusesNamesThatWouldNotReadBack) {
   const std::string file = "[Options]\r\nLogo=1\r\n";
   const struct {
     std::string section, key;
-  } refused[] = {{"Options", "Lo\r\ngo"}, {"Options", "Lo\ngo"},  {"Options", "A=B"}, {"Options", "[X"},
-                 {"Options", " ;X"},      {"Options", ""},        {"Options", "  "},  {"Opt]ions", "Logo"},
-                 {"Opt\nions", "Logo"},   {"", "Logo"},       {"Options\x83", "Logo"}};
+  } refused[] = {{"Options", "Lo\r\ngo"}, {"Options", "Lo\ngo"}, {"Options", "A=B"},     {"Options", "[X"},
+                 {"Options", " ;X"},      {"Options", ""},       {"Options", "  "},      {"Opt]ions", "Logo"},
+                 {"Opt\nions", "Logo"},   {"", "Logo"},          {"Options\x83", "Logo"}};
   for (const auto& r : refused) {
     Document doc = Document::Parse(file);
     EXPECT_FALSE(doc.Set(r.section, r.key, "0")) << r.section << " / " << r.key;

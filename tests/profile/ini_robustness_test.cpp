@@ -18,7 +18,9 @@ namespace {
 // Bytes that matter to the format, often enough to form lines, sections,
 // entries and double-byte characters, plus anything at all.
 std::string RandomFile(std::mt19937& rng, size_t maxSize) {
-  static const std::string kAlphabet = "[]=;\r\n \t\x83\x5D\x5C" "AaOoptinsLgNW01-";
+  static const std::string kAlphabet =
+      "[]=;\r\n \t\x83\x5D\x5C"
+      "AaOoptinsLgNW01-";
   std::uniform_int_distribution<size_t> size(0, maxSize);
   std::uniform_int_distribution<int> pick(0, 3);
   std::uniform_int_distribution<size_t> letter(0, kAlphabet.size() - 1);
@@ -32,8 +34,9 @@ std::string RandomFile(std::mt19937& rng, size_t maxSize) {
 // by mixed line breaks.
 std::string RandomLinesFile(std::mt19937& rng) {
   static const std::vector<std::string> kLines = {
-      "[Options]", "[ options ]", "[Paths]", "[O]", "[\x83\x5D]", "[Options", "Logo=1", " logo = 0 ; c",
-      "NetWork=1", "network", "A=1", "a = ", ";", ";pad xxxxxxxx", "", "  ", "Logo==", "=1", "[]", "\x83"};
+      "[Options]", "[ options ]", "[Paths]", "[O]",  "[\x83\x5D]", "[Options",      "Logo=1", " logo = 0 ; c",
+      "NetWork=1", "network",     "A=1",     "a = ", ";",          ";pad xxxxxxxx", "",       "  ",
+      "Logo==",    "=1",          "[]",      "\x83"};
   static const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r\n", "\r\r\n"};
   std::uniform_int_distribution<size_t> count(0, 12), line(0, kLines.size() - 1), brk(0, kBreaks.size() - 1);
   std::uniform_int_distribution<int> junk(0, 9);
@@ -91,9 +94,9 @@ TEST(IniRobustness, WholeBinaryRangeSurvives) {
 }
 
 TEST(IniRobustness, HostileLinesParseAndTakeWrites) {
-  const std::vector<std::string> lines = {"[", "]", "=", ";", "[]", "[=]", "==", "[;]", "]Options[", "[[Options]]",
-                                          "= 1", "[Options", "Options]", "\x83", "[\x83]", "[Options]\x83",
-                                          "Logo\x83=1", "\t", "\r", "[\x83\x5D"};
+  const std::vector<std::string> lines = {
+      "[",   "]",        "=",        ";",    "[]",     "[=]",           "==",         "[;]", "]Options[", "[[Options]]",
+      "= 1", "[Options", "Options]", "\x83", "[\x83]", "[Options]\x83", "Logo\x83=1", "\t",  "\r",        "[\x83\x5D"};
   for (const std::string& line : lines) {
     for (const std::string& file : {line, line + "\r\n", "[Options]\r\n" + line + "\r\nLogo=1\r\n"}) {
       Document doc = Document::Parse(file);

@@ -43,11 +43,10 @@ std::vector<std::string> Entries(const std::string& dir) {
 
 // What a save of the dialog writes, in its order.
 void WriteFourteen(const char* file, const char* network = "0") {
-  const char* const keys[][2] = {{"BootWin", "1"},      {"BootGUI", "1"},  {"BootMenu", "1"},
-                                 {"BootMenuDelay", "30"}, {"BootKeys", "1"}, {"BootDelay", "2"},
-                                 {"Logo", "1"},         {"DrvSpace", "1"}, {"DblSpace", "1"},
-                                 {"DoubleBuffer", "0"}, {"NetWork", network}, {"BootWarn", "1"},
-                                 {"LoadTop", "1"},      {"BootMenuDefault", "5"}};
+  const char* const keys[][2] = {
+      {"BootWin", "1"},     {"BootGUI", "1"},  {"BootMenu", "1"}, {"BootMenuDelay", "30"}, {"BootKeys", "1"},
+      {"BootDelay", "2"},   {"Logo", "1"},     {"DrvSpace", "1"}, {"DblSpace", "1"},       {"DoubleBuffer", "0"},
+      {"NetWork", network}, {"BootWarn", "1"}, {"LoadTop", "1"},  {"BootMenuDefault", "5"}};
   for (const auto& kv : keys) ASSERT_TRUE(WritePrivateProfileString("Options", kv[0], kv[1], file)) << kv[0];
 }
 
@@ -208,11 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                      kTail + ";\r\n;pad\r\n"},
         SaveCase{"duplicate keys and sections",
                  "[Options]\r\nNetWork=0\r\nnetwork=0\r\n[Paths]\r\n[options]\r\nLogo=0\r\n",
-                 "[Options]\r\nNetWork=1\r\nnetwork=0\r\n" + kAllButNet + kTail +
-                     "[Paths]\r\n[options]\r\nLogo=0\r\n"},
+                 "[Options]\r\nNetWork=1\r\nnetwork=0\r\n" + kAllButNet + kTail + "[Paths]\r\n[options]\r\nLogo=0\r\n"},
         SaveCase{"LF only, no final break", "[Paths]\nWinDir=C:\\WINDOWS\n[Options]\nBootMulti=1",
-                 WithoutFinalBreak(Lf("[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootMulti=1\r\n" +
-                                      kAllButNet + "NetWork=1\r\n" + kTail))},
+                 WithoutFinalBreak(Lf("[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootMulti=1\r\n" + kAllButNet +
+                                      "NetWork=1\r\n" + kTail))},
         SaveCase{"no Options section, Japanese text",
                  "[Paths]\r\nWinDir=C:\\\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x83\x59\r\n",
                  "[Paths]\r\nWinDir=C:\\\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x83\x59\r\n[Options]\r\n" +
@@ -233,7 +231,8 @@ TEST_F(ProfileFunctions, SaveOfTheStockFile) {
   // before the padding.
   expected.replace(expected.find("Network=1\r\n"), 11,
                    "Network=1\r\nBootWin=1\r\nBootMenu=1\r\nBootMenuDelay=30\r\nBootKeys=1\r\nBootDelay=2\r\n"
-                   "Logo=1\r\nDrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" + kTail);
+                   "Logo=1\r\nDrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" +
+                       kTail);
   EXPECT_EQ(Got(), expected);
 }
 
@@ -251,9 +250,13 @@ TEST_F(ProfileFunctions, LargeFileWithLongLines) {
   const std::string value(300, '7');  // longer than a spin edit shows: written whole
   ASSERT_TRUE(WritePrivateProfileString("Options", "BootDelay", value.c_str(), kFile));
   ASSERT_TRUE(FlushPrivateProfile(kFile).ok()) << ProfileErrorReason();
-  EXPECT_EQ(Got(), head + "[Options]\r\nnetwork = 1\r\nBootMulti=1\r\nBootWin=1\r\nBootGUI=1\r\nBootMenu=1\r\n"
-                          "BootMenuDelay=30\r\nBootKeys=1\r\nBootDelay=" + value + "\r\nLogo=1\r\n"
-                          "DrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" + kTail + tail);
+  EXPECT_EQ(Got(), head +
+                       "[Options]\r\nnetwork = 1\r\nBootMulti=1\r\nBootWin=1\r\nBootGUI=1\r\nBootMenu=1\r\n"
+                       "BootMenuDelay=30\r\nBootKeys=1\r\nBootDelay=" +
+                       value +
+                       "\r\nLogo=1\r\n"
+                       "DrvSpace=1\r\nDblSpace=1\r\nDoubleBuffer=0\r\n" +
+                       kTail + tail);
 }
 
 TEST_F(ProfileFunctions, BinaryJunkStaysAndTheSectionIsAdded) {

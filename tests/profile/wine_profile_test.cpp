@@ -27,12 +27,35 @@ namespace {
 // Values a hand-edited MSDOS.SYS may hold, and those of Wine's own tests.
 // Not "0x10": Wine's read takes a "0x", "0o" or "0b" prefix as a base; the
 // rule here is decimal only, so it reads 0.
-const char* const kValues[] = {"0",     "1",          "30",          "-1",          "+1",    "",
-                               "   ",   "no",         "yes",         "-",           "+",     "--1",
-                               "30s",   "3.5",        "1 2",         " 12",   "65535",
-                               "65536", "65537",      "70000",       "-65535",      "4294967295",
-                               "4294967296", "4294967297", "-4294967297", "42A94967297", "B4294967297",
-                               "99999999999999999999", "2 ; a comment"};
+const char* const kValues[] = {"0",
+                               "1",
+                               "30",
+                               "-1",
+                               "+1",
+                               "",
+                               "   ",
+                               "no",
+                               "yes",
+                               "-",
+                               "+",
+                               "--1",
+                               "30s",
+                               "3.5",
+                               "1 2",
+                               " 12",
+                               "65535",
+                               "65536",
+                               "65537",
+                               "70000",
+                               "-65535",
+                               "4294967295",
+                               "4294967296",
+                               "4294967297",
+                               "-4294967297",
+                               "42A94967297",
+                               "B4294967297",
+                               "99999999999999999999",
+                               "2 ; a comment"};
 
 std::string Which(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
@@ -69,7 +92,8 @@ std::string Output(const std::string& cmd) {
 TEST(WineProfileRead, EveryValueReadsAsThePlatformReadsIt) {
   const std::string gcc = Which({"x86_64-w64-mingw32-gcc"});
   const std::string wine = Which({"wine", "wine64", "/usr/lib/wine/wine64"});
-  if (gcc.empty() || wine.empty()) GTEST_SKIP() << "Wine or the MinGW compiler (x86_64-w64-mingw32-gcc) is not installed";
+  if (gcc.empty() || wine.empty())
+    GTEST_SKIP() << "Wine or the MinGW compiler (x86_64-w64-mingw32-gcc) is not installed";
 
   testutil::TempDir dir;
   testutil::WriteBytes(dir.file("read.c"),
@@ -93,9 +117,9 @@ TEST(WineProfileRead, EveryValueReadsAsThePlatformReadsIt) {
   // set-up is used or changed; so does Wine's server socket, and the server
   // is stopped before the folder goes, so that nothing stays behind.
   const std::string env = "WINEPREFIX='" + dir.file("prefix") + "' TMPDIR='" + dir.path() + "' ";
-  const std::string out = Output("cd '" + dir.path() + "' && " + env +
-                              "WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '" + wine +
-                              "' read.exe '.\\MSDOS.SYS'" + keys + " 2>/dev/null");
+  const std::string out =
+      Output("cd '" + dir.path() + "' && " + env + "WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '" + wine +
+             "' read.exe '.\\MSDOS.SYS'" + keys + " 2>/dev/null");
   const std::string server = Which({"wineserver", "/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver"});
   if (!server.empty()) Output(env + "'" + server + "' -k 2>/dev/null; " + env + "'" + server + "' -w 2>/dev/null");
   std::map<std::string, unsigned long> platform;

@@ -48,8 +48,10 @@ TEST_F(HistoryRead, OnlyWholeEntriesOfOursAreRead) {
     std::function<void(const std::string& path)> make;
   };
   const Case cases[] = {
-      {"another magic line", [&](const std::string& p) { testutil::WriteBytes(p, "tovaki-history 9" + text.substr(16)); }},
-      {"no end to the header", [&](const std::string& p) { testutil::WriteBytes(p, text.substr(0, text.find("\n\n"))); }},
+      {"another magic line",
+       [&](const std::string& p) { testutil::WriteBytes(p, "tovaki-history 9" + text.substr(16)); }},
+      {"no end to the header",
+       [&](const std::string& p) { testutil::WriteBytes(p, text.substr(0, text.find("\n\n"))); }},
       {"an unknown header line",
        [&](const std::string& p) { testutil::WriteBytes(p, "tovaki-history 1\nrun\trm -rf /\n" + text.substr(17)); }},
       {"attributes past a byte",
@@ -58,7 +60,8 @@ TEST_F(HistoryRead, OnlyWholeEntriesOfOursAreRead) {
          t.replace(t.find("attributes\t39"), 13, "attributes\t99999");
          testutil::WriteBytes(p, t);
        }},
-      {"no time", [&](const std::string& p) {
+      {"no time",
+       [&](const std::string& p) {
          std::string t = text;
          t.erase(t.find("time\t"), t.find('\n', t.find("time\t")) - t.find("time\t") + 1);
          testutil::WriteBytes(p, t);
@@ -75,7 +78,8 @@ TEST_F(HistoryRead, OnlyWholeEntriesOfOursAreRead) {
          fs::create_symlink(elsewhere.file("entry"), p);
        }},
       {"a FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"far too large", [&](const std::string& p) {
+      {"far too large",
+       [&](const std::string& p) {
          testutil::WriteBytes(p, text);
          fs::resize_file(p, uint64_t{1} << 31);
        }},

@@ -133,7 +133,8 @@ TEST_P(Untouched, ByALoadAndByTheSaveItRefuses) {
   }
   // Everything in the folder, and what an image holds.
   const auto state = [&] {
-    return Output("cd " + Quote(dir_.path()) + " && find . -exec stat -c '%n %a %u %g %h %s' {} + && "
+    return Output("cd " + Quote(dir_.path()) +
+                  " && find . -exec stat -c '%n %a %u %g %h %s' {} + && "
                   "getfattr -R -d -m - -e hex . 2>/dev/null; getfacl -R -p . 2>/dev/null; "
                   "find . -type f -exec sha256sum {} +");
   };
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UntouchedCase{"a folder named MSDOS.SYS", "mkdir -m 0755 MSDOS.SYS", false},
         UntouchedCase{"a read-only hidden folder named msdos.sys",
-                      "mkdir msdos.sys && setfattr -n user.DOSATTRIB -v '\"0x12\"' msdos.sys && chmod 0555 msdos.sys", false},
+                      "mkdir msdos.sys && setfattr -n user.DOSATTRIB -v '\"0x12\"' msdos.sys && chmod 0555 msdos.sys",
+                      false},
         UntouchedCase{"a file too large to be an options file",
                       "head -c 1100000 /dev/zero >MSDOS.SYS && setfattr -n user.DOSATTRIB -v '\"0x7\"' MSDOS.SYS && "
                       "chmod 0444 MSDOS.SYS",

@@ -14,7 +14,7 @@ using bootopts::Numbering;
 // number -> entry under each numbering, and back.
 struct MenuCase {
   int number;
-  int fullEntry;   // 0: names none
+  int fullEntry;  // 0: names none
   int shortEntry;
 };
 
@@ -27,10 +27,9 @@ TEST_P(MenuNumbering, NumberNamesTheEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, MenuNumbering,
-                         testing::Values(MenuCase{0, 0, 0}, MenuCase{1, 1, 1}, MenuCase{3, 3, 3},
-                                         MenuCase{4, 4, 5}, MenuCase{5, 5, 6}, MenuCase{6, 6, 7},
-                                         MenuCase{7, 7, 8}, MenuCase{8, 8, 8}, MenuCase{9, 0, 0},
-                                         MenuCase{65535, 0, 0}));
+                         testing::Values(MenuCase{0, 0, 0}, MenuCase{1, 1, 1}, MenuCase{3, 3, 3}, MenuCase{4, 4, 5},
+                                         MenuCase{5, 5, 6}, MenuCase{6, 6, 7}, MenuCase{7, 7, 8}, MenuCase{8, 8, 8},
+                                         MenuCase{9, 0, 0}, MenuCase{65535, 0, 0}));
 
 TEST(MenuNumbering, EntryGivesItsNumber) {
   const int full[] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -106,17 +106,26 @@ TEST_P(Locate, ChoosesTheFileForVersionBootDriveAndPcDos) {
   auto put = [](const std::string& path) { testutil::WriteBytes(path, ""); };
   switch (p.ibm) {
     case Ibm::None: break;
-    case Ibm::Both: put(c_ + "/IBMDOS.COM"); put(c_ + "/IBMBIO.COM"); break;
+    case Ibm::Both:
+      put(c_ + "/IBMDOS.COM");
+      put(c_ + "/IBMBIO.COM");
+      break;
     case Ibm::BothHiddenSystem:
       put(c_ + "/IBMDOS.COM");
       put(c_ + "/IBMBIO.COM");
       MarkDos(c_ + "/IBMDOS.COM", 0x27);
       MarkDos(c_ + "/IBMBIO.COM", 0x27);
       break;
-    case Ibm::BothLowerCase: put(c_ + "/ibmdos.com"); put(c_ + "/ibmbio.com"); break;
+    case Ibm::BothLowerCase:
+      put(c_ + "/ibmdos.com");
+      put(c_ + "/ibmbio.com");
+      break;
     case Ibm::OnlyDos: put(c_ + "/IBMDOS.COM"); break;
     case Ibm::OnlyBio: put(c_ + "/IBMBIO.COM"); break;
-    case Ibm::BothOnBootDrive: put(d_ + "/IBMDOS.COM"); put(d_ + "/IBMBIO.COM"); break;
+    case Ibm::BothOnBootDrive:
+      put(d_ + "/IBMDOS.COM");
+      put(d_ + "/IBMBIO.COM");
+      break;
     case Ibm::NoDriveC: dos::MountDrive('C', nullptr); break;
   }
   vcl::TCheckBox isIbm;
@@ -133,25 +142,24 @@ TEST_P(Locate, ChoosesTheFileForVersionBootDriveAndPcDos) {
   EXPECT_EQ(bootopts::WinMinor, p.minor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Locate,
-    ::testing::Values(LocateCase{3, 95, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
-                      LocateCase{3, 10, 'D', Ibm::None, "D:\\MSDOS.W40", false},
-                      LocateCase{3, 94, 'C', Ibm::None, "C:\\MSDOS.W40", false},
-                      LocateCase{4, 0, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
-                      LocateCase{3, 255, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
-                      LocateCase{2, 99, 'D', Ibm::None, "D:\\MSDOS.W40", false},
-                      LocateCase{0, 0, 'C', Ibm::None, "C:\\MSDOS.W40", false},
-                      LocateCase{255, 255, 'Z', Ibm::None, "Z:\\MSDOS.SYS", false},
-                      LocateCase{3, 95, 'A', Ibm::None, "A:\\MSDOS.SYS", false},
-                      LocateCase{3, 10, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
-                      LocateCase{3, 95, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
-                      LocateCase{3, 10, 'D', Ibm::BothHiddenSystem, "C:\\MSDOS.SYS", true},
-                      LocateCase{3, 10, 'A', Ibm::BothLowerCase, "C:\\MSDOS.SYS", true},
-                      LocateCase{3, 10, 'D', Ibm::OnlyDos, "D:\\MSDOS.W40", false},
-                      LocateCase{3, 95, 'D', Ibm::OnlyBio, "D:\\MSDOS.SYS", false},
-                      LocateCase{3, 10, 'D', Ibm::BothOnBootDrive, "D:\\MSDOS.W40", false},
-                      LocateCase{3, 95, 'D', Ibm::NoDriveC, "D:\\MSDOS.SYS", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, Locate,
+                         ::testing::Values(LocateCase{3, 95, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                                           LocateCase{3, 10, 'D', Ibm::None, "D:\\MSDOS.W40", false},
+                                           LocateCase{3, 94, 'C', Ibm::None, "C:\\MSDOS.W40", false},
+                                           LocateCase{4, 0, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                                           LocateCase{3, 255, 'C', Ibm::None, "C:\\MSDOS.SYS", false},
+                                           LocateCase{2, 99, 'D', Ibm::None, "D:\\MSDOS.W40", false},
+                                           LocateCase{0, 0, 'C', Ibm::None, "C:\\MSDOS.W40", false},
+                                           LocateCase{255, 255, 'Z', Ibm::None, "Z:\\MSDOS.SYS", false},
+                                           LocateCase{3, 95, 'A', Ibm::None, "A:\\MSDOS.SYS", false},
+                                           LocateCase{3, 10, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
+                                           LocateCase{3, 95, 'D', Ibm::Both, "C:\\MSDOS.SYS", true},
+                                           LocateCase{3, 10, 'D', Ibm::BothHiddenSystem, "C:\\MSDOS.SYS", true},
+                                           LocateCase{3, 10, 'A', Ibm::BothLowerCase, "C:\\MSDOS.SYS", true},
+                                           LocateCase{3, 10, 'D', Ibm::OnlyDos, "D:\\MSDOS.W40", false},
+                                           LocateCase{3, 95, 'D', Ibm::OnlyBio, "D:\\MSDOS.SYS", false},
+                                           LocateCase{3, 10, 'D', Ibm::BothOnBootDrive, "D:\\MSDOS.W40", false},
+                                           LocateCase{3, 95, 'D', Ibm::NoDriveC, "D:\\MSDOS.SYS", false}));
 
 // ---------------------------------------------------------------- the guard
 

@@ -13,7 +13,6 @@
 
 #include "platform/vcl/application.h"
 
-
 int main(int argc, char** argv) {
   // Qt warns at every start when the session names no runtime folder (under
   // CI, or when ctest lists the cases): a private one, gone at exit.

@@ -273,7 +273,8 @@ TEST(Accessible, PanelsPagesAndRadioGroupsAreNamedAsTheyShow) {
   for (int i = 0; i < form.Notebook->count(); ++i)
     EXPECT_EQ(Of(form.Notebook)->child(i)->object(), form.Notebook->Page(i)) << "pages in page order";
   EXPECT_EQ(Of(form.Delay)->text(QAccessible::Description), QStringLiteral("BootMenuDelay=n (sec)"));
-  EXPECT_EQ(Of(form.Wait)->text(QAccessible::Description), QStringLiteral("読み取り専用")) << "no unit, no hint; typing off";
+  EXPECT_EQ(Of(form.Wait)->text(QAccessible::Description), QStringLiteral("読み取り専用"))
+      << "no unit, no hint; typing off";
 }
 
 }  // namespace

@@ -241,10 +241,8 @@ TEST(BitBtnLook, TheDefaultFrameFollowsTheFocus) {
     QWidget* focus;
     std::vector<TBitBtn*> framed;
   } cases[] = {
-      {form.OKBtn, {form.OKBtn}},
-      {form.CancelBtn, {form.CancelBtn}},
-      {form.HelpBtn, {form.HelpBtn}},
-      {form.Delay, {form.OKBtn}},  // no push button focused: the default one
+      {form.OKBtn, {form.OKBtn}},     {form.CancelBtn, {form.CancelBtn}},
+      {form.HelpBtn, {form.HelpBtn}}, {form.Delay, {form.OKBtn}},  // no push button focused: the default one
       {form.OKBtn, {form.OKBtn}},
   };
   for (const auto& c : cases) {

@@ -330,9 +330,9 @@ TEST(Fonts, SystemFaceIsTheGothicThatShowsTheCaptions) {
   EXPECT_EQ(QFontInfo(system).family(), QStringLiteral("IPAGothic"));
   const QRawFont raw = QRawFont::fromFont(system);
   ASSERT_TRUE(raw.isValid());
-  const QString texts[] = {QStringLiteral("Command.com,Drvspace.bin共有ﾒﾓﾘ ﾄｯﾌﾟ"),
-                           QStringLiteral("標準ブート ＋ BootLog.txt 記録"), QStringLiteral("ｷｬﾝｾﾙ 確認 再起動しますか？"),
-                           QStringLiteral("ロゴ (\"Starting Windows 95\") 待機秒数")};
+  const QString texts[] = {
+      QStringLiteral("Command.com,Drvspace.bin共有ﾒﾓﾘ ﾄｯﾌﾟ"), QStringLiteral("標準ブート ＋ BootLog.txt 記録"),
+      QStringLiteral("ｷｬﾝｾﾙ 確認 再起動しますか？"), QStringLiteral("ロゴ (\"Starting Windows 95\") 待機秒数")};
   const QFontMetrics fm(system);
   for (const QString& text : texts) {
     for (QChar ch : text) {
@@ -370,8 +370,7 @@ TEST(Fonts, EachLanguageHasOneFaceInEveryWindow) {
     EXPECT_EQ(QFontInfo(form.GroupA->font()).family(), QString::fromLatin1(c.face));
     EXPECT_TRUE(form.GroupA->font().styleStrategy() & QFont::NoAntialias) << "inherited by the forms";
     const QFontMetrics fm(system);
-    EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("l")) != fm.horizontalAdvance(QStringLiteral("W")),
-              c.proportional)
+    EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("l")) != fm.horizontalAdvance(QStringLiteral("W")), c.proportional)
         << c.language;
     if (c.proportional) {
       const QRawFont raw = QRawFont::fromFont(system);
@@ -408,9 +407,11 @@ TEST(Look, QtsDefaultPushButtonHasTheWholeBevelInsideItsFrame) {
   const auto rgb = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
   const int w = shot.width(), h = shot.height();
   EXPECT_EQ((std::vector<QRgb>{rgb(w / 4, h - 1), rgb(w / 4, h - 2), rgb(w / 4, h - 3)}),
-            (std::vector<QRgb>{0x000000, 0x000000, 0x808080})) << "bottom";
+            (std::vector<QRgb>{0x000000, 0x000000, 0x808080}))
+      << "bottom";
   EXPECT_EQ((std::vector<QRgb>{rgb(w - 1, h / 4), rgb(w - 2, h / 4), rgb(w - 3, h / 4)}),
-            (std::vector<QRgb>{0x000000, 0x000000, 0x808080})) << "right";
+            (std::vector<QRgb>{0x000000, 0x000000, 0x808080}))
+      << "right";
   EXPECT_EQ((std::vector<QRgb>{rgb(w / 4, 0), rgb(w / 4, 1)}), (std::vector<QRgb>{0x000000, 0xFFFFFF})) << "top";
 }
 
@@ -420,9 +421,9 @@ TEST(Look, WindowsStyleInTheWindows95Colours) {
   EXPECT_EQ(proxy->baseStyle()->name().toLower(), QStringLiteral("windows"));
   const QPalette p = QApplication::palette();
   const std::pair<QPalette::ColorRole, QRgb> roles[] = {
-      {QPalette::Window, 0xC0C0C0},   {QPalette::Button, 0xC0C0C0}, {QPalette::Base, 0xFFFFFF},
-      {QPalette::Light, 0xFFFFFF},    {QPalette::Midlight, 0xC0C0C0}, {QPalette::Dark, 0x808080},
-      {QPalette::Shadow, 0x000000},   {QPalette::Highlight, 0x000080}, {QPalette::HighlightedText, 0xFFFFFF},
+      {QPalette::Window, 0xC0C0C0}, {QPalette::Button, 0xC0C0C0},    {QPalette::Base, 0xFFFFFF},
+      {QPalette::Light, 0xFFFFFF},  {QPalette::Midlight, 0xC0C0C0},  {QPalette::Dark, 0x808080},
+      {QPalette::Shadow, 0x000000}, {QPalette::Highlight, 0x000080}, {QPalette::HighlightedText, 0xFFFFFF},
   };
   for (const auto& [role, rgb] : roles) EXPECT_EQ(p.color(role).rgb() & 0xFFFFFF, rgb) << role;
   EXPECT_EQ(p.color(QPalette::Disabled, QPalette::ButtonText).rgb() & 0xFFFFFF, 0x808080u);

@@ -210,18 +210,17 @@ TEST_P(F1, AsksForTheNearestNonzeroContext) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, F1,
                          ::testing::Values(F1Case{"OKBtn", {}, 6000}, F1Case{"Delay", {}, 15},
-                                           F1Case{"Wait", {}, 26000}, F1Case{"B1", {}, 17000},
-                                           F1Case{"B0", {}, 17000}, F1Case{"R1", {}, 4000},
-                                           F1Case{"HelpBtn", {}, 0}, F1Case{"OKBtn", Qt::ShiftModifier, 0},
+                                           F1Case{"Wait", {}, 26000}, F1Case{"B1", {}, 17000}, F1Case{"B0", {}, 17000},
+                                           F1Case{"R1", {}, 4000}, F1Case{"HelpBtn", {}, 0},
+                                           F1Case{"OKBtn", Qt::ShiftModifier, 0},
                                            F1Case{"OKBtn", Qt::ControlModifier, 0},
                                            F1Case{"OKBtn", Qt::AltModifier, 0}),
                          [](const auto& param_info) {
                            const Qt::KeyboardModifiers m = param_info.param.mods;
-                           return std::string(param_info.param.focus) +
-                                  (m & Qt::ShiftModifier     ? "_shift"
-                                   : m & Qt::ControlModifier ? "_ctrl"
-                                   : m & Qt::AltModifier     ? "_alt"
-                                                             : "");
+                           return std::string(param_info.param.focus) + (m & Qt::ShiftModifier     ? "_shift"
+                                                                         : m & Qt::ControlModifier ? "_ctrl"
+                                                                         : m & Qt::AltModifier     ? "_alt"
+                                                                                                   : "");
                          });
 
 TEST_F(Keyboard, F1NamesTheHelpFileSetLast) {

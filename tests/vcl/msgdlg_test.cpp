@@ -36,8 +36,7 @@ int Ask(const std::function<void(vcl::TForm*)>& act, Seen* seen = nullptr) {
       seen->caption = form->windowTitle();
       seen->modal = form->windowModality() == Qt::ApplicationModal;
       auto buttons = form->findChildren<vcl::TBitBtn*>();
-      std::sort(buttons.begin(), buttons.end(),
-                [](auto* a, auto* b) { return a->geometry().x() < b->geometry().x(); });
+      std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->geometry().x() < b->geometry().x(); });
       for (vcl::TBitBtn* b : buttons) {
         seen->buttons << b->text();
         seen->kinds.push_back(b->Kind());
@@ -83,8 +82,8 @@ TEST(MessageDlg, ConfirmationHasItsCaptionIconOkCancelAndIsCentredModal) {
 TEST(MessageDlg, IconsAreWindows95sIn16ColoursAt32Pixels) {
   const std::set<QRgb> palette = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
                                   0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  for (QMessageBox::Icon kind : {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Question,
-                                 QMessageBox::Information}) {
+  for (QMessageBox::Icon kind :
+       {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Question, QMessageBox::Information}) {
     const QImage image = win::MessageIcon(kind).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(32, 32)) << kind;
     std::set<QRgb> others;

@@ -68,8 +68,8 @@ struct RadioCase {
   int disabled;   // -1: none
   Act act;
   int target;
-  int checked;        // afterwards, -1 none
-  int clicks[3];      // handler runs per button
+  int checked;    // afterwards, -1 none
+  int clicks[3];  // handler runs per button
 };
 
 class RadioRules : public ::testing::TestWithParam<RadioCase> {};
@@ -98,17 +98,16 @@ TEST_P(RadioRules, CheckStateHandlersAndTabStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RadioRules,
-    ::testing::Values(
-        RadioCase{"code checks an unchecked button", 0, -1, Act::SetTrue, 1, 1, {0, 1, 0}},
-        RadioCase{"code checks the checked button", 1, -1, Act::SetTrue, 1, 1, {0, 0, 0}},
-        RadioCase{"code checks into an empty group", -1, -1, Act::SetTrue, 2, 2, {0, 0, 1}},
-        RadioCase{"code unchecks the checked button", 1, -1, Act::SetFalse, 1, -1, {0, 0, 0}},
-        RadioCase{"code unchecks an unchecked button", 1, -1, Act::SetFalse, 0, 1, {0, 0, 0}},
-        RadioCase{"click on an unchecked button", 0, -1, Act::Click, 2, 2, {0, 0, 1}},
-        RadioCase{"click on the checked button", 0, -1, Act::Click, 0, 0, {0, 0, 0}},
-        RadioCase{"click on a disabled button", 0, 1, Act::Click, 1, 0, {0, 0, 0}},
-        RadioCase{"code checks a disabled button", 0, 1, Act::SetTrue, 1, 1, {0, 1, 0}},
-        RadioCase{"code unchecks a disabled button", 1, 1, Act::SetFalse, 1, -1, {0, 0, 0}}),
+    ::testing::Values(RadioCase{"code checks an unchecked button", 0, -1, Act::SetTrue, 1, 1, {0, 1, 0}},
+                      RadioCase{"code checks the checked button", 1, -1, Act::SetTrue, 1, 1, {0, 0, 0}},
+                      RadioCase{"code checks into an empty group", -1, -1, Act::SetTrue, 2, 2, {0, 0, 1}},
+                      RadioCase{"code unchecks the checked button", 1, -1, Act::SetFalse, 1, -1, {0, 0, 0}},
+                      RadioCase{"code unchecks an unchecked button", 1, -1, Act::SetFalse, 0, 1, {0, 0, 0}},
+                      RadioCase{"click on an unchecked button", 0, -1, Act::Click, 2, 2, {0, 0, 1}},
+                      RadioCase{"click on the checked button", 0, -1, Act::Click, 0, 0, {0, 0, 0}},
+                      RadioCase{"click on a disabled button", 0, 1, Act::Click, 1, 0, {0, 0, 0}},
+                      RadioCase{"code checks a disabled button", 0, 1, Act::SetTrue, 1, 1, {0, 1, 0}},
+                      RadioCase{"code unchecks a disabled button", 1, 1, Act::SetFalse, 1, -1, {0, 0, 0}}),
     [](const auto& param_info) {
       std::string name = param_info.param.what;
       for (char& ch : name)
@@ -248,8 +247,10 @@ TEST(RadioLook, TheCircleIsTheClassicPattern) {
   const char* rings[12] = {"....dddd....", "..ddkkkkdd..", ".dkkwwwwkmh.", ".dkwwwwwwmh.",
                            "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh", "dkwwwwwwwwmh",
                            ".dkwwwwwwmh.", ".dmmwwwwmmh.", "..hhmmmmhh..", "....hhhh...."};
-  const std::map<char, QRgb> colour = {{'d', qRgb(0x80, 0x80, 0x80)}, {'k', qRgb(0, 0, 0)},
-                                       {'w', qRgb(0xFF, 0xFF, 0xFF)}, {'m', qRgb(0xC0, 0xC0, 0xC0)},
+  const std::map<char, QRgb> colour = {{'d', qRgb(0x80, 0x80, 0x80)},
+                                       {'k', qRgb(0, 0, 0)},
+                                       {'w', qRgb(0xFF, 0xFF, 0xFF)},
+                                       {'m', qRgb(0xC0, 0xC0, 0xC0)},
                                        {'h', qRgb(0xFF, 0xFF, 0xFF)}};
   for (vcl::TRadioButton* r : {form.A1, form.A0}) {
     const QImage image = r->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -263,8 +264,8 @@ TEST(RadioLook, TheCircleIsTheClassicPattern) {
       for (int x = 0; x < 12; ++x) {
         char c = rings[y][x];
         if (c == '.') continue;
-        const bool dot = r->isChecked() && x >= 4 && x < 8 && y >= 4 && y < 8 &&
-                         !((x == 4 || x == 7) && (y == 4 || y == 7));
+        const bool dot =
+            r->isChecked() && x >= 4 && x < 8 && y >= 4 && y < 8 && !((x == 4 || x == 7) && (y == 4 || y == 7));
         const QRgb want = dot ? qRgb(0, 0, 0) : colour.at(c);
         EXPECT_EQ(image.pixel(at.x() + x, at.y() + y), want)
             << r->objectName().toStdString() << " at " << x << "," << y;

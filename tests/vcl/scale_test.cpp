@@ -188,9 +188,9 @@ TEST(ScaleChild, AtTheRatioGiven) {
     QRect design;
   };
   const Expect rects[] = {
-      {form.OKBtn, QRect(1, 7, 94, 50)},    {form.CancelBtn, QRect(1, 64, 94, 33)},
-      {form.Delay, QRect(0, 205, 70, 41)},  {form.TabSet, QRect(0, 334, 603, 25)},
-      {form.A0, QRect(196, 29, 138, 21)},   {form.GroupB, QRect(29, 98, 412, 60)},
+      {form.OKBtn, QRect(1, 7, 94, 50)},           {form.CancelBtn, QRect(1, 64, 94, 33)},
+      {form.Delay, QRect(0, 205, 70, 41)},         {form.TabSet, QRect(0, 334, 603, 25)},
+      {form.A0, QRect(196, 29, 138, 21)},          {form.GroupB, QRect(29, 98, 412, 60)},
       {form.ButtonPanel, QRect(499, 0, 104, 334)},
   };
   for (const Expect& e : rects) {

@@ -61,31 +61,27 @@ TEST_P(SpinValue, ReadsTheTextOrTheLowerLimit) {
   EXPECT_EQ(spin.Text(), QString::fromUtf8(c.text)) << "the text stays as it was set";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpinValue,
-                         ::testing::Values(ValueCase{"12", 0, 0, 12}, ValueCase{"+7", 0, 0, 7},
-                                           ValueCase{"-3", 0, 0, -3}, ValueCase{"007", 0, 0, 7},
-                                           ValueCase{"2147483647", 0, 0, INT_MAX},
-                                           ValueCase{"-2147483648", 0, 0, INT_MIN},
-                                           ValueCase{"2147483648", 0, 0, 0}, ValueCase{"", 0, 0, 0},
-                                           ValueCase{"+", 0, 0, 0}, ValueCase{"-", 0, 0, 0},
-                                           ValueCase{".", 0, 0, 0}, ValueCase{"1.5", 0, 0, 0},
-                                           ValueCase{"abc", 0, 0, 0}, ValueCase{" 5", 0, 0, 0},
-                                           ValueCase{"5\r\n", 0, 0, 0}, ValueCase{"abc", 5, 10, 5},
-                                           ValueCase{"99", 5, 10, 99}),
-                         [](const auto& param_info) {
-                           std::string name = "text_";
-                           for (const char* p = param_info.param.text; *p; ++p)
-                             name += isalnum(static_cast<unsigned char>(*p)) ? std::string(1, *p) : "x";
-                           return name + "_min" + std::to_string(param_info.param.min) + "_" +
-                                  std::to_string(param_info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpinValue,
+    ::testing::Values(ValueCase{"12", 0, 0, 12}, ValueCase{"+7", 0, 0, 7}, ValueCase{"-3", 0, 0, -3},
+                      ValueCase{"007", 0, 0, 7}, ValueCase{"2147483647", 0, 0, INT_MAX},
+                      ValueCase{"-2147483648", 0, 0, INT_MIN}, ValueCase{"2147483648", 0, 0, 0}, ValueCase{"", 0, 0, 0},
+                      ValueCase{"+", 0, 0, 0}, ValueCase{"-", 0, 0, 0}, ValueCase{".", 0, 0, 0},
+                      ValueCase{"1.5", 0, 0, 0}, ValueCase{"abc", 0, 0, 0}, ValueCase{" 5", 0, 0, 0},
+                      ValueCase{"5\r\n", 0, 0, 0}, ValueCase{"abc", 5, 10, 5}, ValueCase{"99", 5, 10, 99}),
+    [](const auto& param_info) {
+      std::string name = "text_";
+      for (const char* p = param_info.param.text; *p; ++p)
+        name += isalnum(static_cast<unsigned char>(*p)) ? std::string(1, *p) : "x";
+      return name + "_min" + std::to_string(param_info.param.min) + "_" + std::to_string(param_info.index);
+    });
 
 TEST(SpinEdit, SetValueAppliesLimitsUnlessTheyAreEqual) {
   struct {
     int min, max, set;
     const char* text;
   } cases[] = {{0, 0, -5, "-5"}, {0, 0, 123456, "123456"}, {0, 10, 20, "10"},
-               {0, 10, -1, "0"}, {0, 10, 7, "7"},           {-5, -5, 9, "9"}};
+               {0, 10, -1, "0"}, {0, 10, 7, "7"},          {-5, -5, 9, "9"}};
   for (const auto& c : cases) {
     TSpinEdit spin;
     spin.SetMinValue(c.min);
@@ -138,23 +134,22 @@ TEST_P(SpinTyping, FilterAndBeep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpinTyping,
-    ::testing::Values(
-        TypeCase{"digit", true, Qt::Key_unknown, {}, "5", "05", false},
-        TypeCase{"plus", true, Qt::Key_unknown, {}, "+", "0+", false},
-        TypeCase{"minus", true, Qt::Key_unknown, {}, "-", "0-", false},
-        TypeCase{"letter", true, Qt::Key_unknown, {}, "a", "0", true},
-        TypeCase{"blank", true, Qt::Key_unknown, {}, " ", "0", true},
-        TypeCase{"enter", true, Qt::Key_Return, {}, "", "0", true},
-        TypeCase{"keypad_enter", true, Qt::Key_Enter, Qt::KeypadModifier, "", "0", true},
-        TypeCase{"backspace", true, Qt::Key_Backspace, {}, "", "", false},
-        TypeCase{"delete", true, Qt::Key_Delete, {}, "", "", false},
-        TypeCase{"off_digit", false, Qt::Key_unknown, {}, "5", "0", true},
-        TypeCase{"off_minus", false, Qt::Key_unknown, {}, "-", "0", true},
-        TypeCase{"off_blank", false, Qt::Key_unknown, {}, " ", "0", true},
-        TypeCase{"off_backspace", false, Qt::Key_Backspace, {}, "", "0", true},
-        TypeCase{"off_delete", false, Qt::Key_Delete, {}, "", "0", true},
-        TypeCase{"off_enter", false, Qt::Key_Return, {}, "", "0", true},
-        TypeCase{"off_ctrl_k", false, Qt::Key_K, Qt::ControlModifier, "", "0", false}),
+    ::testing::Values(TypeCase{"digit", true, Qt::Key_unknown, {}, "5", "05", false},
+                      TypeCase{"plus", true, Qt::Key_unknown, {}, "+", "0+", false},
+                      TypeCase{"minus", true, Qt::Key_unknown, {}, "-", "0-", false},
+                      TypeCase{"letter", true, Qt::Key_unknown, {}, "a", "0", true},
+                      TypeCase{"blank", true, Qt::Key_unknown, {}, " ", "0", true},
+                      TypeCase{"enter", true, Qt::Key_Return, {}, "", "0", true},
+                      TypeCase{"keypad_enter", true, Qt::Key_Enter, Qt::KeypadModifier, "", "0", true},
+                      TypeCase{"backspace", true, Qt::Key_Backspace, {}, "", "", false},
+                      TypeCase{"delete", true, Qt::Key_Delete, {}, "", "", false},
+                      TypeCase{"off_digit", false, Qt::Key_unknown, {}, "5", "0", true},
+                      TypeCase{"off_minus", false, Qt::Key_unknown, {}, "-", "0", true},
+                      TypeCase{"off_blank", false, Qt::Key_unknown, {}, " ", "0", true},
+                      TypeCase{"off_backspace", false, Qt::Key_Backspace, {}, "", "0", true},
+                      TypeCase{"off_delete", false, Qt::Key_Delete, {}, "", "0", true},
+                      TypeCase{"off_enter", false, Qt::Key_Return, {}, "", "0", true},
+                      TypeCase{"off_ctrl_k", false, Qt::Key_K, Qt::ControlModifier, "", "0", false}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(SpinEdit, DecimalSeparatorIsTyped) {

@@ -39,8 +39,8 @@ TEST(TabSet, ReplacingTheListSelectsTabZeroAndRunsTheHandler) {
     s.seen.push_back(s.tabs->TabIndex());
     countsSeen.push_back(s.tabs->count());
   };
-  const QStringList pages = {QStringLiteral("Windows 95 Startup Menu"), QStringLiteral("Menu"),
-                             QStringLiteral("Drive"), QStringLiteral("Others")};
+  const QStringList pages = {QStringLiteral("Windows 95 Startup Menu"), QStringLiteral("Menu"), QStringLiteral("Drive"),
+                             QStringLiteral("Others")};
   s.tabs->SetTabs(pages);
   EXPECT_EQ(s.seen, std::vector<int>{0});
   EXPECT_EQ(countsSeen, std::vector<int>{4}) << "the handler sees the whole new list";
@@ -61,8 +61,8 @@ TEST(TabSet, ClickSelectsAnotherTabAndRunsTheHandlerOnly) {
   s.click(1);
   s.click(2, Qt::RightButton);
   EXPECT_EQ(s.seen, std::vector<int>{1}) << "the selected tab and the right button do nothing";
-  QWheelEvent wheel(QPointF(10, 10), s.tabs->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(10, 10), s.tabs->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(s.tabs, &wheel);
   EXPECT_EQ(s.tabs->TabIndex(), 1) << "the wheel switches nothing";
   s.tabs->SetTabIndex(0);

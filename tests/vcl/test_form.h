@@ -149,8 +149,7 @@ class TestForm : public vcl::TForm {
     SetActiveControl(OKBtn);
 
     // Bound last, as a layout binds them.
-    for (vcl::TRadioButton* r : {R1, R2, R3, A1, A0, B1, B0})
-      r->OnClick = calls.Counter(r->objectName().toStdString());
+    for (vcl::TRadioButton* r : {R1, R2, R3, A1, A0, B1, B0}) r->OnClick = calls.Counter(r->objectName().toStdString());
     OKBtn->OnClick = calls.Counter("OKBtn");
     CancelBtn->OnClick = calls.Counter("CancelBtn");
     HelpBtn->OnClick = calls.Counter("HelpBtn");

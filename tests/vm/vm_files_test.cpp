@@ -105,7 +105,8 @@ class Folders {
   // A flat VMDK of the outside disk, its extent then renamed to `extent`.
   void flatVmdk(const std::string& descriptor, const std::string& extent) const {
     ASSERT_EQ(vmtest::Convert(outside(), "raw", descriptor, "vmdk", "subformat=monolithicFlat"), "");
-    const std::string flat = descriptor.substr(descriptor.rfind('/') + 1, descriptor.size() - descriptor.rfind('/') - 6) + "-flat.vmdk";
+    const std::string flat =
+        descriptor.substr(descriptor.rfind('/') + 1, descriptor.size() - descriptor.rfind('/') - 6) + "-flat.vmdk";
     Replace(descriptor, "\"" + flat + "\"", "\"" + extent + "\"");
   }
   void qcow2(const std::string& path, const std::string& options) const {
@@ -176,7 +177,8 @@ const NamedFileCase kNamedFiles[] = {
      [](const Folders& f, const std::string& p) {
        f.overlay(p, "json:{\"driver\":\"file\",\"filename\":\"" + f.outside() + "\"}");
      },
-     "qcow2 image: the image names something that is not a file: json:{\"driver\":\"file\",\"filename\":\"{out}/disk.img\"}"},
+     "qcow2 image: the image names something that is not a file: "
+     "json:{\"driver\":\"file\",\"filename\":\"{out}/disk.img\"}"},
     {"Qcow2BackingLoop", "disk.qcow2",
      [](const Folders& f, const std::string& p) {
        f.overlay(f.out("a.qcow2"), p, "qcow2");
@@ -205,7 +207,8 @@ const NamedFileCase kNamedFiles[] = {
      ""},
     {"Qcow2RawDataFileInItsFolder", "disk.qcow2",
      [](const Folders& f, const std::string& p) {
-       ASSERT_EQ(vmtest::Convert(f.outside(), "raw", p, "qcow2", "data_file=" + f.img("data") + ",data_file_raw=on"), "");
+       ASSERT_EQ(vmtest::Convert(f.outside(), "raw", p, "qcow2", "data_file=" + f.img("data") + ",data_file_raw=on"),
+                 "");
      },
      ""},
     {"Qcow2OnABackingFileElsewhere", "disk.qcow2",
@@ -258,10 +261,16 @@ TEST(VmImageInfo, NamesAsQemuMeantThemOrNone) {
   const Case cases[] = {
       {R"({"format-specific":{"type":"vmdk","data":{"extents":[{"filename":"a-flat.vmdk"},)"
        R"({"filename":"\u002e\u002e/out/x","format":"FLAT"}]}}})",
-       true, {"a-flat.vmdk", "../out/x"}, "", ""},
+       true,
+       {"a-flat.vmdk", "../out/x"},
+       "",
+       ""},
       {R"({"format-specific":{"type":"qcow2","data":{"data-file":"d\"q\\.raw","data-file-raw":true}},)"
        R"("backing-filename":"b.raw","full-backing-filename":"/i/b.raw","backing-filename-format":"raw"})",
-       true, {"d\"q\\.raw"}, "/i/b.raw", "raw"},
+       true,
+       {"d\"q\\.raw"},
+       "/i/b.raw",
+       "raw"},
       {R"({"backing-filename":"rel.qcow2"})", true, {}, "rel.qcow2", ""},
       {R"({"filename":"top.qcow2","virtual-size":1})", true, {}, "", ""},
       {R"({"format-specific":{"data":{"extents":[{"filename":"x"})", false, {}, "", ""},

@@ -21,8 +21,8 @@ using imagetest::Run;
 std::string Convert(const std::string& from, const std::string& fromFormat, const std::string& to,
                     const std::string& toFormat, const std::string& options) {
   const std::string o = options.empty() ? "" : " -o " + Quote(options);
-  const auto r = Run("qemu-img convert -f " + fromFormat + " -O " + toFormat + o + " " + Quote(from) + " " +
-                     Quote(to) + " 2>&1");
+  const auto r =
+      Run("qemu-img convert -f " + fromFormat + " -O " + toFormat + o + " " + Quote(from) + " " + Quote(to) + " 2>&1");
   return r.status == 0 ? "" : "qemu-img convert failed: " + r.output;
 }
 
@@ -33,16 +33,13 @@ std::string QemuCheck(const std::string& image, const std::string& format) {
   return "qemu-img check: " + std::to_string(r.status) + ": " + r.output;
 }
 
-RawView::RawView(const std::string& image, const std::string& format, const std::string& path,
-                 uint64_t volumeOffset)
+RawView::RawView(const std::string& image, const std::string& format, const std::string& path, uint64_t volumeOffset)
     : path_(path), offset_(volumeOffset) {
   const std::string failed = Convert(image, format, path, "raw");
   if (!failed.empty()) throw std::runtime_error(failed);
 }
 
-std::string RawView::mtools() const {
-  return Quote(offset_ ? path_ + "@@" + std::to_string(offset_) : path_);
-}
+std::string RawView::mtools() const { return Quote(offset_ ? path_ + "@@" + std::to_string(offset_) : path_); }
 
 std::string RawView::type(const std::string& name) const {
   const auto r = Run("mtype -i " + mtools() + " " + Quote("::" + name) + " 2>&1");

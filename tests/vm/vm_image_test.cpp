@@ -137,21 +137,27 @@ TEST(VmReadOnly, LoadAndRefusalChangeNoByteOfAnyFormat) {
   std::vector<Case> cases;
   for (const FormatCase& f : kFormats) {
     const std::string format = f.format, options = f.options;
-    cases.push_back({f.name, [format, options](const std::string& raw, const std::string& image) {
+    cases.push_back({f.name,
+                     [format, options](const std::string& raw, const std::string& image) {
                        ASSERT_EQ(Convert(raw, "raw", image, format, options), "");
-                     }, true});
+                     },
+                     true});
   }
-  cases.push_back({"Qcow2DirtyWithLazyRefcounts", [](const std::string& raw, const std::string& image) {
+  cases.push_back({"Qcow2DirtyWithLazyRefcounts",
+                   [](const std::string& raw, const std::string& image) {
                      ASSERT_EQ(Convert(raw, "raw", image, "qcow2", "lazy_refcounts=on"), "");
                      std::string bytes = testutil::ReadBytes(image);
                      bytes[79] = static_cast<char>(bytes[79] | 1);  // incompatible features: dirty
                      testutil::WriteBytes(image, bytes);
-                   }, true});
-  cases.push_back({"ParallelsLongerThanItsEmptyBlockTable", [](const std::string&, const std::string& image) {
+                   },
+                   true});
+  cases.push_back({"ParallelsLongerThanItsEmptyBlockTable",
+                   [](const std::string&, const std::string& image) {
                      const auto r = imagetest::Run("qemu-img create -q -f parallels " + Quote(image) + " 64M 2>&1");
                      ASSERT_EQ(r.status, 0) << r.output;
                      ASSERT_EQ(::truncate(image.c_str(), 17825792), 0);
-                   }, false});
+                   },
+                   false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testutil::TempDir dir;
@@ -247,8 +253,10 @@ const BadCase kBad[] = {
        // create: many tries, and a skip that says so rather than a flake.
        imagetest::RunResult made;
        for (int i = 0; i < 20 && made.status != 0; ++i) {
-         made = Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
-                    "encrypt.format=luks,encrypt.key-secret=s0,encrypt.iter-time=100 " + Quote(p) + " 16M 2>&1");
+         made =
+             Run("qemu-img create -q -f qcow2 --object secret,id=s0,data=secret -o "
+                 "encrypt.format=luks,encrypt.key-secret=s0,encrypt.iter-time=100 " +
+                 Quote(p) + " 16M 2>&1");
        }
        if (made.status != 0 && made.output.find("Unable to get accurate CPU usage") != std::string::npos)
          GTEST_SKIP() << "qemu-img could not time the LUKS key derivation on this busy machine (20 tries)";
@@ -280,8 +288,8 @@ const BadCase kBad[] = {
     {"DifferencingVdi",
      [](const std::string& raw, const std::string& p) {
        Made(raw, p, "vdi");
-       Patch(p, 76, std::string("\x04\0\0\0", 4));      // image type: differencing
-       Patch(p, 440, std::string(16, '\x5a'));          // its parent's UUID
+       Patch(p, 76, std::string("\x04\0\0\0", 4));  // image type: differencing
+       Patch(p, 440, std::string(16, '\x5a'));      // its parent's UUID
      },
      "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first"},
     {"DifferencingVhd",
@@ -406,8 +414,10 @@ TEST_P(VmOverlayTest, SavesIntoTheTopLayerAndTheBaseKeepsEveryByte) {
     ASSERT_EQ(Convert(raw.path(), "raw", base, c.baseFormat), "");
   }
   const std::string top = dir.file("top.vm");
-  ASSERT_EQ(imagetest::Run("qemu-img create -q -f " + std::string(c.topFormat) + " -b " + Quote(base) + " -F " + c.baseFormat +
-                " " + Quote(top) + " 2>&1").status, 0);
+  ASSERT_EQ(imagetest::Run("qemu-img create -q -f " + std::string(c.topFormat) + " -b " + Quote(base) + " -F " +
+                           c.baseFormat + " " + Quote(top) + " 2>&1")
+                .status,
+            0);
   const std::string baseBefore = testutil::ReadBytes(base);
   {
     std::string error;
@@ -482,8 +492,8 @@ class RunningMachine {
 struct InUseCase {
   std::string label;
   imagetest::ImageLayout layout;
-  const char* format;       // as qemu-img names it
-  bool heldFromStart;       // by qemu-system-x86_64; else locked after the open
+  const char* format;  // as qemu-img names it
+  bool heldFromStart;  // by qemu-system-x86_64; else locked after the open
 };
 
 void PrintTo(const InUseCase& c, std::ostream* os) { *os << c.label; }
@@ -546,8 +556,7 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
     bootopts::EndOptionsAccess();
     ADD_FAILURE() << "the save was reported as done";
   } catch (const bootopts::OptionsWriteError& e) {
-    EXPECT_NE(std::string(e.what()).find("the disk image is in use by another program"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("the disk image is in use by another program"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed";
   if (!c.heldFromStart) {
@@ -565,7 +574,8 @@ TEST_P(ImageInUseTest, LoadsDefaultsAndRefusesTheSaveWritingNothing) {
   // never writes, and says why.
   const dos::Result r = dos::ReplaceWholeFile(store.file(), "[Options]\r\nBootGUI=0\r\n");
   EXPECT_EQ(r.code, -dos::kNotReady);
-  EXPECT_EQ(r.reason, "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
+  EXPECT_EQ(r.reason,
+            "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
   EXPECT_EQ(dos::SetFileAttr(store.file(), dos::faArchive), -dos::kNotReady);
   EXPECT_TRUE(testutil::ReadBytes(image) == before) << "the image changed once free";
 }
@@ -610,9 +620,9 @@ TEST(VmImageLock, OneRunSharesItsServerAndCheck) {
   ::mkdir(dir.file("bin").c_str(), 0755);
   for (const char* program : {"qemu-img", "qemu-nbd"}) {
     const std::string real = imagetest::Run(std::string("command -v ") + program).output;
-    testutil::WriteBytes(dir.file(std::string("bin/") + program),
-                         "#!/bin/sh\necho " + std::string(program) + " >> " + Quote(dir.file("started")) + "\nexec " +
-                             real.substr(0, real.find('\n')) + " \"$@\"\n");
+    testutil::WriteBytes(dir.file(std::string("bin/") + program), "#!/bin/sh\necho " + std::string(program) + " >> " +
+                                                                      Quote(dir.file("started")) + "\nexec " +
+                                                                      real.substr(0, real.find('\n')) + " \"$@\"\n");
     ::chmod(dir.file(std::string("bin/") + program).c_str(), 0755);
   }
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";

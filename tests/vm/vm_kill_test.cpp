@@ -77,17 +77,19 @@ class ServerKillPoints {
     ::mkdir(dir.file("bin").c_str(), 0755);
     ::mkdir(dir.file("none").c_str(), 0755);
     ::mkdir(dir.file("img").c_str(), 0755);
-    testutil::WriteBytes(dir.file("bin/qemu-nbd"),
-                         "#!/bin/sh\n"
-                         "n=$(( $(cat \"$TOVAKI_NBD_COUNTER\" 2>/dev/null || echo 0) + 1 ))\n"
-                         "echo \"$n\" > \"$TOVAKI_NBD_COUNTER\"\n"
-                         "if [ \"$n\" = \"$TOVAKI_NBD_INSTANCE\" ]; then\n"
-                         "  export TOVAKI_KILL_UNDER=\"$TOVAKI_NBD_UNDER\" TOVAKI_KILL_AT=\"$TOVAKI_NBD_KILL_AT\"\n"
-                         "  export TOVAKI_KILL_TRACE=\"$TOVAKI_NBD_TRACE\" TOVAKI_KILL_PARENT=\"$TOVAKI_NBD_KILL_PARENT\"\n"
-                         "else\n"
-                         "  unset LD_PRELOAD TOVAKI_KILL_UNDER TOVAKI_KILL_AT TOVAKI_KILL_TRACE\n"
-                         "fi\n"
-                         "exec " + imagetest::Quote(server) + " \"$@\"\n");
+    testutil::WriteBytes(
+        dir.file("bin/qemu-nbd"),
+        "#!/bin/sh\n"
+        "n=$(( $(cat \"$TOVAKI_NBD_COUNTER\" 2>/dev/null || echo 0) + 1 ))\n"
+        "echo \"$n\" > \"$TOVAKI_NBD_COUNTER\"\n"
+        "if [ \"$n\" = \"$TOVAKI_NBD_INSTANCE\" ]; then\n"
+        "  export TOVAKI_KILL_UNDER=\"$TOVAKI_NBD_UNDER\" TOVAKI_KILL_AT=\"$TOVAKI_NBD_KILL_AT\"\n"
+        "  export TOVAKI_KILL_TRACE=\"$TOVAKI_NBD_TRACE\" TOVAKI_KILL_PARENT=\"$TOVAKI_NBD_KILL_PARENT\"\n"
+        "else\n"
+        "  unset LD_PRELOAD TOVAKI_KILL_UNDER TOVAKI_KILL_AT TOVAKI_KILL_TRACE\n"
+        "fi\n"
+        "exec " +
+            imagetest::Quote(server) + " \"$@\"\n");
     ::chmod(dir.file("bin/qemu-nbd").c_str(), 0755);
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (dir.file("bin") + ":" + oldPath_).c_str(), 1);
@@ -99,8 +101,8 @@ class ServerKillPoints {
   }
   ~ServerKillPoints() {
     ::setenv("PATH", oldPath_.c_str(), 1);
-    for (const char* v : {"TOVAKI_WALL_OPENINGS", "TOVAKI_NBD_COUNTER", "TOVAKI_NBD_UNDER", "TOVAKI_NBD_INSTANCE", "TOVAKI_NBD_KILL_AT",
-                          "TOVAKI_NBD_TRACE", "TOVAKI_NBD_KILL_PARENT"})
+    for (const char* v : {"TOVAKI_WALL_OPENINGS", "TOVAKI_NBD_COUNTER", "TOVAKI_NBD_UNDER", "TOVAKI_NBD_INSTANCE",
+                          "TOVAKI_NBD_KILL_AT", "TOVAKI_NBD_TRACE", "TOVAKI_NBD_KILL_PARENT"})
       ::unsetenv(v);
   }
   ServerKillPoints(const ServerKillPoints&) = delete;
@@ -212,13 +214,12 @@ TEST(VmKill, EveryServerCallOfASaveKeepsTheFileWholeAndTheImageSound) {
         next = points.run(args, 0, 0, false, "");
       }
       EXPECT_EQ(next.exitCode, 0) << next.output;
-
     }
   }
   std::ostringstream figures;
   figures << "qcow2: " << calls.size() << " server calls in a save, " << kills.size()
-          << " of them killed twice (server, program): old file kept "
-          << oldKept << ", new file " << newKept << "; next save refused until fsck.fat -a " << refusedUntilMended;
+          << " of them killed twice (server, program): old file kept " << oldKept << ", new file " << newKept
+          << "; next save refused until fsck.fat -a " << refusedUntilMended;
   std::cout << figures.str() << std::endl;
   RecordProperty("figures", figures.str());
 }

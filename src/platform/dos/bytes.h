@@ -13,9 +13,7 @@
 
 namespace dos {
 
-inline uint16_t Le16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+inline uint16_t Le16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 inline uint32_t Le32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -27,9 +25,7 @@ inline uint32_t Be32(std::span<const uint8_t> b, size_t at) {
   return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
          (static_cast<uint32_t>(b[at + 2]) << 8) | static_cast<uint32_t>(b[at + 3]);
 }
-inline uint64_t Be64(std::span<const uint8_t> b, size_t at) {
-  return (uint64_t{Be32(b, at)} << 32) | Be32(b, at + 4);
-}
+inline uint64_t Be64(std::span<const uint8_t> b, size_t at) { return (uint64_t{Be32(b, at)} << 32) | Be32(b, at + 4); }
 inline void Put16(std::span<uint8_t> b, size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);

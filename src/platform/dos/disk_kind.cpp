@@ -5,12 +5,14 @@
 
 namespace dos::fat {
 
-static_assert([] {
-  for (std::size_t i = 0; i < kDiskKinds.size(); ++i) {
-    if (static_cast<std::size_t>(kDiskKinds[i].kind) != i) return false;
-  }
-  return true;
-}(), "kDiskKinds is in the order of DiskKind");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kDiskKinds.size(); ++i) {
+        if (static_cast<std::size_t>(kDiskKinds[i].kind) != i) return false;
+      }
+      return true;
+    }(),
+    "kDiskKinds is in the order of DiskKind");
 
 std::string DiskImageGlobs() {
   std::string globs;

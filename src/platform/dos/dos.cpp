@@ -20,17 +20,20 @@ char g_bootLetter = 'C';
 std::string g_lastReason;
 IoCounters g_counters;
 
-
 // Characters that no DOS or Windows 95 name may hold. Bytes from 0x80 up
 // pass: they are lead or trail bytes of code page 932 names.
 bool BadNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u < 0x20) return true;
   switch (c) {
-    case '"': case '*': case ':': case '<': case '>': case '?': case '|':
-      return true;
-    default:
-      return false;
+    case '"':
+    case '*':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '|': return true;
+    default: return false;
   }
 }
 

@@ -14,7 +14,8 @@
 namespace dos {
 
 // Why every call fails while another program holds the folder's lock.
-inline constexpr const char* kFolderInUseReason = QT_TRANSLATE_NOOP("reason", "the drive folder is in use by another program");
+inline constexpr const char* kFolderInUseReason =
+    QT_TRANSLATE_NOOP("reason", "the drive folder is in use by another program");
 
 // The directory at root (an absolute host path) as a drive, for the whole
 // run: names are resolved beneath it only (host_path.h) and matched without

@@ -103,8 +103,9 @@ Result LockWhole(int fd, short type) {
     ::fcntl(fd, F_OFD_SETLK, &undo);
   }
   if (err == 0) return {};
-  return Failure(kNotReady, (err == EAGAIN || err == EACCES) ? std::string(kImageInUseReason)
-                                                             : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
+  return Failure(kNotReady, (err == EAGAIN || err == EACCES)
+                                ? std::string(kImageInUseReason)
+                                : ReasonWith(kReasonCannotLockImage, {std::strerror(err)}));
 }
 
 // True when some other open file description holds any lock on the file.
@@ -244,9 +245,9 @@ class ImageDrive final : public Drive {
     ownLocked_ = true;
     // A read-write descriptor takes the write lock; a read-only one cannot,
     // so it checks that nobody holds one and keeps others from writing.
-    const Result lock = io_.writable()   ? LockWhole(fd_.get(), F_WRLCK)
+    const Result lock = io_.writable()             ? LockWhole(fd_.get(), F_WRLCK)
                         : LockedByOther(fd_.get()) ? Failure(kNotReady, kImageInUseReason)
-                                             : LockWhole(fd_.get(), F_RDLCK);
+                                                   : LockWhole(fd_.get(), F_RDLCK);
     locked_ = lock.ok();
     if (!locked_) return lock;
     return volume_->refresh();
@@ -292,7 +293,8 @@ class ImageDrive final : public Drive {
       // As DOS: the directory and volume bits are not the caller's to
       // change; the reserved bits 6 and 7 are kept as they are.
       constexpr uint8_t kFixed = faDirectory | faVolumeID;
-      if ((attr & kFixed) != (e.attr() & kFixed)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
+      if ((attr & kFixed) != (e.attr() & kFixed))
+        return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "that attribute cannot be set"));
       const uint8_t wanted = static_cast<uint8_t>((attr & 0x27) | (e.attr() & 0xD8));
       if (!io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
       if (openedInUse_) return Failure(kNotReady, kImageWasInUseReason);
@@ -328,7 +330,8 @@ class ImageDrive final : public Drive {
       // it was meant to be is a save.
       fat::RootEntry e;
       std::string now;
-      if (writableNow().ok() && volume_->find(name, faAnyFile, e).ok() && volume_->readFile(e, now).ok() && now == bytes) {
+      if (writableNow().ok() && volume_->find(name, faAnyFile, e).ok() && volume_->readFile(e, now).ok() &&
+          now == bytes) {
         return {};
       }
       return r;
@@ -456,7 +459,8 @@ class ImageDrive final : public Drive {
     if (path.find('\\') != std::string_view::npos)
       return Failure(kPathNotFound, QT_TRANSLATE_NOOP("reason", "only the root directory of a disk image is reached"));
     const auto name = fat::ToStoredName(path, wildcards);
-    if (!name) return Failure(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
+    if (!name)
+      return Failure(path.empty() ? kPathNotFound : kFileNotFound, QT_TRANSLATE_NOOP("reason", "not a DOS file name"));
     out = *name;
     return {};
   }
@@ -572,8 +576,10 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable);
   } else if (device) {
     // QEMU's look at the files an image opens is made for files.
-    return Failure(kGeneralFailure, ReasonWith(kReasonServedImage, {vm::VmFormatName(probe.format),
-                                                                    QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
+    return Failure(kGeneralFailure,
+                   ReasonWith(kReasonServedImage,
+                              {vm::VmFormatName(probe.format),
+                               QT_TRANSLATE_NOOP("reason", "on a block device, Tovaki opens raw disks only")}));
   } else {
     const std::string format = vm::VmFormatName(probe.format);
     if (!probe.refusal.empty()) {
@@ -593,7 +599,8 @@ Opened<std::unique_ptr<Drive>> OpenImageDrive(const std::string& path, int parti
     if (image.path.empty()) {
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot tell where the disk image is"));
     }
-    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, std::make_unique<vm::NbdImageIo>(image), format);
+    drive = std::make_unique<ImageDrive>(name, path, std::move(fd), writable, std::make_unique<vm::NbdImageIo>(image),
+                                         format);
     if (Result r = drive->serveFirst(inUse); !r.ok()) return r;
   }
   if (Result r = drive->openVolume(partition, chs); !r.ok()) {

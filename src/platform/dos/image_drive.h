@@ -56,10 +56,11 @@ std::string ImageFormatOf(const Drive& drive);
 bool IsPc98Disk(const Drive& drive);
 
 // The reason given while the image is locked by another program.
-inline constexpr const char* kImageInUseReason = QT_TRANSLATE_NOOP("reason", "the disk image is in use by another program");
+inline constexpr const char* kImageInUseReason =
+    QT_TRANSLATE_NOOP("reason", "the disk image is in use by another program");
 // The reason a save is refused on a drive that was in use when it opened:
 // what was read then were the defaults, not the image's file.
-inline constexpr const char* kImageWasInUseReason =
-    QT_TRANSLATE_NOOP("reason", "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
+inline constexpr const char* kImageWasInUseReason = QT_TRANSLATE_NOOP(
+    "reason", "the disk image was in use by another program when Tovaki started: start Tovaki again to change it");
 
 }  // namespace dos

@@ -22,8 +22,10 @@
 
 namespace dos {
 
-inline constexpr const char* kReasonCannotLockFolder = QT_TRANSLATE_NOOP("reason", "the drive folder cannot be locked: %1");
-inline constexpr const char* kReasonCannotLockImage = QT_TRANSLATE_NOOP("reason", "the disk image cannot be locked: %1");
+inline constexpr const char* kReasonCannotLockFolder =
+    QT_TRANSLATE_NOOP("reason", "the drive folder cannot be locked: %1");
+inline constexpr const char* kReasonCannotLockImage =
+    QT_TRANSLATE_NOOP("reason", "the disk image cannot be locked: %1");
 inline constexpr const char* kReasonCannotOpenImage = QT_TRANSLATE_NOOP("reason", "cannot open the disk image: %1");
 inline constexpr const char* kReasonCannotReadImage = QT_TRANSLATE_NOOP("reason", "cannot read the image: %1");
 inline constexpr const char* kReasonCannotReachImage = QT_TRANSLATE_NOOP("reason", "cannot reach the disk image: %1");
@@ -44,11 +46,13 @@ inline constexpr const char* kReasonSectorSize =
     QT_TRANSLATE_NOOP("reason", "a sector size of %1 bytes is not 256, 512, 1024 or 2048");
 inline constexpr const char* kReasonHeaderSize =
     QT_TRANSLATE_NOOP("reason", "a header size of %1 bytes is not a multiple of 256 from 512 bytes to 1 MiB");
-inline constexpr const char* kReasonNoFatVolume = QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
+inline constexpr const char* kReasonNoFatVolume =
+    QT_TRANSLATE_NOOP("reason", "no FAT file system or partition table in the image");
 inline constexpr const char* kReasonPartitionMissing = QT_TRANSLATE_NOOP("reason", "partition %1 does not exist");
 inline constexpr const char* kReasonMbrPartitionMissing =
     QT_TRANSLATE_NOOP("reason", "partition %1 does not exist (1 to 4)");
-inline constexpr const char* kReasonPartitionExtended = QT_TRANSLATE_NOOP("reason", "partition %1 is an extended partition");
+inline constexpr const char* kReasonPartitionExtended =
+    QT_TRANSLATE_NOOP("reason", "partition %1 is an extended partition");
 inline constexpr const char* kReasonPartitionPastImage =
     QT_TRANSLATE_NOOP("reason", "partition %1 runs past the end of the image (truncated?)");
 inline constexpr const char* kReasonPartitionPastDisk =
@@ -61,17 +65,21 @@ inline constexpr const char* kReasonFreeStart = QT_TRANSLATE_NOOP(
 inline constexpr const char* kReasonServedImage = QT_TRANSLATE_NOOP("reason", "%1 image: %2");
 inline constexpr const char* kReasonNeedsQemuNbd =
     QT_TRANSLATE_NOOP("reason", "a %1 image is opened with qemu-nbd: install the package %2");
-inline constexpr const char* kReasonNotInstalled = QT_TRANSLATE_NOOP("reason", "%1 is not installed (Debian package %2)");
+inline constexpr const char* kReasonNotInstalled =
+    QT_TRANSLATE_NOOP("reason", "%1 is not installed (Debian package %2)");
 inline constexpr const char* kReasonLibnbdLacks = QT_TRANSLATE_NOOP("reason", "the installed libnbd lacks %1");
 inline constexpr const char* kReasonTooSlow = QT_TRANSLATE_NOOP("reason", "%1 did not %2 within %3 seconds");
 inline constexpr const char* kReasonQemuCheck = QT_TRANSLATE_NOOP("reason", "damaged (qemu-img check: %1)");
-inline constexpr const char* kReasonNotAFile = QT_TRANSLATE_NOOP("reason", "the image names something that is not a file: %1");
+inline constexpr const char* kReasonNotAFile =
+    QT_TRANSLATE_NOOP("reason", "the image names something that is not a file: %1");
 inline constexpr const char* kReasonUnreadableName =
     QT_TRANSLATE_NOOP("reason", "the image names a file whose name Tovaki cannot read: %1");
-inline constexpr const char* kReasonCannotLookAt = QT_TRANSLATE_NOOP("reason", "the image names a file Tovaki cannot look at: %1");
+inline constexpr const char* kReasonCannotLookAt =
+    QT_TRANSLATE_NOOP("reason", "the image names a file Tovaki cannot look at: %1");
 inline constexpr const char* kReasonNotRegular =
     QT_TRANSLATE_NOOP("reason", "the image names something that is not a regular file: %1");
-inline constexpr const char* kReasonOutside = QT_TRANSLATE_NOOP("reason", "the image opens a file outside its own folder: %1");
+inline constexpr const char* kReasonOutside =
+    QT_TRANSLATE_NOOP("reason", "the image opens a file outside its own folder: %1");
 inline constexpr const char* kReasonDidNotRun = QT_TRANSLATE_NOOP("reason", "%1 did not run");
 inline constexpr const char* kReasonCrashed = QT_TRANSLATE_NOOP("reason", "%1 crashed");
 inline constexpr const char* kReasonHardLink =
@@ -100,8 +108,10 @@ inline constexpr const char* kReasonDomainFormat =
 inline constexpr const char* kReasonDeviceMounted =
     QT_TRANSLATE_NOOP("reason", "the device is mounted at %1: open that folder instead, or unmount it first");
 inline constexpr const char* kReasonDeviceDenied = QT_TRANSLATE_NOOP(
-    "reason", "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
-inline constexpr const char* kReasonMachineUnreadable = QT_TRANSLATE_NOOP("reason", "the %1 machine file cannot be read: %2");
+    "reason",
+    "cannot open the device: %1 (a user reaches a disk as a member of the group disk, or when udisks gives it)");
+inline constexpr const char* kReasonMachineUnreadable =
+    QT_TRANSLATE_NOOP("reason", "the %1 machine file cannot be read: %2");
 inline constexpr const char* kReasonMachineNoDisk = QT_TRANSLATE_NOOP("reason", "the %1 machine has no hard disk");
 inline constexpr const char* kReasonMachineDiskMissing = QT_TRANSLATE_NOOP("reason", "the machine's disk %1: %2");
 inline constexpr const char* kReasonMachineDiskKind =
@@ -112,20 +122,66 @@ inline constexpr const char* kReasonMachineDiskOutside =
     QT_TRANSLATE_NOOP("reason", "the machine's disk lies outside its folder: %1");
 
 // Every reason made of parts.
-inline constexpr std::array kReasonFormats = {
-    kReasonCannotLockFolder, kReasonCannotLockImage, kReasonCannotOpenImage, kReasonCannotReadImage,
-    kReasonCannotReachImage, kReasonDamaged, kReasonChainDamaged, kReasonDamagedBoot, kReasonBytesPerSector,
-    kReasonSectorsPerCluster, kReasonMediaByte, kReasonTooLarge, kReasonNoPartition, kReasonDosError,
-    kReasonNotMapped, kReasonHeader, kReasonSectorSize, kReasonHeaderSize, kReasonPartitionMissing, kReasonMbrPartitionMissing,
-    kReasonPartitionExtended, kReasonPartitionPastImage, kReasonPartitionPastDisk, kReasonPartitionOverlaps,
-    kReasonInPartition, kReasonFreeStart, kReasonServedImage, kReasonNeedsQemuNbd, kReasonNotInstalled, kReasonLibnbdLacks,
-    kReasonTooSlow, kReasonQemuCheck, kReasonNotAFile, kReasonUnreadableName, kReasonCannotLookAt,
-    kReasonNotRegular, kReasonOutside, kReasonDidNotRun, kReasonCrashed, kReasonHardLink, kReasonOthersFile,
-    kReasonCannotConfine, kReasonHeldByTovaki, kReasonLongChain, kReasonLoop,
-    kReasonLibvirtLacks, kReasonLibvirt, kReasonDomainUnreadable, kReasonDomainDiskKind, kReasonDomainRunning,
-    kReasonDomainPaused, kReasonDomainFormat, kReasonDeviceMounted, kReasonDeviceDenied,
-    kReasonMachineUnreadable, kReasonMachineNoDisk, kReasonMachineDiskMissing, kReasonMachineDiskKind,
-    kReasonMachineDiskElsewhere, kReasonMachineDiskOutside};
+inline constexpr std::array kReasonFormats = {kReasonCannotLockFolder,
+                                              kReasonCannotLockImage,
+                                              kReasonCannotOpenImage,
+                                              kReasonCannotReadImage,
+                                              kReasonCannotReachImage,
+                                              kReasonDamaged,
+                                              kReasonChainDamaged,
+                                              kReasonDamagedBoot,
+                                              kReasonBytesPerSector,
+                                              kReasonSectorsPerCluster,
+                                              kReasonMediaByte,
+                                              kReasonTooLarge,
+                                              kReasonNoPartition,
+                                              kReasonDosError,
+                                              kReasonNotMapped,
+                                              kReasonHeader,
+                                              kReasonSectorSize,
+                                              kReasonHeaderSize,
+                                              kReasonPartitionMissing,
+                                              kReasonMbrPartitionMissing,
+                                              kReasonPartitionExtended,
+                                              kReasonPartitionPastImage,
+                                              kReasonPartitionPastDisk,
+                                              kReasonPartitionOverlaps,
+                                              kReasonInPartition,
+                                              kReasonFreeStart,
+                                              kReasonServedImage,
+                                              kReasonNeedsQemuNbd,
+                                              kReasonNotInstalled,
+                                              kReasonLibnbdLacks,
+                                              kReasonTooSlow,
+                                              kReasonQemuCheck,
+                                              kReasonNotAFile,
+                                              kReasonUnreadableName,
+                                              kReasonCannotLookAt,
+                                              kReasonNotRegular,
+                                              kReasonOutside,
+                                              kReasonDidNotRun,
+                                              kReasonCrashed,
+                                              kReasonHardLink,
+                                              kReasonOthersFile,
+                                              kReasonCannotConfine,
+                                              kReasonHeldByTovaki,
+                                              kReasonLongChain,
+                                              kReasonLoop,
+                                              kReasonLibvirtLacks,
+                                              kReasonLibvirt,
+                                              kReasonDomainUnreadable,
+                                              kReasonDomainDiskKind,
+                                              kReasonDomainRunning,
+                                              kReasonDomainPaused,
+                                              kReasonDomainFormat,
+                                              kReasonDeviceMounted,
+                                              kReasonDeviceDenied,
+                                              kReasonMachineUnreadable,
+                                              kReasonMachineNoDisk,
+                                              kReasonMachineDiskMissing,
+                                              kReasonMachineDiskKind,
+                                              kReasonMachineDiskElsewhere,
+                                              kReasonMachineDiskOutside};
 
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is; a %N without its part stays too): the

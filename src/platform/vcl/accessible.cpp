@@ -105,8 +105,7 @@ class RadioAccessible : public QAccessibleWidget {
     s.checked = radio()->isChecked();
     return s;
   }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto result = QAccessibleWidget::relations(match);
     // Qt labels it by its group box too, whose caption a reader says
     // already as the group it is in: once is enough.
@@ -121,9 +120,7 @@ class RadioAccessible : public QAccessibleWidget {
     }
     return result;
   }
-  QStringList actionNames() const override {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-  }
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
   void doAction(const QString& name) override {
     if (name == pressAction()) {
       if (radio()->isEnabled()) radio()->click();
@@ -263,21 +260,22 @@ class LabelAccessible : public QAccessibleWidget {
     if (t == QAccessible::Name && label()->accessibleName().isEmpty()) return WithoutMnemonic(label()->text());
     return QAccessibleWidget::text(t);
   }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto result = QAccessibleWidget::relations(match);
     if (!(match & QAccessible::Labelled) || label()->text().isEmpty()) return result;
     const QWidget* place = label()->parentWidget();
     for (; place && !qobject_cast<const TForm*>(place); place = place->parentWidget()) {
       for (TRadioButton* radio : place->findChildren<TRadioButton*>())
         if (GroupCaption(radio) == label())
-          if (QAccessibleInterface* r = QAccessible::queryAccessibleInterface(radio)) result.append({r, QAccessible::Labelled});
+          if (QAccessibleInterface* r = QAccessible::queryAccessibleInterface(radio))
+            result.append({r, QAccessible::Labelled});
       if (!result.isEmpty()) break;
     }
     if (const QWidget* parent = label()->parentWidget())
       for (TSpinEdit* spin : parent->findChildren<TSpinEdit*>(QString(), Qt::FindDirectChildrenOnly))
         if (SpinEditName(spin) == label()->text() || SpinEditUnit(spin) == label()->text())
-          if (QAccessibleInterface* s = QAccessible::queryAccessibleInterface(spin)) result.append({s, QAccessible::Labelled});
+          if (QAccessibleInterface* s = QAccessible::queryAccessibleInterface(spin))
+            result.append({s, QAccessible::Labelled});
     return result;
   }
 };
@@ -502,8 +500,7 @@ void Announce(QWidget* window, const QString& text) {
     announcer = new Announcer(window);
     // An interface made while the object was still being built is Qt's
     // own, not the notification: dropped, so that the next one is ours.
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(announcer)));
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(announcer)));
   }
   // Readers take a notification as it comes to show; the name changes first.
   if (announcer->isVisible()) announcer->hide();

@@ -172,8 +172,8 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   }
   if (!text().isEmpty()) {
     const QRect captionRect(at.captionX + dx, dy, captionWidth(), height());
-    style()->drawItemText(&p, captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                          palette(), isEnabled(), text(), QPalette::ButtonText);
+    style()->drawItemText(&p, captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), text(), QPalette::ButtonText);
   }
   if (hasFocus()) {
     QStyleOptionFocusRect fr;

@@ -80,8 +80,12 @@ DevicePixels::DevicePixels(QPainter& p, const QWidget* w) : ratio(w->devicePixel
   p.translate(QPointF(first) - origin);
 }
 
-int DevicePixels::x(int logical) const { return static_cast<int>(std::lround(origin.x() + logical * ratio)) - first.x(); }
-int DevicePixels::y(int logical) const { return static_cast<int>(std::lround(origin.y() + logical * ratio)) - first.y(); }
+int DevicePixels::x(int logical) const {
+  return static_cast<int>(std::lround(origin.x() + logical * ratio)) - first.x();
+}
+int DevicePixels::y(int logical) const {
+  return static_cast<int>(std::lround(origin.y() + logical * ratio)) - first.y();
+}
 int DevicePixels::length(int logical) const { return static_cast<int>(std::lround(logical * ratio)); }
 
 QRect DevicePixels::map(const QRect& r) const {

@@ -18,7 +18,8 @@ void Dispatch(const TNotifyEvent& handler, QObject* sender) {
     if (Application) Application->ShowException(error);
   } catch (...) {
     // Anything else must not unwind through Qt's event dispatch either.
-    if (Application) Application->ShowException(std::runtime_error(QCoreApplication::translate("vcl", "Unknown error").toStdString()));
+    if (Application)
+      Application->ShowException(std::runtime_error(QCoreApplication::translate("vcl", "Unknown error").toStdString()));
   }
 }
 

@@ -15,9 +15,7 @@ namespace {
 
 bool IsControl(const QWidget* w) { return w->focusPolicy() != Qt::NoFocus; }
 
-bool CanFocus(const QWidget* w, const QWidget* root) {
-  return w->isEnabled() && (w == root || w->isVisibleTo(root));
-}
+bool CanFocus(const QWidget* w, const QWidget* root) { return w->isEnabled() && (w == root || w->isVisibleTo(root)); }
 
 void Collect(QWidget* container, const QWidget* root, QList<QWidget*>& out) {
   for (QWidget* child : TabOrderChildren(container)) {
@@ -46,8 +44,7 @@ QList<QWidget*> TabOrderChildren(const QWidget* parent) {
     if (order.isValid()) ordered.append({order.toInt(), w});
   }
   // Equal numbers keep their creation order.
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& entry : ordered) result.append(entry.second);
   return result;
 }

@@ -48,8 +48,8 @@ bool InsideSpinEdit(const QWidget* w, const QWidget* form) {
 }  // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   setFocusPolicy(Qt::NoFocus);
   InstallAccessibility();
   qApp->installEventFilter(this);
@@ -246,8 +246,7 @@ bool TForm::handleKey(QWidget* focus, QKeyEvent* event) {
       button->Press();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -56,7 +56,7 @@ void DrawArcArrow(QPainter& p, const QColor& colour, double startDeg, double spa
   // The head points along the arc's direction at its end.
   const QPointF end = arc.currentPosition();
   const double a = qDegreesToRadians(startDeg + spanDeg);
-  const QPointF radial(std::cos(a), -std::sin(a));           // outwards
+  const QPointF radial(std::cos(a), -std::sin(a));            // outwards
   const QPointF along(-std::sin(a) * (spanDeg < 0 ? -1 : 1),  // direction of travel
                       -std::cos(a) * (spanDeg < 0 ? -1 : 1));
   QPolygonF head;

@@ -16,9 +16,7 @@
 
 namespace vcl {
 
-bool StyleNamedByUser(bool onCommandLine) {
-  return onCommandLine || !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE");
-}
+bool StyleNamedByUser(bool onCommandLine) { return onCommandLine || !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"); }
 
 QPalette ClassicPalette() {
   const QColor face(0xC0, 0xC0, 0xC0), white(0xFF, 0xFF, 0xFF), black(0, 0, 0);

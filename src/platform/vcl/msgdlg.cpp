@@ -107,7 +107,8 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int help
   for (TBitBtn* b : row) buttonWidth = qMax(buttonWidth, fm.horizontalAdvance(b->text()) + 18 + 4 + 2 * margin);
   const int buttonHeight = unit + unit / 2 + 4;
   const int gap = margin / 2;
-  const int rowWidth = row.isEmpty() ? 0 : static_cast<int>(row.size()) * buttonWidth + (static_cast<int>(row.size()) - 1) * gap;
+  const int rowWidth =
+      row.isEmpty() ? 0 : static_cast<int>(row.size()) * buttonWidth + (static_cast<int>(row.size()) - 1) * gap;
   const int width = qMax(textX + textWidth + 2 + margin, rowWidth + 2 * margin);
   const int rowY = margin + blockHeight + margin;
   int x = (width - rowWidth) / 2;

@@ -76,9 +76,7 @@ void UseDevicePixels() {
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
-int ScreenPixelsPerInch() {
-  return g_ppi > 0 ? g_ppi : win::DesktopPixelsPerInch();
-}
+int ScreenPixelsPerInch() { return g_ppi > 0 ? g_ppi : win::DesktopPixelsPerInch(); }
 
 void SetScreenPixelsPerInch(int ppi) { g_ppi = ppi > 0 ? ppi : 0; }
 
@@ -150,7 +148,7 @@ void TForm::ScaleFromDesign() {
       const QPoint at = designed.value(w);
       const QPoint topLeft = scaled(w), parent = scaled(w->parentWidget());
       w->setGeometry(QRect(topLeft - parent, QPoint(place(at.x() + size.width()), place(at.y() + size.height())) -
-                                                    QPoint(1, 1) - parent));
+                                                 QPoint(1, 1) - parent));
     }
     resize(place(width()), place(height()));
   }

@@ -141,19 +141,15 @@ class SpinText : public QLineEdit {
     switch (e->reason()) {
       case Qt::MouseFocusReason:
       case Qt::PopupFocusReason:
-      case Qt::ActiveWindowFocusReason:
-        break;
-      default:
-        selectAll();
-        break;
+      case Qt::ActiveWindowFocusReason: break;
+      default: selectAll(); break;
     }
   }
 
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
     blink_.stop();
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
-      owner_->ApplyLimits();
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) owner_->ApplyLimits();
   }
 
  private:

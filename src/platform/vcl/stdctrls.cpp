@@ -118,9 +118,12 @@ void DrawClassicRadio(QPainter& p, QPoint at, const QPalette& pal, bool checked,
       if (c == '.') continue;
       const bool topLeft = x + y < 11;
       QColor colour;
-      if (c == 'o') colour = topLeft ? pal.dark().color() : pal.light().color();
-      else if (c == 'i') colour = topLeft ? pal.shadow().color() : pal.midlight().color();
-      else colour = (enabled && !down) ? pal.base().color() : pal.button().color();
+      if (c == 'o')
+        colour = topLeft ? pal.dark().color() : pal.light().color();
+      else if (c == 'i')
+        colour = topLeft ? pal.shadow().color() : pal.midlight().color();
+      else
+        colour = (enabled && !down) ? pal.base().color() : pal.button().color();
       p.fillRect(at.x() + x, at.y() + y, 1, 1, colour);
     }
   }

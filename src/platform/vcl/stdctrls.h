@@ -95,7 +95,6 @@ class TRadioButton : public QRadioButton, public HelpContextProperty, public Hin
 
  private:
   void checkedChanged(bool checked);
-
 };
 
 }  // namespace vcl

@@ -25,9 +25,7 @@ std::vector<QString> g_searchDirs;  // empty: the usual ones
 QPointer<helpviewer::HelpWindow> g_viewer;
 }  // namespace
 
-void SetWinHelpListener(std::function<void(const WinHelpCall&)> listener) {
-  g_listener = std::move(listener);
-}
+void SetWinHelpListener(std::function<void(const WinHelpCall&)> listener) { g_listener = std::move(listener); }
 
 helpviewer::HelpWindow* HelpViewerWindow() { return g_viewer.data(); }
 

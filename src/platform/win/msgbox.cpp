@@ -44,8 +44,7 @@ class BoxTextAccessible : public QAccessibleWidget {
       return static_cast<const QLabel*>(widget())->text();
     return QAccessibleWidget::text(t);
   }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto result = QAccessibleWidget::relations(match);
     if ((match & QAccessible::Labelled) && box_)
       if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(box_.data()))
@@ -104,8 +103,8 @@ class Box : public QMessageBox {
 
 QPixmap MessageIcon(QMessageBox::Icon icon) {
   if (icon == QMessageBox::NoIcon) return QPixmap();
-  const QColor black(0, 0, 0), white(0xFF, 0xFF, 0xFF), red(0xFF, 0, 0), yellow(0xFF, 0xFF, 0),
-      blue(0, 0, 0xFF), dark(0x80, 0x80, 0x80);
+  const QColor black(0, 0, 0), white(0xFF, 0xFF, 0xFF), red(0xFF, 0, 0), yellow(0xFF, 0xFF, 0), blue(0, 0, 0xFF),
+      dark(0x80, 0x80, 0x80);
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -204,8 +203,7 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
   if (label)
     for (const QString& line : label->text().split(u'\n'))
       longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(line));
-  if (grid && longest > wrap)
-    grid->addItem(new QSpacerItem(wrap, 0), grid->rowCount(), 0, 1, grid->columnCount());
+  if (grid && longest > wrap) grid->addItem(new QSpacerItem(wrap, 0), grid->rowCount(), 0, 1, grid->columnCount());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;

@@ -25,9 +25,9 @@ struct Buffered {
   // file reads as empty, and must never be replaced by what was written into
   // that empty copy.
   dos::Result readError;
-  bool dirty = false;       // doc differs from the file
-  bool lostWrite = false;   // a write was refused because of readError
-  ProfileFile found;        // the file as it was read
+  bool dirty = false;      // doc differs from the file
+  bool lostWrite = false;  // a write was refused because of readError
+  ProfileFile found;       // the file as it was read
 };
 
 std::map<std::string, Buffered> g_files;
@@ -106,8 +106,7 @@ uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, con
   return value ? ini::ReadNumber(*value, fallback) : fallback;
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file) {
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
   g_reason.clear();
   if (!file) {
     g_reason = QT_TRANSLATE_NOOP("reason", "No file named");

@@ -38,8 +38,7 @@ uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, con
 // value or key) is not offered.
 // WritePrivateProfileString(nullptr, nullptr, nullptr, file) flushes, as
 // FlushPrivateProfile does.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file);
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 
 // The buffered copy of file becomes bytes, whole (a kept copy put back);
 // the flush writes them unless the file already holds them. false, with

@@ -109,8 +109,7 @@ std::string ProgramFolder() {
 std::string TextModulePath() {
   const std::string folder = ProgramFolder();
   if (folder.empty()) return {};
-  for (const std::string& path :
-       {folder + "/" + kTovakiTextModule, folder + "/" + TOVAKI_TEXT_MODULE_FROM_BINDIR}) {
+  for (const std::string& path : {folder + "/" + kTovakiTextModule, folder + "/" + TOVAKI_TEXT_MODULE_FROM_BINDIR}) {
     if (IsFile(path)) return path;
   }
   return {};

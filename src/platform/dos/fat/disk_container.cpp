@@ -42,20 +42,19 @@ constexpr size_t kHeaderSize = 272, kCylinders = 276, kHeads = 280, kSectors = 2
 
 using Bytes = std::span<const uint8_t>;
 
-
-bool SectorSizeAllowed(uint32_t bytes) {
-  return bytes == 256 || bytes == 512 || bytes == 1024 || bytes == 2048;
-}
+bool SectorSizeAllowed(uint32_t bytes) { return bytes == 256 || bytes == 512 || bytes == 1024 || bytes == 2048; }
 
 // The checks every kind shares: a geometry that multiplies out to no more
 // than the data, and data that lies inside the file.
 ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
   const std::string kind = ContainerName(c.kind);
   const DiskGeometry& g = c.geometry;
-  auto lies = [&](const std::string& what) { return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}}; };
-  if (!SectorSizeAllowed(g.sectorBytes))
-    return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));
-  if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0) return lies(QT_TRANSLATE_NOOP("reason", "the geometry has a zero in it"));
+  auto lies = [&](const std::string& what) {
+    return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}};
+  };
+  if (!SectorSizeAllowed(g.sectorBytes)) return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));
+  if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0)
+    return lies(QT_TRANSLATE_NOOP("reason", "the geometry has a zero in it"));
   if (c.dataBytes == 0 || c.dataBytes % g.sectorBytes != 0)
     return lies(QT_TRANSLATE_NOOP("reason", "the data size is not a whole number of sectors"));
   if (const auto total = g.totalBytes(); !total || *total > c.dataBytes)
@@ -77,18 +76,24 @@ std::optional<uint64_t> DiskGeometry::totalBytes() const {
 
 ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
   if (head.size() >= hdx::kEnd && Le64(head, 0) == hdx::kSignature) {
-    DiskContainer c{ContainerKind::Hdx, hdx::kEnd, Le64(head, hdx::kDataSize),
+    DiskContainer c{ContainerKind::Hdx,
+                    hdx::kEnd,
+                    Le64(head, hdx::kDataSize),
                     {Le32(head, hdx::kSectorSize), Le32(head, hdx::kSectors), Le32(head, hdx::kHeads),
                      Le32(head, hdx::kCylinders)}};
     return Checked(c, fileSize);
   }
-  if (head.size() >= nhd::kEnd &&
-      std::equal(nhd::kSignature.begin(), nhd::kSignature.end(), head.begin(),
-                 [](char s, uint8_t b) { return static_cast<uint8_t>(s) == b; })) {
+  if (head.size() >= nhd::kEnd && std::equal(nhd::kSignature.begin(), nhd::kSignature.end(), head.begin(),
+                                             [](char s, uint8_t b) { return static_cast<uint8_t>(s) == b; })) {
     const uint32_t headerSize = Le32(head, nhd::kHeaderSize);
     if (headerSize < nhd::kEnd)
-      return {std::nullopt, ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Nhd), QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")}), {}};
-    DiskContainer c{ContainerKind::Nhd, headerSize, 0,
+      return {std::nullopt,
+              ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Nhd),
+                                         QT_TRANSLATE_NOOP("reason", "its header size is smaller than the header")}),
+              {}};
+    DiskContainer c{ContainerKind::Nhd,
+                    headerSize,
+                    0,
                     {Le16(head, nhd::kSectorSize), Le16(head, nhd::kSectors), Le16(head, nhd::kHeads),
                      Le32(head, nhd::kCylinders)}};
     // The header gives no data size: the geometry does.
@@ -102,12 +107,19 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
     const uint32_t headerSize = Le32(head, hdi::kHeaderSize);
     const uint32_t sectorSize = Le32(head, hdi::kSectorSize);
     if (headerSize >= 512 && headerSize <= hdi::kMaxHeader && headerSize % 256 == 0 && SectorSizeAllowed(sectorSize)) {
-      DiskContainer c{ContainerKind::Hdi, headerSize, Le32(head, hdi::kDataSize),
+      DiskContainer c{ContainerKind::Hdi,
+                      headerSize,
+                      Le32(head, hdi::kDataSize),
                       {sectorSize, Le32(head, hdi::kSectors), Le32(head, hdi::kHeads), Le32(head, hdi::kCylinders)}};
       ContainerProbe p = Checked(c, fileSize);
       // Here the data size is stated as well as the geometry: they agree.
       if (p.container && *c.geometry.totalBytes() != c.dataBytes)
-        return {std::nullopt, ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Hdi), QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")}), {}};
+        return {
+            std::nullopt,
+            ReasonWith(kReasonHeader,
+                       {ContainerName(ContainerKind::Hdi),
+                        QT_TRANSLATE_NOOP("reason", "its data size does not match its cylinders, heads and sectors")}),
+            {}};
       return p;
     }
     // The other fields add up, to the file too: an HDI header whose size
@@ -117,9 +129,10 @@ ContainerProbe ProbeDiskContainer(Bytes head, uint64_t fileSize) {
     const auto total = g.totalBytes();
     if (data != 0 && total && *total == data && uint64_t{headerSize} + data <= fileSize) {
       ContainerProbe p;
-      p.hint = ReasonWith(kReasonHeader, {ContainerName(ContainerKind::Hdi), SectorSizeAllowed(sectorSize)
-                                                     ? ReasonWith(kReasonHeaderSize, {std::to_string(headerSize)})
-                                                     : ReasonWith(kReasonSectorSize, {std::to_string(sectorSize)})});
+      p.hint = ReasonWith(
+          kReasonHeader, {ContainerName(ContainerKind::Hdi),
+                          SectorSizeAllowed(sectorSize) ? ReasonWith(kReasonHeaderSize, {std::to_string(headerSize)})
+                                                        : ReasonWith(kReasonSectorSize, {std::to_string(sectorSize)})});
       return p;
     }
   }

@@ -63,8 +63,7 @@ std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
   if (g.sectorsPerFat == 0) return Damaged(error, "FAT size 0");
 
   g.rootDirSectors = (g.rootEntries * 32 + g.bytesPerSector - 1) / g.bytesPerSector;
-  const uint64_t meta =
-      uint64_t{g.reservedSectors} + uint64_t{g.fatCount} * g.sectorsPerFat + g.rootDirSectors;
+  const uint64_t meta = uint64_t{g.reservedSectors} + uint64_t{g.fatCount} * g.sectorsPerFat + g.rootDirSectors;
   if (meta >= g.totalSectors) return Damaged(error, QT_TRANSLATE_NOOP("reason", "no room for data"));
   g.firstDataSector = static_cast<uint32_t>(meta);
   g.clusterCount = (g.totalSectors - g.firstDataSector) / g.sectorsPerCluster;
@@ -113,7 +112,12 @@ std::optional<std::array<PartitionEntry, 4>> ParsePartitionTable(Bytes b) {
 
 bool IsFatPartitionType(uint8_t type) {
   switch (type) {
-    case 0x01: case 0x04: case 0x06: case 0x0B: case 0x0C: case 0x0E: return true;
+    case 0x01:
+    case 0x04:
+    case 0x06:
+    case 0x0B:
+    case 0x0C:
+    case 0x0E: return true;
     default: return false;
   }
 }
@@ -157,7 +161,6 @@ bool IsNameChar(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-
 bool FillPart(std::string_view part, char* out, size_t width, bool wildcards) {
   size_t n = 0;
   for (size_t i = 0; i < part.size(); ++i) {
@@ -186,8 +189,7 @@ std::optional<std::array<char, 11>> ToStoredName(std::string_view name, bool wil
   const std::string_view base = name.substr(0, dot);
   const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
-  if (!FillPart(base, out.data(), 8, wildcards) || !FillPart(ext, out.data() + 8, 3, wildcards))
-    return std::nullopt;
+  if (!FillPart(base, out.data(), 8, wildcards) || !FillPart(ext, out.data() + 8, 3, wildcards)) return std::nullopt;
   // A bare "*" means every extension too, as DOS reads it.
   if (wildcards && base == "*" && dot == std::string_view::npos) std::fill(out.begin() + 8, out.end(), '?');
   return out;

@@ -20,7 +20,6 @@ namespace dos::fat {
 
 using Bytes = std::span<const uint8_t>;
 
-
 enum class FatType { Fat12, Fat16, Fat32 };
 const char* FatTypeName(FatType type);
 
@@ -33,22 +32,20 @@ struct Geometry {
   uint32_t reservedSectors = 0;
   uint32_t fatCount = 0;
   uint32_t sectorsPerFat = 0;
-  uint32_t rootEntries = 0;       // FAT12/16 fixed root directory
-  uint32_t rootDirSectors = 0;    // FAT12/16
+  uint32_t rootEntries = 0;     // FAT12/16 fixed root directory
+  uint32_t rootDirSectors = 0;  // FAT12/16
   uint32_t totalSectors = 0;
   uint32_t firstDataSector = 0;
-  uint32_t clusterCount = 0;      // data clusters 2 .. clusterCount + 1
-  uint32_t rootCluster = 0;       // FAT32
-  uint32_t fsInfoSector = 0;      // FAT32; 0 when the volume has none
-  bool fatMirroring = true;       // FAT32 ext flags bit 7 clear
-  uint32_t activeFat = 0;         // the copy that is read
+  uint32_t clusterCount = 0;  // data clusters 2 .. clusterCount + 1
+  uint32_t rootCluster = 0;   // FAT32
+  uint32_t fsInfoSector = 0;  // FAT32; 0 when the volume has none
+  bool fatMirroring = true;   // FAT32 ext flags bit 7 clear
+  uint32_t activeFat = 0;     // the copy that is read
 
   uint32_t bytesPerCluster() const { return bytesPerSector * sectorsPerCluster; }
   uint64_t volumeBytes() const { return uint64_t{totalSectors} * bytesPerSector; }
   uint32_t firstRootSector() const { return reservedSectors + fatCount * sectorsPerFat; }
-  uint64_t clusterSector(uint32_t cluster) const {
-    return firstDataSector + uint64_t{cluster - 2} * sectorsPerCluster;
-  }
+  uint64_t clusterSector(uint32_t cluster) const { return firstDataSector + uint64_t{cluster - 2} * sectorsPerCluster; }
   uint32_t maxCluster() const { return clusterCount + 1; }
 };
 
@@ -91,9 +88,8 @@ bool IsExtendedPartitionType(uint8_t type);
 //   26 first cluster low (2)  28 size (4).
 inline constexpr size_t kDirEntrySize = 32;
 namespace dirent {
-inline constexpr size_t kName = 0, kAttr = 11, kCreateTenths = 13, kCreateTime = 14,
-                        kCreateDate = 16, kAccessDate = 18, kClusterHigh = 20,
-                        kWriteTime = 22, kWriteDate = 24, kClusterLow = 26, kSize = 28;
+inline constexpr size_t kName = 0, kAttr = 11, kCreateTenths = 13, kCreateTime = 14, kCreateDate = 16, kAccessDate = 18,
+                        kClusterHigh = 20, kWriteTime = 22, kWriteDate = 24, kClusterLow = 26, kSize = 28;
 }
 
 enum class EntryKind { End, Free, LongName, VolumeLabel, File };

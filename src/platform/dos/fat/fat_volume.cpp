@@ -15,9 +15,7 @@ namespace dos::fat {
 
 namespace {
 
-Result Damaged(const std::string& what) {
-  return Failure(kGeneralFailure, ReasonWith(kReasonDamaged, {what}));
-}
+Result Damaged(const std::string& what) { return Failure(kGeneralFailure, ReasonWith(kReasonDamaged, {what})); }
 
 Result ChainDamaged(Bytes entry) {
   return Failure(kGeneralFailure, ReasonWith(kReasonChainDamaged, {DisplayName(StoredName(entry))}));
@@ -85,7 +83,8 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
     // Its boot code could pass for a partition table: a sound boot sector
     // decides.
     if (partition == 0) return VolumeLocation{0, size, 0};
-    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image is a bare FAT volume, with no partition table"));
+    return Failure(kGeneralFailure,
+                   QT_TRANSLATE_NOOP("reason", "the image is a bare FAT volume, with no partition table"));
   }
 
   if (chs && size >= uint64_t{chs->sectorBytes} + kPc98TableBytes) {
@@ -103,8 +102,7 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
     if (partition != 0) {
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image has no partition table"));
     }
-    return Failure(kGeneralFailure,
-                   damagedBoot ? bootError : std::string(kReasonNoFatVolume));
+    return Failure(kGeneralFailure, damagedBoot ? bootError : std::string(kReasonNoFatVolume));
   }
 
   int chosen = partition;
@@ -117,8 +115,9 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
       }
     }
     if (chosen == 0) {
-      return Failure(kGeneralFailure,
-                     damagedBoot ? bootError : QT_TRANSLATE_NOOP("reason", "the partition table holds no FAT partition"));
+      return Failure(kGeneralFailure, damagedBoot
+                                          ? bootError
+                                          : QT_TRANSLATE_NOOP("reason", "the partition table holds no FAT partition"));
     }
   } else if (partition < 1 || partition > 4) {
     return Failure(kGeneralFailure, ReasonWith(kReasonMbrPartitionMissing, {std::to_string(partition)}));
@@ -171,20 +170,24 @@ Result FatVolume::refresh() {
   freeCount_.reset();
   nextFree_ = 2;
   std::vector<uint8_t> boot(kBootSectorMin);
-  if (const int err = readAt(loc_.offset, boot); err != 0) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
+  if (const int err = readAt(loc_.offset, boot); err != 0)
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
   std::string error;
   const auto geo = ParseBootSector(boot, error);
   if (!geo) return Failure(kGeneralFailure, error);
   if (geo->volumeBytes() > loc_.length) {
-    return Failure(kGeneralFailure, loc_.partition != 0 ? QT_TRANSLATE_NOOP("reason", "the FAT volume is larger than its partition")
-                                                     : QT_TRANSLATE_NOOP("reason", "the image is shorter than its FAT volume (truncated?)"));
+    return Failure(kGeneralFailure,
+                   loc_.partition != 0
+                       ? QT_TRANSLATE_NOOP("reason", "the FAT volume is larger than its partition")
+                       : QT_TRANSLATE_NOOP("reason", "the image is shorter than its FAT volume (truncated?)"));
   }
   geo_ = *geo;
   return {};
 }
 
 Result FatVolume::ioError(int err, bool writing) const {
-  if (err == EBADF && !io_.writable()) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
+  if (err == EBADF && !io_.writable())
+    return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the disk image is read-only"));
   const std::string text = std::strerror(err);
   switch (err) {
     case ENOSPC:
@@ -197,9 +200,7 @@ Result FatVolume::ioError(int err, bool writing) const {
   }
 }
 
-int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) {
-  return io_.read(offset, out);
-}
+int FatVolume::readAt(uint64_t offset, std::span<uint8_t> out) { return io_.read(offset, out); }
 
 // ---- FAT ---------------------------------------------------------------
 
@@ -325,7 +326,9 @@ Result FatVolume::takeFatWrites(Phase& phase) {
         if (const int err = readAt(sectorOffset(fatCopySector(copy, index)), other); err != 0)
           return ioError(err, false);
         if (other != fatOriginal_.at(index))
-          return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the FAT copies in the disk image differ (fsck.fat can mend them)"));
+          return Failure(
+              kGeneralFailure,
+              QT_TRANSLATE_NOOP("reason", "the FAT copies in the disk image differ (fsck.fat can mend them)"));
       }
     }
   }
@@ -366,8 +369,7 @@ Result FatVolume::ownChain(const std::vector<Slot>& slots, size_t live, size_t i
   const auto clustersFor = [cb](uint64_t bytes) { return (bytes + cb - 1) / cb; };
   const auto& raw = slots[index].raw;
   bool sound = false;
-  if (Result s = sizedChain(FirstCluster(raw, geo_.type), clustersFor(Le32(raw, dirent::kSize)), chain, sound);
-      !s.ok())
+  if (Result s = sizedChain(FirstCluster(raw, geo_.type), clustersFor(Le32(raw, dirent::kSize)), chain, sound); !s.ok())
     return s;
   const Result damaged = ChainDamaged(raw);
   // Its length matches its size exactly: a chain that runs on into another
@@ -588,7 +590,8 @@ Result FatVolume::placeEntry(const std::array<char, 11>& name, Replacement& r) {
   }
   if (!r.target && r.end < slots.size()) r.target = r.end;
   if (!r.target) {
-    if (geo_.type != FatType::Fat32) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
+    if (geo_.type != FatType::Fat32)
+      return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "the root directory of the disk image is full"));
     r.extendRoot = true;
   }
   return {};
@@ -676,7 +679,8 @@ Result FatVolume::planEntry(const std::array<char, 11>& name, size_t size, const
 // sector, else in phase 1.
 Result FatVolume::endDirectoryBehind(Replacement& r, PlannedWrite& dir) {
   const auto& slots = r.slots;
-  if (!r.target || *r.target != r.end || r.end + 1 >= slots.size() || slots[r.end + 1].kind == EntryKind::End) return {};
+  if (!r.target || *r.target != r.end || r.end + 1 >= slots.size() || slots[r.end + 1].kind == EntryKind::End)
+    return {};
   const uint64_t next = slots[r.end + 1].offset;
   if (next - dir.offset < dir.bytes.size()) {
     dir.bytes[next - dir.offset] = 0;

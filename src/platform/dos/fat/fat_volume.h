@@ -122,8 +122,8 @@ class FatVolume {
   // directory's chain or reached by another live entry of the root
   // (slots before `live`). A chain that is not says so: damaged, and
   // nothing may be written.
-  Result ownChain(const std::vector<Slot>& slots, size_t live, size_t index,
-                  const std::vector<uint32_t>& rootClusters, std::vector<uint32_t>& chain);
+  Result ownChain(const std::vector<Slot>& slots, size_t live, size_t index, const std::vector<uint32_t>& rootClusters,
+                  std::vector<uint32_t>& chain);
   Result loadFsInfo();
   Result run(std::vector<Phase>& phases);
 
@@ -137,7 +137,7 @@ class FatVolume {
     bool extendRoot = false;         // FAT32: into a new cluster of the root directory
     uint32_t need = 0;               // clusters of the new content
     std::vector<uint32_t> oldChain;
-    std::vector<uint32_t> fresh;     // the new content's, then the root's new one
+    std::vector<uint32_t> fresh;  // the new content's, then the root's new one
     uint64_t entryOffset = 0;
     std::vector<Phase> phases = std::vector<Phase>(3);
     std::optional<uint32_t> newFree;  // FSInfo after the run

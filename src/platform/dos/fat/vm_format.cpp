@@ -145,14 +145,16 @@ FormatProbe Vdi(Bytes head) {
        std::any_of(head.begin() + vdi::kParentUuid, head.begin() + vdi::kParentUuid + 16,
                    [](uint8_t c) { return c != 0; }));
   if (differencing)
-    p.refusal = QT_TRANSLATE_NOOP("reason", "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first");
+    p.refusal = QT_TRANSLATE_NOOP(
+        "reason", "a differencing VDI image (a snapshot of another) cannot be opened: clone it to a whole image first");
   return p;
 }
 
 FormatProbe Vhd(Bytes footer) {
   FormatProbe p{VmFormat::Vhd, {}};
   if (footer.size() >= vhd::kDiskType + 4 && Be32(footer, vhd::kDiskType) == vhd::kTypeDifferencing)
-    p.refusal = QT_TRANSLATE_NOOP("reason", "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first");
+    p.refusal = QT_TRANSLATE_NOOP(
+        "reason", "a differencing VHD image (a snapshot of another) cannot be opened: merge it into its parent first");
   return p;
 }
 
@@ -164,15 +166,16 @@ FormatProbe Vmdk(Bytes head) {
     const uint64_t at = Le64(head, vmdk::kDescriptorOffset) * 512;
     const uint64_t size = Le64(head, vmdk::kDescriptorSize) * 512;
     if (at > 0 && at < head.size()) {
-      const Bytes descriptor = head.subspan(static_cast<size_t>(at),
-                                            static_cast<size_t>(std::min<uint64_t>(size, head.size() - at)));
+      const Bytes descriptor =
+          head.subspan(static_cast<size_t>(at), static_cast<size_t>(std::min<uint64_t>(size, head.size() - at)));
       stream = stream || Contains(descriptor, "streamOptimized");
     }
   } else {
     stream = Contains(head, "streamOptimized");  // a descriptor file
   }
   if (stream)
-    p.refusal = QT_TRANSLATE_NOOP("reason", "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first");
+    p.refusal = QT_TRANSLATE_NOOP(
+        "reason", "a stream-optimised VMDK image cannot be written: convert it to a monolithic sparse VMDK first");
   return p;
 }
 
@@ -200,7 +203,8 @@ Found ParallelsAt(Bytes head, Bytes, bool raw) {
 }
 
 Found QedAt(Bytes head, Bytes, bool raw) {
-  if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw)) return FormatProbe{VmFormat::Qed, {}};
+  if (HasAt(head, 0, std::string_view("QED\0", 4)) && (QedHeaderSound(head) || !raw))
+    return FormatProbe{VmFormat::Qed, {}};
   return std::nullopt;
 }
 

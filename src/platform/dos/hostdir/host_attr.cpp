@@ -53,10 +53,14 @@ bool ParseDosAttrib(const std::string& raw, uint32_t& attr) {
   for (; i < len && i < 10; ++i) {
     const char c = raw[i];
     int digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      break;
     v = v * 16 + static_cast<uint32_t>(digit);
   }
   if (i == 2) return false;
@@ -195,8 +199,9 @@ class XattrStore final : public HostAttrStore {
         if (!keepsXattrs || errno == ENOTSUP) {
           // Such a file system reads as archive only; that much is no loss.
           if (attr & (faHidden | faSysFile)) {
-            result = Failure(kAccessDenied,
-                                  QT_TRANSLATE_NOOP("reason", "the host file system cannot keep the hidden and system attributes"));
+            result = Failure(
+                kAccessDenied,
+                QT_TRANSLATE_NOOP("reason", "the host file system cannot keep the hidden and system attributes"));
           }
         } else {
           result = HostFail(errno);
@@ -284,8 +289,8 @@ class VfatStore final : public HostAttrStore {
  private:
   // The ioctls want a descriptor opened for reading.
   static int reopen(int fd, const struct stat& st) {
-    return ::open(FdPath(fd).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                                          (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+    return ::open(FdPath(fd).c_str(),
+                  O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
   }
 };
 

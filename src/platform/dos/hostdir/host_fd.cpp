@@ -5,32 +5,22 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace dos {
 
 Result HostFail(int err, int16_t notFound) {
   int16_t code = kGeneralFailure;
   switch (err) {
-    case ENOENT:
-      code = notFound;
-      break;
+    case ENOENT: code = notFound; break;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      code = kPathNotFound;
-      break;
+    case ELOOP: code = kPathNotFound; break;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-      code = kAccessDenied;
-      break;
+    case EISDIR: code = kAccessDenied; break;
     case ENOSPC:
-    case EDQUOT:
-      code = kDiskFull;
-      break;
-    default:
-      break;
+    case EDQUOT: code = kDiskFull; break;
+    default: break;
   }
   return Failure(code, std::strerror(err));
 }

@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint16_t kSettable = faReadOnly | faHidden | faSysFile | faArchive;
 
-
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -130,10 +129,13 @@ class HostDirDrive final : public Drive {
   Result findFirst(std::string_view path, uint16_t attrMask, SearchRec& rec) override {
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"), e); !r.ok()) return r;
+      if (Result r = openNamed(path, kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"), e);
+          !r.ok())
+        return r;
       const auto& [l, fd, st] = e;
       // A host directory has no volume label.
-      if (attrMask == faVolumeID) return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
+      if (attrMask == faVolumeID)
+        return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       const Result attr = attrOf(l.rel, fd.get(), st);
       if (!attr.ok()) return attr;
       // Hidden, system and directory entries show only when the mask admits them.
@@ -141,9 +143,9 @@ class HostDirDrive final : public Drive {
         return Failure(kFileNotFound, QT_TRANSLATE_NOOP("reason", "No such file or directory"));
       }
       rec.attr = static_cast<uint8_t>(attr.code);
-      rec.size = S_ISDIR(st.st_mode) ? 0
+      rec.size = S_ISDIR(st.st_mode)                           ? 0
                  : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
-                                                                : static_cast<uint32_t>(st.st_size);
+                                                               : static_cast<uint32_t>(st.st_size);
       rec.name.clear();
       for (char c : l.name) rec.name += UpperAscii(c);
       return {};
@@ -153,7 +155,10 @@ class HostDirDrive final : public Drive {
   Result getAttr(std::string_view path) override {
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
+      if (Result r =
+              openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e);
+          !r.ok())
+        return r;
       return attrOf(e.l.rel, e.fd.get(), e.st);
     });
   }
@@ -166,12 +171,16 @@ class HostDirDrive final : public Drive {
     const bool defer = inAccess();
     return withAccess([&]() -> Result {
       Entry e;
-      if (Result r = openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e); !r.ok()) return r;
+      if (Result r =
+              openNamed(path, kPathNotFound, QT_TRANSLATE_NOOP("reason", "the root directory has no attributes"), e);
+          !r.ok())
+        return r;
       // DOS refuses to make an entry a directory or a volume label this way;
       // a directory's word as read back, directory bit and all, puts back
       // what it had.
       const uint16_t own = S_ISDIR(e.st.st_mode) ? faDirectory : 0;
-      if (attr & ~(kSettable | own)) return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
+      if (attr & ~(kSettable | own))
+        return Failure(kAccessDenied, QT_TRANSLATE_NOOP("reason", "these attributes cannot be set"));
       if (defer) {
         held_.hold(e.l.rel, static_cast<uint16_t>(attr | own));
         return {};
@@ -192,9 +201,11 @@ class HostDirDrive final : public Drive {
       if (::fstat(fd.get(), &st) != 0) return HostFail(errno);
       // A device or a pipe under the name would never end.
       if (!S_ISREG(st.st_mode)) {
-        return Failure(kAccessDenied, S_ISDIR(st.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
+        return Failure(kAccessDenied, S_ISDIR(st.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory")
+                                                          : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
-      if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileSize) return RefuseTooLarge(static_cast<uint64_t>(st.st_size));
+      if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileSize)
+        return RefuseTooLarge(static_cast<uint64_t>(st.st_size));
       std::string out;
       out.reserve(static_cast<size_t>(st.st_size));
       char buf[65536];
@@ -360,7 +371,8 @@ class HostDirDrive final : public Drive {
       oldFd.reset(::openat(dir, t.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
       if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0) return HostFail(errno);
       if (!S_ISREG(old.st_mode)) {
-        return Failure(kAccessDenied, S_ISDIR(old.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory") : QT_TRANSLATE_NOOP("reason", "not a regular file"));
+        return Failure(kAccessDenied, S_ISDIR(old.st_mode) ? QT_TRANSLATE_NOOP("reason", "Is a directory")
+                                                           : QT_TRANSLATE_NOOP("reason", "not a regular file"));
       }
       // Replacing goes round the old file's own permissions; ask them as
       // writing it in place would: DOS refuses to write a read-only file,
@@ -561,8 +573,6 @@ class HostDirDrive final : public Drive {
 
 }  // namespace
 
-std::unique_ptr<Drive> OpenHostDirectory(const std::string& root) {
-  return std::make_unique<HostDirDrive>(root);
-}
+std::unique_ptr<Drive> OpenHostDirectory(const std::string& root) { return std::make_unique<HostDirDrive>(root); }
 
 }  // namespace dos

@@ -19,7 +19,8 @@ HostFileIdentity::HostFileIdentity(std::string path, int fd) : path_(std::move(p
 }
 
 Result HostFileIdentity::stillThere() const {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   if (::fstat(fd_, &open) != 0 || open.st_nlink == 0 || open.st_dev != dev_ || open.st_ino != ino_) {
     return Failure(kNotReady, kImageReplacedReason);
   }

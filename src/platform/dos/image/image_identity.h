@@ -32,6 +32,7 @@ class HostFileIdentity {
 };
 
 // What a drive says when its image is no longer the file it opened.
-inline constexpr const char* kImageReplacedReason = QT_TRANSLATE_NOOP("reason", "the disk image was replaced or removed since Tovaki opened it");
+inline constexpr const char* kImageReplacedReason =
+    QT_TRANSLATE_NOOP("reason", "the disk image was replaced or removed since Tovaki opened it");
 
 }  // namespace dos

@@ -114,7 +114,8 @@ Opened<DomainDisk> BootDiskOf(std::string_view xml) {
   } else {
     return Failure(kGeneralFailure, ReasonWith(kReasonDomainDiskKind, {type}));
   }
-  if (out.source.empty()) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the domain's boot disk has no source"));
+  if (out.source.empty())
+    return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the domain's boot disk has no source"));
   if (const XmlElement* driver = disk.child("driver")) out.format = driver->attribute("type");
   return out;
 }

@@ -11,9 +11,12 @@ namespace dos::machine::virtlib {
 
 namespace {
 
-#define TOVAKI_VIRT_FUNCTIONS(X)                                                                      \
-  X(virConnectOpen) X(virConnectClose) X(virDomainLookupByName) X(virDomainFree) X(virDomainGetXMLDesc) \
-  X(virDomainGetState) X(virDomainCreate) X(virGetLastErrorMessage) X(virSetErrorFunc)
+#define TOVAKI_VIRT_FUNCTIONS(X) \
+  X(virConnectOpen)              \
+  X(virConnectClose)             \
+  X(virDomainLookupByName)       \
+  X(virDomainFree)               \
+  X(virDomainGetXMLDesc) X(virDomainGetState) X(virDomainCreate) X(virGetLastErrorMessage) X(virSetErrorFunc)
 
 struct Functions {
 #define TOVAKI_VIRT_POINTER(name) decltype(&::name) name = nullptr;
@@ -35,10 +38,10 @@ Result Load() {
   void* lib = ::dlopen("libvirt.so.0", RTLD_NOW | RTLD_LOCAL);
   if (!lib) return Failure(kGeneralFailure, ReasonWith(kReasonNotInstalled, {"libvirt", "libvirt0"}));
   Functions fn;
-#define TOVAKI_VIRT_RESOLVE(name)                                             \
-  fn.name = reinterpret_cast<decltype(fn.name)>(::dlsym(lib, #name));         \
-  if (!fn.name) {                                                             \
-    ::dlclose(lib);                                                           \
+#define TOVAKI_VIRT_RESOLVE(name)                                              \
+  fn.name = reinterpret_cast<decltype(fn.name)>(::dlsym(lib, #name));          \
+  if (!fn.name) {                                                              \
+    ::dlclose(lib);                                                            \
     return Failure(kGeneralFailure, ReasonWith(kReasonLibvirtLacks, {#name})); \
   }
   TOVAKI_VIRT_FUNCTIONS(TOVAKI_VIRT_RESOLVE)

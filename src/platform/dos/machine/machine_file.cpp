@@ -59,7 +59,8 @@ void CollectHardDisks(const XmlElement& parent, std::map<std::string, std::strin
 }
 
 int Number(const std::string& text) {
-  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return INT_MAX;
   return std::atoi(text.c_str());
 }
@@ -201,15 +202,16 @@ Opened<MachineDisk> Parse86Box(std::string_view text, const std::string& file) {
   MachineDisk out;
   out.disk = disk;
   const size_t slash = file.rfind('/');
-  out.start = {"86Box", "-P", slash == std::string::npos ? std::string(".") : file.substr(0, std::max<size_t>(slash, 1))};
+  out.start = {"86Box", "-P",
+               slash == std::string::npos ? std::string(".") : file.substr(0, std::max<size_t>(slash, 1))};
   return out;
 }
 
 // The names disk images go by: a file outside the machine's folder is
 // opened only under one of them.
 bool DiskImageName(const std::string& path) {
-  static constexpr const char* kKinds[] = {".img", ".ima", ".raw", ".dsk", ".vdi", ".vmdk", ".vhd", ".vhdx",
-                                           ".qcow2", ".qcow", ".qed", ".hdd", ".hdi", ".hdx", ".nhd"};
+  static constexpr const char* kKinds[] = {".img",   ".ima",  ".raw", ".dsk", ".vdi", ".vmdk", ".vhd", ".vhdx",
+                                           ".qcow2", ".qcow", ".qed", ".hdd", ".hdi", ".hdx",  ".nhd"};
   const std::string name = Lower(BaseName(path));
   return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return EndsWith(name, k); });
 }
@@ -283,7 +285,8 @@ Opened<MachineDisk> ReadMachineFile(const std::string& path, MachineKind kind) {
   }
   char buf[65536];
   ssize_t n = 0;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() <= kMaxMachineFileBytes) text.append(buf, static_cast<size_t>(n));
+  while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() <= kMaxMachineFileBytes)
+    text.append(buf, static_cast<size_t>(n));
   const int readError = n < 0 ? errno : 0;
   ::close(fd);
   if (readError) return Unreadable(kind, std::strerror(readError));
@@ -295,7 +298,8 @@ Opened<MachineDisk> ReadMachineFile(const std::string& path, MachineKind kind) {
   const std::string folder = file.substr(0, std::max<size_t>(slash, 1));
   const std::string named = disk.disk.front() == '/' ? disk.disk : folder + "/" + disk.disk;
   const std::string real = RealPath(named);
-  if (real.empty()) return Failure(kGeneralFailure, ReasonWith(kReasonMachineDiskMissing, {named, std::strerror(errno)}));
+  if (real.empty())
+    return Failure(kGeneralFailure, ReasonWith(kReasonMachineDiskMissing, {named, std::strerror(errno)}));
   struct stat st {};
   if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return Failure(kGeneralFailure, ReasonWith(kReasonMachineDiskKind, {named}));

@@ -68,14 +68,16 @@ class Reader {
         continue;
       }
       // A document type may declare entities: none is read, so none expands.
-      if (starts("<!")) return fail(QT_TRANSLATE_NOOP("reason", "a document type declaration, which Tovaki does not read"));
+      if (starts("<!"))
+        return fail(QT_TRANSLATE_NOOP("reason", "a document type declaration, which Tovaki does not read"));
       if (starts("</")) {
         i_ += 2;
         const std::string name = readName();
         skipBlanks();
         if (name.empty() || i_ >= s_.size() || s_[i_] != '>') return fail(QT_TRANSLATE_NOOP("reason", "a bad end tag"));
         ++i_;
-        if (open.empty() || open.back()->name != name) return fail(QT_TRANSLATE_NOOP("reason", "an end tag that does not match"));
+        if (open.empty() || open.back()->name != name)
+          return fail(QT_TRANSLATE_NOOP("reason", "an end tag that does not match"));
         open.pop_back();
         if (open.empty()) return finish(std::move(doc));
         continue;
@@ -100,7 +102,8 @@ class Reader {
         }
         std::string key = readName();
         skipBlanks();
-        if (key.empty() || i_ >= s_.size() || s_[i_] != '=') return fail(QT_TRANSLATE_NOOP("reason", "a bad attribute"));
+        if (key.empty() || i_ >= s_.size() || s_[i_] != '=')
+          return fail(QT_TRANSLATE_NOOP("reason", "a bad attribute"));
         ++i_;
         skipBlanks();
         std::string value;
@@ -115,13 +118,15 @@ class Reader {
         open.back()->children.push_back(std::move(element));
       }
       if (!empty) {
-        if (static_cast<int>(open.size()) >= kMaxXmlDepth) return fail(QT_TRANSLATE_NOOP("reason", "elements nested too deeply"));
+        if (static_cast<int>(open.size()) >= kMaxXmlDepth)
+          return fail(QT_TRANSLATE_NOOP("reason", "elements nested too deeply"));
         open.push_back(raw);
       } else if (open.empty()) {
         return finish(std::move(doc));
       }
     }
-    return fail(doc.root ? QT_TRANSLATE_NOOP("reason", "the file ends inside an element") : QT_TRANSLATE_NOOP("reason", "no element"));
+    return fail(doc.root ? QT_TRANSLATE_NOOP("reason", "the file ends inside an element")
+                         : QT_TRANSLATE_NOOP("reason", "no element"));
   }
 
  private:

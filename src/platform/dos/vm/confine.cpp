@@ -56,9 +56,15 @@ struct SystemPlace {
   uint64_t access;
 };
 constexpr SystemPlace kSystem[] = {
-    {"/usr", kRead | kRun | kList}, {"/lib", kRead | kRun | kList}, {"/lib64", kRead | kRun | kList},
-    {"/bin", kRead | kRun | kList}, {"/sbin", kRead | kRun | kList}, {"/etc", kRead | kList},
-    {"/dev/null", kRead | LANDLOCK_ACCESS_FS_WRITE_FILE}, {"/dev/urandom", kRead}, {"/dev/random", kRead},
+    {"/usr", kRead | kRun | kList},
+    {"/lib", kRead | kRun | kList},
+    {"/lib64", kRead | kRun | kList},
+    {"/bin", kRead | kRun | kList},
+    {"/sbin", kRead | kRun | kList},
+    {"/etc", kRead | kList},
+    {"/dev/null", kRead | LANDLOCK_ACCESS_FS_WRITE_FILE},
+    {"/dev/urandom", kRead},
+    {"/dev/random", kRead},
     {"/sys/devices/system", kRead | kList},
 };
 
@@ -135,8 +141,7 @@ bool Confinement::enter() const {
     return false;
   }
   if (!ruleset_.ok()) return false;
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::syscall(SYS_landlock_restrict_self, ruleset_.get(), 0) == 0;
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::syscall(SYS_landlock_restrict_self, ruleset_.get(), 0) == 0;
 }
 
 }  // namespace dos::vm

@@ -43,7 +43,8 @@ std::string Drain(int fd, bool waitForEnd) {
   char buf[4096];
   while (true) {
     pollfd p{fd, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const int ready = ::poll(&p, 1, waitForEnd ? static_cast<int>(std::max<int64_t>(left.count(), 0)) : 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
@@ -97,7 +98,8 @@ bool ListeningPair(Fd& listener, Fd& client) {
 bool GreetedInTime(int fd) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -141,8 +143,9 @@ Result NbdImageIo::connect(bool lookOnly, bool writing, const Confinement& walls
 
   Handle h;
   if (!h.h) {
-    return Failure(kGeneralFailure, nbdlib::nbd_get_error() ? nbdlib::nbd_get_error()
-                                                            : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client"));
+    return Failure(kGeneralFailure, nbdlib::nbd_get_error()
+                                        ? nbdlib::nbd_get_error()
+                                        : QT_TRANSLATE_NOOP("reason", "cannot start an NBD client"));
   }
   // QEMU's block layer pads a request that is not aligned to the format's
   // sectors itself; the client need not refuse it.

@@ -11,10 +11,14 @@ namespace dos::vm::nbdlib {
 
 namespace {
 
-#define TOVAKI_NBD_FUNCTIONS(X)                                                                          \
-  X(nbd_create) X(nbd_close) X(nbd_get_error) X(nbd_get_errno) X(nbd_get_strict_mode) X(nbd_set_strict_mode) \
-  X(nbd_connect_socket) X(nbd_get_size) X(nbd_is_read_only) X(nbd_shutdown) X(nbd_pread)  \
-  X(nbd_pwrite) X(nbd_flush)
+#define TOVAKI_NBD_FUNCTIONS(X) \
+  X(nbd_create)                 \
+  X(nbd_close)                  \
+  X(nbd_get_error)              \
+  X(nbd_get_errno)              \
+  X(nbd_get_strict_mode)        \
+  X(nbd_set_strict_mode)        \
+  X(nbd_connect_socket) X(nbd_get_size) X(nbd_is_read_only) X(nbd_shutdown) X(nbd_pread) X(nbd_pwrite) X(nbd_flush)
 
 struct Functions {
 #define TOVAKI_NBD_POINTER(name) decltype(&::name) name = nullptr;

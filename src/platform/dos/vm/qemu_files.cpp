@@ -120,10 +120,14 @@ class JsonReader {
     for (int i = 0; i < 4; ++i) {
       const char c = s_[at_++];
       v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        v |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<uint32_t>(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -143,7 +147,9 @@ class JsonReader {
       if (at_ >= s_.size()) return false;
       const char e = s_[at_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
+        case '"':
+        case '\\':
+        case '/': out += e; break;
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'n': out += '\n'; break;
@@ -273,8 +279,8 @@ Result Judge(const std::string& name, const std::string& namedBy, const ServedIm
     // The image's owner's own files; for reading also root's files that
     // only root may change, unless they lie where anyone may put files.
     const bool owners = st.st_uid == image.owner;
-    const bool system = use == Use::Read && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-                        !SharedFolder(Folder(real));
+    const bool system =
+        use == Use::Read && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && !SharedFolder(Folder(real));
     if (!owners && !system) return Failure(kGeneralFailure, ReasonWith(kReasonOthersFile, {real}));
     found.push_back(real);
     files.files.push_back({std::move(fd), real, use == Use::Written});
@@ -349,7 +355,8 @@ Result InspectImageFiles(const ServedImage& image, bool lookOnly, ImageFiles& ou
   std::string format = QemuDriverName(image.format);
   std::set<std::string> seen = {image.path};
   for (int backings = 0;; ++backings) {
-    if (backings > kMaxChain) return Failure(kGeneralFailure, ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)}));
+    if (backings > kMaxChain)
+      return Failure(kGeneralFailure, ReasonWith(kReasonLongChain, {std::to_string(kMaxChain)}));
     std::vector<std::string> args = {tool, "info", "--output=json"};
     if (lookOnly) args.push_back("-U");
     if (!format.empty()) args.insert(args.end(), {"-f", format});
@@ -363,10 +370,12 @@ Result InspectImageFiles(const ServedImage& image, bool lookOnly, ImageFiles& ou
     }
     if (status != 0) return QemuFailure(output, QemuProgramReason("qemu-img", status, output));
     const ImageNames names = ParseImageInfo(output);
-    if (!names.ok) return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image"));
+    if (!names.ok)
+      return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "qemu-img gave no description of the image"));
     std::vector<std::string> found;
     for (const std::string& file : names.dataFiles) {
-      if (Result r = Judge(file, current, image, backings == 0 ? Use::Written : Use::Read, found, out); !r.ok()) return r;
+      if (Result r = Judge(file, current, image, backings == 0 ? Use::Written : Use::Read, found, out); !r.ok())
+        return r;
     }
     if (names.backing.empty()) return {};
     if (Result r = Judge(names.backing, current, image, Use::Read, found, out); !r.ok()) return r;

@@ -40,7 +40,8 @@ std::string FindProgram(const char* name) {
 
 std::string QemuReason(std::string_view output) {
   // QEMU asks for the key by its option's name.
-  if (output.find("key-secret") != std::string_view::npos) return QT_TRANSLATE_NOOP("reason", "the image is encrypted, and Tovaki has no key for it");
+  if (output.find("key-secret") != std::string_view::npos)
+    return QT_TRANSLATE_NOOP("reason", "the image is encrypted, and Tovaki has no key for it");
   // The first line that says something.
   std::string_view line;
   while (!output.empty()) {
@@ -152,7 +153,8 @@ int WaitForChild(pid_t pid, int seconds, bool* killed, bool* crashed) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       ::kill(pid, SIGKILL);
       if (killed) *killed = true;
@@ -184,7 +186,8 @@ int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd,
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kQemuSeconds);
   char buf[4096];
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd pfd{readEnd.get(), POLLIN, 0};
     const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
@@ -225,7 +228,8 @@ Result CheckImage(const ServedImage& image, const Confinement& walls) {
                                     image.folder, output, walls);
   // 0 sound, 3 only leaked clusters, 63 no check for this format.
   if (status == 0 || status == 3 || status == 63) return {};
-  if (status == kTooSlow) return QemuFailure(output, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check")));
+  if (status == kTooSlow)
+    return QemuFailure(output, TooSlowReason("qemu-img", QT_TRANSLATE_NOOP("reason", "finish its check")));
   if (status == 2) return QemuFailure(output, ReasonWith(kReasonQemuCheck, {QemuReason(output)}));
   return QemuFailure(output, QemuProgramReason("qemu-img", status, output));
 }

@@ -19,9 +19,7 @@ const Topic* HelpFile::Find(uint32_t context) const {
   return nullptr;
 }
 
-const Topic* HelpFile::Target(std::optional<uint32_t> context) const {
-  return context ? Find(*context) : &contents;
-}
+const Topic* HelpFile::Target(std::optional<uint32_t> context) const { return context ? Find(*context) : &contents; }
 
 QStringList ShownLanguages(const HelpFile& file, const QString& ui) {
   if (ui == QString::fromUtf16(kTextsAsWritten)) {
@@ -179,7 +177,8 @@ class Parser {
       if (!number) return Fail(lineNo_, QStringLiteral("bad context number"));
       const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed();
       if (title.isEmpty()) return Fail(lineNo_, QStringLiteral("topic without a title"));
-      if (!numbers_.insert(*number).second) return Fail(lineNo_, QStringLiteral("context number %1 used twice").arg(*number));
+      if (!numbers_.insert(*number).second)
+        return Fail(lineNo_, QStringLiteral("context number %1 used twice").arg(*number));
       // Pointers into topics last only until the next push: keep an index.
       std::vector<TitleText> titles = Titles(title);
       file_.topics.push_back(Topic{number, Joined(titles), {}, std::move(titles)});
@@ -263,7 +262,8 @@ class Parser {
       const QString& last = spans.back().text;
       const bool wideBefore = !last.isEmpty() && last.back().unicode() >= 0x2E80;
       const bool wideAfter = text.front().unicode() >= 0x2E80;
-      if (!wideBefore && !wideAfter) spans.push_back(Span{Span::Kind::Text, QStringLiteral(" "), std::nullopt, spanLanguage_});
+      if (!wideBefore && !wideAfter)
+        spans.push_back(Span{Span::Kind::Text, QStringLiteral(" "), std::nullopt, spanLanguage_});
     }
     qsizetype pos = 0;
     QString plain;
@@ -272,8 +272,8 @@ class Parser {
       plain.clear();
     };
     while (pos < text.size()) {
-      const QRegularExpressionMatch tag =
-          LanguageTag().match(text, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      const QRegularExpressionMatch tag = LanguageTag().match(text, pos, QRegularExpression::NormalMatch,
+                                                              QRegularExpression::AnchorAtOffsetMatchOption);
       if (text[pos] == u'[' && tag.hasMatch()) {
         QString kept = plain.trimmed();
         plain = kept;

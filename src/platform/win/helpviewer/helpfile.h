@@ -53,8 +53,8 @@ struct Span {
 struct Block {
   enum class Kind { Paragraph, Heading, Item, Preformatted };
   Kind kind = Kind::Paragraph;
-  std::vector<Span> spans;  // Preformatted: one Text span, lines joined by '\n'
-  QString language = {};    // from @lang; empty for every language
+  std::vector<Span> spans;       // Preformatted: one Text span, lines joined by '\n'
+  QString language = {};         // from @lang; empty for every language
   bool languageHeading = false;  // the NAME of an @lang line
 };
 

@@ -27,9 +27,7 @@ std::optional<std::optional<uint32_t>> TopicOfUrl(const QUrl& url) {
 
 namespace {
 
-bool Shown(const QString& language, const QStringList& shown) {
-  return language.isEmpty() || shown.contains(language);
-}
+bool Shown(const QString& language, const QStringList& shown) { return language.isEmpty() || shown.contains(language); }
 
 QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans, const QStringList& shown) {
   QString html;
@@ -42,7 +40,9 @@ QString SpansHtml(const HelpFile& file, const std::vector<Span>& spans, const QS
     if (!span.language.isEmpty()) lastLanguage = span.language;
     switch (span.kind) {
       case Span::Kind::Text: html += span.text.toHtmlEscaped(); break;
-      case Span::Kind::Code: html += QStringLiteral("<code>") + span.text.toHtmlEscaped() + QStringLiteral("</code>"); break;
+      case Span::Kind::Code:
+        html += QStringLiteral("<code>") + span.text.toHtmlEscaped() + QStringLiteral("</code>");
+        break;
       case Span::Kind::Link: {
         const Topic* target = file.Target(span.target);
         const QString label = !span.text.isEmpty() ? span.text : target ? TitleIn(target->titles, shown) : QString();
