@@ -68,7 +68,9 @@ class TwoDisks {
   std::string dir_, raw_, qcow2_;
 };
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 void Load(const char* file) {
   bootopts::ResetStoreState();
@@ -105,7 +107,8 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
   image.inode = st.st_ino;
   dos::vm::ImageFiles files;
   dos::vm::Confinement walls;
-  if (const dos::Result r = dos::vm::InspectImageFiles(image, false, files); !r.ok()) throw std::runtime_error(r.reason);
+  if (const dos::Result r = dos::vm::InspectImageFiles(image, false, files); !r.ok())
+    throw std::runtime_error(r.reason);
   if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok()) throw std::runtime_error(r.reason);
   dos::vm::NbdImageIo server(image);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
@@ -120,6 +123,10 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     const auto t3 = Clock::now();
     Save("D:\\MSDOS.SYS", i);
     const auto t4 = Clock::now();
+    // D:'s server lingers after its access, holding the image's locks: the
+    // bare server is timed without it.
+    dos::LetGoOfAllDrives();
+    const auto bare = Clock::now();
     if (const dos::Result r = server.connect(false, true, walls); !r.ok()) throw std::runtime_error(r.reason);
     server.disconnect();
     const auto t5 = Clock::now();
@@ -127,7 +134,7 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     qLoad += Seconds(t1, t2);
     rawSave += Seconds(t2, t3);
     qSave += Seconds(t3, t4);
-    start += Seconds(t4, t5);
+    start += Seconds(bare, t5);
     ++i;
   }
   const double n = static_cast<double>(state.iterations());
