@@ -590,8 +590,12 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
   done = true;
   stopper.join();
   ASSERT_GT(stopped, 0) << "no server was seen";
-  // The open's server, or where that one was too quick, the save's.
-  EXPECT_TRUE(error.ends_with("qcow2 image: qemu-nbd did not start serving the image within 10 seconds")) << error;
+  // The open's server, or where that one was too quick, the save's. On a
+  // busy machine the stop can also land just after the greeting: the read
+  // then meets a server that stopped answering, bounded the same way.
+  EXPECT_TRUE(error.ends_with("qcow2 image: qemu-nbd did not start serving the image within 10 seconds") ||
+              error == "cannot read the boot sector")
+      << error;
   EXPECT_EQ(ServerOn(RealPath(image)), 0) << "the server is still there";
   if (::kill(stopped, 0) == 0) ::kill(stopped, SIGKILL);
 }
