@@ -496,7 +496,14 @@ case "$case" in
     # libdbus (a leak at exit under the sanitizers).
     kill "$orca"
     orca_gone() { ! kill -0 "$orca" 2>/dev/null && ! pgrep -f -- "--user-prefs $work/orca" >/dev/null; }
-    retry 30 orca_gone || fail "Orca did not end"
+    # A loaded machine can keep Orca's own shutdown (Python, D-Bus) going
+    # past the wait: it is then ended outright, which the program meets as
+    # any screen reader that went away.
+    if ! retry 30 orca_gone; then
+      kill -KILL "$orca" 2>/dev/null || true
+      pkill -KILL -f -- "--user-prefs $work/orca" 2>/dev/null || true
+      retry 10 orca_gone || fail "Orca did not end"
+    fi
     xdotool key Escape
     finish Escape ;;
   accessibility)
