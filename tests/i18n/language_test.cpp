@@ -143,11 +143,15 @@ TEST(UiLanguage, AReasonIsTranslatedByItsFormatNotByItsText) {
                        {"qcow2", dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"})}),
        "qcow2 イメージ: イメージを読み取れません: Input/output error"},
   };
+  win::LoadUiTranslation(QStringLiteral("ja"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.japanese);
-    win::LoadUiTranslation(QStringLiteral("ja"));
     EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
   }
+  // A part holding a NUL (a hostile image's file name) is shown whole.
+  const std::string named("A\0B", 3);
+  EXPECT_EQ(win::ShownReason(dos::ReasonWith(dos::kReasonLoop, {named})).toStdString(),
+            "イメージの元のファイル (バッキング ファイル) が循環しています: " + named);
   win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
 }
 

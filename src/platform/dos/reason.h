@@ -164,6 +164,9 @@ struct Reason {
     shown.reserve(parts.size());
     for (const Reason& part : parts) shown.push_back(part.textIn(translate));
     const std::vector<std::string_view> views(shown.begin(), shown.end());
+    // A text holding a NUL (a name from a hostile image) is no marked one,
+    // and would not pass whole as a C string.
+    if (format.find('\0') != std::string::npos) return ReasonWith(format, views);
     return ReasonWith(translate(format.c_str()), views);
   }
   // As written, in English.
