@@ -65,7 +65,7 @@ class ImageMachine {
     Shell("mcopy " + i + "'" TOVAKI_SAMPLE_MSDOS_SYS "' ::MSDOS.SYS");
     Shell("mattrib " + i + "+r +s +h ::IO.SYS ::MSDOS.SYS");
     auto [drive, opened] = dos::OpenImageDrive(image_, 0);
-    const std::string& error = opened.reason;
+    const std::string error = opened.reason.text();
     if (!drive) throw std::runtime_error(error);
     dos::UnmountAllDrives();
     dos::MountDrive('C', std::move(drive));

@@ -53,7 +53,7 @@ class TwoDisks {
     dos::UnmountAllDrives();
     for (const auto& [letter, path] : {std::pair{'C', raw_}, std::pair{'D', qcow2_}}) {
       auto [drive, opened] = dos::OpenImageDrive(path, 0);
-      const std::string& error = opened.reason;
+      const std::string error = opened.reason.text();
       if (!drive) throw std::runtime_error(error);
       dos::MountDrive(letter, std::move(drive));
     }
@@ -108,8 +108,8 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
   dos::vm::ImageFiles files;
   dos::vm::Confinement walls;
   if (const dos::Result r = dos::vm::InspectImageFiles(image, false, files); !r.ok())
-    throw std::runtime_error(r.reason);
-  if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok()) throw std::runtime_error(r.reason);
+    throw std::runtime_error(r.reason.text());
+  if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok()) throw std::runtime_error(r.reason.text());
   dos::vm::NbdImageIo server(image);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
   int64_t i = 0;
@@ -127,7 +127,7 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
     // bare server is timed without it.
     dos::LetGoOfAllDrives();
     const auto bare = Clock::now();
-    if (const dos::Result r = server.connect(false, true, walls); !r.ok()) throw std::runtime_error(r.reason);
+    if (const dos::Result r = server.connect(false, true, walls); !r.ok()) throw std::runtime_error(r.reason.text());
     server.disconnect();
     const auto t5 = Clock::now();
     rawLoad += Seconds(t0, t1);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's end stands for the file's end.
   const size_t tail = size < kFormatTailBytes ? size : kFormatTailBytes;
   DetectVmFormat(bytes.first(size < kFormatHeadBytes ? size : kFormatHeadBytes), bytes.last(tail));
-  std::string error;
+  dos::Reason error;
   ParseBootSector(bytes, error);
   ParsePartitionTable(bytes);
   for (size_t at = 0; at + kDirEntrySize <= size && at < 4096; at += kDirEntrySize) {

@@ -317,7 +317,7 @@ std::string KeyList() {
 
 struct Fault {
   std::string shown;
-  std::string reason;  // English, shown translated
+  dos::Reason reason;  // English, shown translated
 };
 
 // One "--set" argument checked against the table of options.
@@ -332,12 +332,12 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
     if (SameKey(key, o.readKey) || (o.writeKey && SameKey(key, o.writeKey))) option = &o;
   }
   if (!option) {
-    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "unknown key (the keys: %1)"), {KeyList()})};
+    return Fault{shown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "unknown key (the keys: %1)"), {KeyList()})};
   }
   const std::optional<int> n = ValueIn(value, *option);
   if (!n) {
     return Fault{shown,
-                 dos::ReasonWith(win::TranslatedText("reason", AllowedText(option->encoding)),
+                 dos::ReasonWith(AllowedText(option->encoding),
                                  {option->readKey, std::to_string(option->lowest), std::to_string(option->highest)})};
   }
   out = {WriteKeyOf(*option), std::to_string(*n)};
@@ -357,7 +357,7 @@ std::optional<Fault> CheckRestore(const std::string& shown, std::string_view num
   const bool fits = IsNumber(number) && number.size() <= 3 && std::stoi(std::string(number)) >= 1 &&
                     std::stoi(std::string(number)) <= bootopts::kHistoryEntries;
   if (!fits)
-    return Fault{shown, dos::ReasonWith(win::TranslatedText("reason", "takes a copy's number 1 to %1"),
+    return Fault{shown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "takes a copy's number 1 to %1"),
                                         {std::to_string(bootopts::kHistoryEntries)})};
   out = std::stoi(std::string(number));
   return std::nullopt;
@@ -367,7 +367,7 @@ CommandLineEnd Bad(const Fault& f) { return {2, {}, "tovaki: " + f.shown + ": " 
 
 }  // namespace
 
-int SayBad(const std::string& shown, const std::string& reason) { return Finish(Bad({shown, reason})); }
+int SayBad(const std::string& shown, const dos::Reason& reason) { return Finish(Bad({shown, reason})); }
 
 int WriteOutput(const std::string& text) {
   errno = 0;
@@ -407,7 +407,7 @@ class Reader {
              const std::string& value, int at);
   std::variant<CommandLine, CommandLineEnd> finish() const;
 
-  CommandLineEnd bad(const std::string& shown, const std::string& reason) const;
+  CommandLineEnd bad(const std::string& shown, const dos::Reason& reason) const;
   void hold(CommandLineEnd end) {
     if (!held_) held_ = std::move(end);
   }
@@ -439,7 +439,7 @@ std::variant<CommandLine, CommandLineEnd> Reader::read() {
 
 // The first fault on the command line is the one named, a drive whose
 // PATH cannot be used counting from where it stood.
-CommandLineEnd Reader::bad(const std::string& shown, const std::string& reason) const {
+CommandLineEnd Reader::bad(const std::string& shown, const dos::Reason& reason) const {
   for (const auto& d : m_.drives) {
     if (!d.refused.empty()) return Bad({d.shown, d.refused});
   }
@@ -448,7 +448,7 @@ CommandLineEnd Reader::bad(const std::string& shown, const std::string& reason) 
 
 bool Reader::addDrive(const std::string& value, const std::string& shown) {
   DriveMapping mapping{};
-  std::string reason;
+  dos::Reason reason;
   if (!host::ParseDrive(value, mapping, reason)) {
     if (mapping.given.empty()) {
       hold(bad(shown, reason));
@@ -461,7 +461,7 @@ bool Reader::addDrive(const std::string& value, const std::string& shown) {
   for (const auto& d : m_.drives) {
     if (d.letter == mapping.letter) {
       const char letter[] = {mapping.letter, 0};
-      hold(bad(shown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})));
+      hold(bad(shown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "drive %1: is given twice"), {letter})));
       return false;
     }
   }
@@ -647,7 +647,7 @@ std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
       if (d.letter != m_.bootLetter) continue;
       const char letter[] = {d.letter, 0};
       return Bad(
-          {m_.domainShown, dos::ReasonWith(win::TranslatedText("reason", "drive %1: is given twice"), {letter})});
+          {m_.domainShown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "drive %1: is given twice"), {letter})});
     }
   }
   for (const auto& d : m_.drives) {

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/dos/reason.h"
+
 namespace app {
 
 // "X=PATH" as the command line gave it and what PATH is on the host.
@@ -23,7 +25,7 @@ struct DriveMapping {
   bool image = false;
   std::string shown;      // "--drive C=..." as written
   std::string given;      // PATH as written
-  std::string refused;    // why PATH cannot be the drive; empty when it can
+  dos::Reason refused;    // why PATH cannot be the drive; empty when it can
   bool lonePath = false;  // given as the lone PATH, not with --drive
   std::string format;     // the format the machine gives the disk ("raw", "qcow2"); "" when any will do
   // PATH was a machine's file (.vbox, .vmx, 86box.cfg) naming the disk:
@@ -91,7 +93,7 @@ int Finish(const CommandLineEnd& end);
 
 // "tovaki: SHOWN: REASON" on standard error, the reason in the user's
 // language; returns 2, the exit code of a bad argument.
-int SayBad(const std::string& shown, const std::string& reason);
+int SayBad(const std::string& shown, const dos::Reason& reason);
 
 // Writes text to standard output: 0 when all of it got out, else 1 after
 // "tovaki: write error: REASON" on standard error (a full disk or a pipe

@@ -147,7 +147,7 @@ void DriveChooser::SetPath(const QString& path) {
 namespace {
 
 // Why path cannot be drive letter, in a box over the chooser.
-void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const std::string& reason) {
+void SayCannotBe(DriveChooser& chooser, const QString& path, char letter, const dos::Reason& reason) {
   QMessageBox::warning(&chooser, QStringLiteral("Tovaki"),
                        QCoreApplication::translate("DriveChooser", "Drive %1 cannot be %2: %3.")
                            .arg(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), path, win::ShownReason(reason)));
@@ -180,7 +180,7 @@ bool ChooseDrive(char letter) {
   for (;;) {
     if (chooser.exec() != QDialog::Accepted) return false;
     const QString path = chooser.Path();
-    std::string reason;
+    dos::Reason reason;
     if (!MapDrive(letter, path.toStdString(), reason)) {
       SayCannotBe(chooser, path, letter, reason);
       continue;

@@ -38,7 +38,7 @@ namespace {
 
 // The path of what the kernel opens under path: every link followed and
 // every ".." taken from where the link led, not cut off by text.
-bool Resolved(const std::string& path, std::string& out, std::string& reason) {
+bool Resolved(const std::string& path, std::string& out, dos::Reason& reason) {
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) {
     reason = std::strerror(errno);
@@ -59,7 +59,7 @@ bool ParseDriveLetter(std::string_view v, char& letter) {
   return true;
 }
 
-bool ParseDrive(std::string_view v, app::DriveMapping& mapping, std::string& reason) {
+bool ParseDrive(std::string_view v, app::DriveMapping& mapping, dos::Reason& reason) {
   const size_t eq = v.find('=');
   if (eq == std::string_view::npos) {
     reason = QT_TRANSLATE_NOOP("reason", "expected X=PATH");
@@ -158,7 +158,7 @@ std::string PathOf(const app::DriveMapping& mapping) {
 // Why the disk is not in the format its machine gives it ("" when it is, or
 // the machine gives none): the machine would read the bytes otherwise than
 // we do, and a save would change what it never sees.
-std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive) {
+dos::Reason SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive) {
   if (mapping.format.empty()) return {};
   const std::string found = dos::ImageFormatOf(drive);
   if (found == mapping.format) return {};
@@ -169,24 +169,24 @@ std::string SameFormat(const app::DriveMapping& mapping, const dos::Drive& drive
   return dos::ReasonWith(dos::kReasonDomainFormat, {mapping.format, foundName});
 }
 
-std::vector<std::string> g_notices;
+std::vector<dos::Reason> g_notices;
 
 // Opens what mapping names; nullptr with reason when it cannot be a drive.
-std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& reason) {
+std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, dos::Reason& reason) {
   if (!mapping.image) return dos::OpenHostDirectory(mapping.path);
   if (mapping.outside) {
     // Said before anything is read or written: the user may not expect
     // the machine's file to lead elsewhere.
-    const std::string notice = dos::ReasonWith(dos::kReasonMachineDiskOutside, {mapping.path});
+    const dos::Reason notice = dos::ReasonWith(dos::kReasonMachineDiskOutside, {mapping.path});
     std::fprintf(stderr, "tovaki: %s: %s\n", mapping.shown.c_str(), win::ReasonText(notice).c_str());
     g_notices.push_back(notice);
   }
   auto opened = dos::OpenImageDrive(mapping.path, mapping.partition);
   std::unique_ptr<dos::Drive> drive = std::move(opened.value);
   if (!drive) {
-    const std::string& why = opened.result.reason;
-    reason = why.empty() ? QT_TRANSLATE_NOOP("reason", "not a usable disk image") : why;
-  } else if (std::string formatFault = SameFormat(mapping, *drive); !formatFault.empty()) {
+    const dos::Reason& why = opened.result.reason;
+    reason = why.empty() ? dos::Reason(QT_TRANSLATE_NOOP("reason", "not a usable disk image")) : why;
+  } else if (dos::Reason formatFault = SameFormat(mapping, *drive); !formatFault.empty()) {
     reason = formatFault;
     drive.reset();
   }
@@ -196,7 +196,7 @@ std::unique_ptr<dos::Drive> Open(const app::DriveMapping& mapping, std::string& 
 }
 
 // Opens what mapping names and puts it in the drive table.
-bool Mount(const app::DriveMapping& mapping, std::string& reason) {
+bool Mount(const app::DriveMapping& mapping, dos::Reason& reason) {
   auto drive = Open(mapping, reason);
   if (!drive) return false;
   dos::MountDrive(mapping.letter, std::move(drive));
@@ -215,7 +215,7 @@ app::DriveMapping DomainDrive(const app::CommandLine& options) {
     mapping.refused = disk.result.reason;
     return mapping;
   }
-  std::string reason;
+  dos::Reason reason;
   if (!ParseDrive(std::string(1, mapping.letter) + "=" + disk.value.source, mapping, reason)) {
     mapping.refused = reason;
   }
@@ -232,7 +232,7 @@ std::optional<RefusedDrive> g_refused;
 
 }  // namespace
 
-bool MapDrive(char letter, const std::string& path, std::string& reason) {
+bool MapDrive(char letter, const std::string& path, dos::Reason& reason) {
   app::DriveMapping mapping{};
   if (!ParseDrive(std::string(1, letter) + "=" + path, mapping, reason)) return false;
   return Mount(mapping, reason);
@@ -240,7 +240,7 @@ bool MapDrive(char letter, const std::string& path, std::string& reason) {
 
 std::string ResolvedDrivePath(const std::string& path) {
   app::DriveMapping mapping{};
-  std::string reason;
+  dos::Reason reason;
   return ParseDrive("C=" + path, mapping, reason) ? PathOf(mapping) : std::string();
 }
 
@@ -305,7 +305,7 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
   return true;
 }
 
-const std::vector<std::string>& MachineNotices() { return g_notices; }
+const std::vector<dos::Reason>& MachineNotices() { return g_notices; }
 
 void ResetMachine() {
   g_notices.clear();
@@ -338,7 +338,7 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
     return std::any_of(drives.begin(), drives.end(), [&](const app::DriveMapping& o) { return o.letter == letter; });
   };
   for (auto& d : drives) {
-    std::string reason = d.refused;
+    dos::Reason reason = d.refused;
     std::unique_ptr<dos::Drive> drive;
     if (reason.empty()) drive = Open(d, reason);
     if (!drive) {

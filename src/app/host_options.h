@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/reason.h"
+
 namespace app {
 struct CommandLine;
 struct DriveMapping;
@@ -33,7 +35,7 @@ std::optional<int> ConfigureMachine(int& argc, char** argv);
 // "X=PATH" checked: the letter, and what PATH is on the host. False with
 // reason when it cannot be a drive (mapping.given is set once the fault is
 // PATH's own).
-bool ParseDrive(std::string_view value, app::DriveMapping& mapping, std::string& reason);
+bool ParseDrive(std::string_view value, app::DriveMapping& mapping, dos::Reason& reason);
 
 // "C" or "C:", either case, as the letter 'C'.
 bool ParseDriveLetter(std::string_view value, char& letter);
@@ -48,7 +50,7 @@ std::optional<char> DriveToAsk();
 struct RefusedDrive {
   std::string shown;
   std::string path;
-  std::string reason;
+  dos::Reason reason;
 };
 const std::optional<RefusedDrive>& RefusedBootDrive();
 // After ConfigureMachine with --ask-drive and the boot drive given: its
@@ -57,7 +59,7 @@ std::optional<std::string> AskedDrivePath();
 
 // Maps drive letter to PATH as "--drive X=PATH" does (a folder, an image
 // file, FILE@N). False, with reason for the user, when PATH is not usable.
-bool MapDrive(char letter, const std::string& path, std::string& reason);
+bool MapDrive(char letter, const std::string& path, dos::Reason& reason);
 
 // PATH as MapDrive takes it: links and ".." resolved as the kernel
 // resolves them (FILE@N for a partition); empty when PATH is not usable.
@@ -70,6 +72,6 @@ bool SplitCommandWords(std::string_view text, std::vector<std::string>& words, s
 
 // After ApplyMachine: what the user is told before anything is written
 // (a machine's disk outside its folder), each a reason (dos/reason.h).
-const std::vector<std::string>& MachineNotices();
+const std::vector<dos::Reason>& MachineNotices();
 
 }  // namespace host

@@ -213,7 +213,7 @@ void ReportUnreadOptions(bool missingToo) {
 void ReportMachineNotices() {
   if (!vcl::Application || host::MachineNotices().empty()) return;
   QStringList lines;
-  for (const std::string& notice : host::MachineNotices()) lines << win::ShownReason(notice);
+  for (const dos::Reason& notice : host::MachineNotices()) lines << win::ShownReason(notice);
   vcl::Application->MessageBox(lines.join(u'\n').toUtf8().constData(), vcl::Application->Title().toUtf8().constData(),
                                win::MB_OK | win::MB_ICONINFORMATION);
 }

@@ -43,7 +43,7 @@ std::string NotOurs(const std::string& place) {
   return dos::ReasonWith(win::TranslatedText("bootopts", kReasonNotOurs), {place});
 }
 
-std::string Failed(const std::string& place, int err) { return dos::ReasonWith("%1: %2", {place, std::strerror(err)}); }
+std::string Failed(const std::string& place, int err) { return place + ": " + std::strerror(err); }
 
 bool OursAs(const struct stat& st, mode_t type) { return (st.st_mode & S_IFMT) == type && st.st_uid == ::geteuid(); }
 

@@ -39,7 +39,7 @@ void CopyPath(const char* path) {
   std::strncpy(OptionsFileName, path, sizeof OptionsFileName - 1);
 }
 
-std::string WriteErrorMessage(const std::string& reason) {
+std::string WriteErrorMessage(const dos::Reason& reason) {
   const std::string file = DescribeOptionsFile();
   // The path goes in as bytes: a host path need not be UTF-8.
   if (reason.empty()) return dos::ReasonWith(win::TranslatedText("bootopts", "Could not save %1"), {file});

@@ -256,7 +256,7 @@ TEST_F(HostOptions, UnusableBootDriveIsAskedForUnderAskDriveWithItsReason) {
     EXPECT_EQ(dos::DriveAt('C'), nullptr);
     ASSERT_TRUE(host::RefusedBootDrive());
     EXPECT_EQ(host::RefusedBootDrive()->path, c.path);
-    EXPECT_EQ(host::RefusedBootDrive()->reason + "\n", reason);
+    EXPECT_EQ(host::RefusedBootDrive()->reason.text() + "\n", reason);
   }
   // A usable one is not asked for, and no refusal stays from before.
   ASSERT_EQ(Configure({"--ask-drive", c_}).exit, std::nullopt);

@@ -157,7 +157,7 @@ TEST_F(Startup, ImageInUseByARunningMachineIsNamedWithItsReason) {
   auto machine = std::make_unique<testutil::HeldLikeQemu>(image.path());
   ASSERT_TRUE(machine->held());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
 

@@ -102,7 +102,7 @@ TEST(UiLanguage, QtsOwnTextsAndOursInTheLanguageLoaded) {
 // file name holding "%2") stays as it is; and as written, English.
 TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
   const struct {
-    std::string reason;
+    dos::Reason reason;
     const char* japanese;
   } cases[] = {
       {"the disk image is read-only", "ディスク イメージは読み取り専用です"},
@@ -118,12 +118,41 @@ TEST(UiLanguage, AReasonIsShownWithItsPartsTranslated) {
       {"a reason nobody wrote", "a reason nobody wrote"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(c.reason.text());
     win::LoadUiTranslation(QStringLiteral("ja"));
     EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
     win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
-    EXPECT_EQ(win::ShownReason(c.reason), QString::fromStdString(c.reason));
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromStdString(c.reason.text()));
   }
+}
+
+// A reason is translated by its format, whichever format it is, and its
+// parts are translated as what they are, never taken apart again: a file
+// named like a reason, or a part whose text holds a format's words, stays
+// as it was given.
+TEST(UiLanguage, AReasonIsTranslatedByItsFormatNotByItsText) {
+  const struct {
+    dos::Reason reason;
+    const char* japanese;
+  } cases[] = {
+      {dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "drive %1: is given twice"), {"C"}),
+       "ドライブ C: が 2 回指定されています"},
+      {dos::ReasonWith(dos::kReasonLoop, {"DOS error 5"}),
+       "イメージの元のファイル (バッキング ファイル) が循環しています: DOS error 5"},
+      {dos::ReasonWith(dos::kReasonServedImage,
+                       {"qcow2", dos::ReasonWith(dos::kReasonCannotReadImage, {"Input/output error"})}),
+       "qcow2 イメージ: イメージを読み取れません: Input/output error"},
+  };
+  win::LoadUiTranslation(QStringLiteral("ja"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.japanese);
+    EXPECT_EQ(win::ShownReason(c.reason), QString::fromUtf8(c.japanese));
+  }
+  // A part holding a NUL (a hostile image's file name) is shown whole.
+  const std::string named("A\0B", 3);
+  EXPECT_EQ(win::ShownReason(dos::ReasonWith(dos::kReasonLoop, {named})).toStdString(),
+            "イメージの元のファイル (バッキング ファイル) が循環しています: " + named);
+  win::LoadUiTranslation(QString::fromUtf16(win::kTextsAsWritten));
 }
 
 }  // namespace

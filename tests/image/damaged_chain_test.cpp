@@ -37,7 +37,7 @@ using imagetest::Image;
 class Patch {
  public:
   Patch(std::string& bytes, uint64_t volume) : b_(bytes), at_(volume) {
-    std::string error;
+    dos::Reason error;
     geo_ = *ParseBootSector(span(at_, 512), error);
   }
   const Geometry& geometry() const { return geo_; }
@@ -118,7 +118,7 @@ const DamageCase kDamages[] = {
 std::optional<std::string> SaveGrown(const Image& image) {
   auto [drive, opened] =
       dos::OpenImageDrive(image.path(), image.layout().partition == 1 ? 0 : image.layout().partition);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   if (!drive) return "not opened: " + error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));

@@ -102,8 +102,8 @@ TEST_P(HeaderTest, FoundOrRefusedWithAReason) {
     EXPECT_EQ(p.refusal, "");
   } else {
     EXPECT_FALSE(p.container);
-    EXPECT_NE(p.refusal.find(dos::fat::ContainerName(c.kind)), std::string::npos) << p.refusal;
-    EXPECT_NE(p.refusal.find(c.refusal), std::string::npos) << p.refusal;
+    EXPECT_NE(p.refusal.text().find(dos::fat::ContainerName(c.kind)), std::string::npos) << p.refusal;
+    EXPECT_NE(p.refusal.text().find(c.refusal), std::string::npos) << p.refusal;
   }
 }
 
@@ -246,7 +246,7 @@ TEST(ContainerDiskTest, LyingHeaderIsRefusedWithItsReasonAndNothingWritten) {
   testutil::WriteBytes(disk, Header(ContainerKind::Hdx, g, 2 * sectors.size()) + sectors);
   const std::string before = testutil::ReadBytes(disk);
   const auto opened = dos::OpenImageDrive(disk, 0);
-  const std::string& error = opened.result.reason;
+  const std::string error = opened.result.reason.text();
   EXPECT_EQ(opened.value, nullptr);
   EXPECT_NE(error.find("HDX header"), std::string::npos) << error;
   EXPECT_NE(error.find("past the end of the file"), std::string::npos) << error;
@@ -368,7 +368,7 @@ TEST_F(Pc98Test, PartitionsAreChosenByNumberAndRefusedWhenUnsound) {
     const std::string path = disk(c.entries, c.cylinders);
     const std::string before = testutil::ReadBytes(path);
     auto [drive, opened] = dos::OpenImageDrive(path, c.partition);
-    const std::string& error = opened.reason;
+    const std::string error = opened.reason.text();
     if (!c.error) {
       EXPECT_TRUE(drive) << error;
       EXPECT_TRUE(drive && dos::IsPc98Disk(*drive));

@@ -60,7 +60,7 @@ TEST(FatLayout, TypeFollowsTheClusterCount) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.clusters);
-    std::string error;
+    dos::Reason error;
     const auto g = ParseBootSector(BootSector(r.clusters, r.fat32Layout), error);
     ASSERT_EQ(g.has_value(), r.type.has_value()) << error;
     if (!g) continue;
@@ -72,14 +72,14 @@ TEST(FatLayout, TypeFollowsTheClusterCount) {
 TEST(FatLayout, Fat32MirroringAndActiveCopy) {
   auto b = BootSector(70000, true);
   Put16(b, 40, 0x0081);
-  std::string error;
+  dos::Reason error;
   auto g = ParseBootSector(b, error);
   ASSERT_TRUE(g) << error;
   EXPECT_FALSE(g->fatMirroring);
   EXPECT_EQ(g->activeFat, 1u);
   Put16(b, 40, 0x0082);  // only two copies
   EXPECT_FALSE(ParseBootSector(b, error));
-  EXPECT_NE(error.find("active FAT"), std::string::npos);
+  EXPECT_NE(error.text().find("active FAT"), std::string::npos);
   Put16(b, 40, 0);
   Put32(b, 44, 70002);  // past the last cluster
   EXPECT_FALSE(ParseBootSector(b, error));

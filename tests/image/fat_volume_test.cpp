@@ -251,7 +251,7 @@ TEST(FatVolume, FixedRootDirectoryFull) {
        ++made) {
   }
   EXPECT_EQ(s.code, -dos::kAccessDenied);
-  EXPECT_NE(s.reason.find("root directory"), std::string::npos);
+  EXPECT_NE(s.reason.text().find("root directory"), std::string::npos);
   EXPECT_GT(made, 0);
   testutil::WriteBytes(image.path(), Contents(*io));
   EXPECT_EQ(image.fsck(), "");
@@ -355,7 +355,7 @@ TEST(FatVolume, Fat32RootChainPastItsEndMarker) {
     const dos::Result s = v->replaceFile(*ToStoredName(row.file, false), content, kStamp);
     if (row.refusal) {
       EXPECT_FALSE(s.ok());
-      EXPECT_NE(s.reason.find(row.refusal), std::string::npos) << s.reason;
+      EXPECT_NE(s.reason.text().find(row.refusal), std::string::npos) << s.reason;
       EXPECT_TRUE(Contents(*io) == bytes) << "the refused save wrote";
       continue;
     }

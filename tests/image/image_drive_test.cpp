@@ -45,7 +45,7 @@ class ImageDriveTest : public ::testing::TestWithParam<ImageLayout> {
   void mount() {
     dos::UnmountAllDrives();
     auto [drive, opened] = dos::OpenImageDrive(image_->path(), OpenAs(GetParam()));
-    const std::string& error = opened.reason;
+    const std::string error = opened.reason.text();
     ASSERT_TRUE(drive) << error;
     dos::MountDrive('C', std::move(drive));
   }
@@ -170,7 +170,7 @@ TEST_P(ImageDriveTest, ReadOnlyImageFileReadsAndRefusesWrites) {
     if (dos::ReadWholeFile(kMsdos, read).code != 0 || read != content) return 3;
     if (dos::SetFileAttr(kMsdos, dos::faArchive) != -dos::kAccessDenied) return 4;
     if (dos::ReplaceWholeFile(kMsdos, "x").code != -dos::kAccessDenied) return 5;
-    if (dos::LastErrorReason().find("read-only") == std::string::npos) return 6;
+    if (dos::LastErrorReason().text().find("read-only") == std::string::npos) return 6;
     dos::EndDriveAccess(kMsdos);
     return 0;
   });
@@ -251,7 +251,7 @@ TEST_P(LockedImageTest, NotReadyWhileLockedAndSaysSoOnce) {
 
   // Mounted as --drive C=PATH mounts it, silently: the read that fails
   // says why, once.
-  std::string error;
+  dos::Reason error;
   ::testing::internal::CaptureStderr();
   const bool mapped = host::MapDrive('C', image.path(), error);
   const std::string said = ::testing::internal::GetCapturedStderr();
@@ -286,7 +286,7 @@ TEST(ImageLock, HeldForTheWholeAccessOnly) {
   Image image(imagetest::StandardImages()[0], dir.file("floppy.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   auto othersCanLock = [&]() {
@@ -372,7 +372,7 @@ TEST_P(ImageRefusalTest, RefusedWithOneClearLine) {
   c.damage(bytes, image.volumeOffset());
   testutil::WriteBytes(image.path(), bytes);
   const auto opened = dos::OpenImageDrive(image.path(), c.partition);
-  const std::string& error = opened.result.reason;
+  const std::string error = opened.result.reason.text();
   EXPECT_FALSE(opened.value);
   EXPECT_NE(error.find(c.says), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -385,7 +385,7 @@ TEST(ImageRefusal, MissingFileAndNoise) {
   testutil::TempDir dir;
   const auto missing = dos::OpenImageDrive(dir.file("none.img"), 0);
   EXPECT_FALSE(missing.value);
-  EXPECT_NE(missing.result.reason.find("No such file"), std::string::npos) << missing.result.reason;
+  EXPECT_NE(missing.result.reason.text().find("No such file"), std::string::npos) << missing.result.reason;
   std::string noise = imagetest::Pattern(1 << 20, 'n');
   noise[510] = 0x55;
   noise[511] = static_cast<char>(0xAA);
@@ -423,7 +423,7 @@ TEST(ImageHostDisk, FullHostDiskFailsTheSaveAndChangesNothing) {
   Image image(imagetest::StandardImages()[1], dir.file("mnt/win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
@@ -477,7 +477,7 @@ TEST_P(SwappedImageTest, NotReadyAndTheSaveSaysWhy) {
   Image image(imagetest::StandardImages()[1], dir_.file("win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   ASSERT_EQ(dos::GetFileAttr(kMsdos), 0x27);
@@ -512,7 +512,7 @@ TEST(SwappedImage, RewrittenInPlaceIsStillTheDrive) {
   Image image(imagetest::StandardImages()[1], dir.file("win95.img"));
   imagetest::PopulateWin95(image, imagetest::SampleMsdosSys());
   auto [drive, opened] = dos::OpenImageDrive(image.path(), 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::MountDrive('C', std::move(drive));
   image.put("MSDOS.SYS", "[Options]\r\nLogo=0\r\n");

@@ -29,7 +29,7 @@ class ImageStoreTest : public ::testing::TestWithParam<ImageLayout> {
     image_ = std::make_unique<Image>(GetParam(), dir_.file("win95.img"));
     imagetest::PopulateWin95(*image_, imagetest::SampleMsdosSys());
     auto [drive, opened] = dos::OpenImageDrive(image_->path(), GetParam().partition == 1 ? 0 : GetParam().partition);
-    const std::string& error = opened.reason;
+    const std::string error = opened.reason.text();
     ASSERT_TRUE(drive) << error;
     dos::UnmountAllDrives();
     dos::MountDrive('C', std::move(drive));

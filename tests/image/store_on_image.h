@@ -25,7 +25,7 @@ class StoreOnImage {
   // standard error.
   explicit StoreOnImage(const std::string& path, int partition = 0, std::string* error = nullptr,
                         bool asMapped = false) {
-    std::string why;
+    dos::Reason why;
     dos::UnmountAllDrives();
     if (asMapped) {
       opened_ = host::MapDrive('C', partition ? path + "@" + std::to_string(partition) : path, why);
@@ -35,7 +35,7 @@ class StoreOnImage {
     } else {
       why = opened.result.reason;
     }
-    if (error) *error = why;
+    if (error) *error = why.text();
     bootopts::ResetStoreState();
     std::strcpy(bootopts::OptionsFileName, "C:\\MSDOS.SYS");
   }

@@ -101,7 +101,7 @@ TEST_F(DomainDiskTest, TheBootDiskIsTheFirstHardDiskInBootOrder) {
     auto found = FindDomainDisk(uri, "d" + std::to_string(i));
     if (c.source.empty()) {
       ASSERT_FALSE(found.ok());
-      EXPECT_NE(found.result.reason.find(c.refusal), std::string::npos) << found.result.reason;
+      EXPECT_NE(found.result.reason.text().find(c.refusal), std::string::npos) << found.result.reason;
       continue;
     }
     ASSERT_TRUE(found.ok()) << found.result.reason;
@@ -124,10 +124,10 @@ TEST_F(DomainDiskTest, ARunningOrPausedDomainIsRefusedByNameWithTheNextStep) {
             "the domain my win is paused: shut it down first, e.g. virsh -c " + uri + " shutdown 'my win'");
   auto missing = FindDomainDisk(uri, "win98");
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.result.reason.find("cannot find the domain"), std::string::npos) << missing.result.reason;
+  EXPECT_NE(missing.result.reason.text().find("cannot find the domain"), std::string::npos) << missing.result.reason;
   auto nowhere = FindDomainDisk("test://" + dir.file("none.xml"), "win95");
   EXPECT_FALSE(nowhere.ok());
-  EXPECT_NE(nowhere.result.reason.find("cannot connect"), std::string::npos) << nowhere.result.reason;
+  EXPECT_NE(nowhere.result.reason.text().find("cannot connect"), std::string::npos) << nowhere.result.reason;
 }
 
 // The whole program's way in: --domain names drive C:, whose image then

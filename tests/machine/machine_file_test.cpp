@@ -142,11 +142,11 @@ TEST_F(MachineFileTest, EachMachineFileOpensItsBootDiskOrSaysWhyNot) {
     const std::string file = dir.file("vm/") + c.machineFile;
     testutil::WriteBytes(file, Fill(c.text));
     app::DriveMapping mapping{};
-    std::string reason;
+    dos::Reason reason;
     const bool parsed = host::ParseDrive("C=" + file, mapping, reason);
     if (c.disk.empty()) {
       EXPECT_FALSE(parsed);
-      EXPECT_NE(reason.find(Fill(c.refusal)), std::string::npos) << reason;
+      EXPECT_NE(reason.text().find(Fill(c.refusal)), std::string::npos) << reason;
       continue;
     }
     ASSERT_TRUE(parsed) << reason;

@@ -66,7 +66,7 @@ void Replace(const std::string& path, const std::string& from, const std::string
 // the error of the open, or of the save ("" when it was saved).
 std::string OpenAndSave(const std::string& image) {
   auto [drive, opened] = dos::OpenImageDrive(image, 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   if (!drive) return error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
@@ -496,7 +496,7 @@ TEST(VmNoLandlock, ServedImageIsRefusedSayingWhyAndRawStillOpens) {
     }
     const auto served = dos::OpenImageDrive(image, 0);
     const auto raw = dos::OpenImageDrive(f.outside(), 0);
-    const std::string said = served.result.reason + "\n" + (raw.value ? "raw opened" : raw.result.reason);
+    const std::string said = served.result.reason.text() + "\n" + (raw.value ? "raw opened" : raw.result.reason.text());
     (void)!::write(p[1], said.data(), said.size());
     _exit(served.value ? 1 : 0);
   }
@@ -604,7 +604,7 @@ TEST(VmHelperBound, QemuNbdThatNeverServesIsKilledAndSaysSo) {
 void MountQcow2(const Folders& f, const std::string& image) {
   ASSERT_EQ(vmtest::Convert(f.outside(), "raw", image, "qcow2"), "");
   auto [drive, opened] = dos::OpenImageDrive(image, 0);
-  const std::string& error = opened.reason;
+  const std::string error = opened.reason.text();
   ASSERT_TRUE(drive) << error;
   dos::UnmountAllDrives();
   dos::MountDrive('C', std::move(drive));
@@ -626,7 +626,7 @@ TEST(VmHelperBound, ServerThatStopsAnsweringIsKilledAndTheReadFails) {
   const dos::Result read = dos::ReadWholeFile("C:\\MSDOS.SYS", bytes);
   dos::EndDriveAccess("C:\\MSDOS.SYS");
   EXPECT_NE(read.code, 0);
-  EXPECT_NE(read.reason.find("timed out"), std::string::npos) << read.reason;
+  EXPECT_NE(read.reason.text().find("timed out"), std::string::npos) << read.reason;
   EXPECT_NE(::kill(server, 0), 0) << "the server is still there";
   if (::kill(server, 0) == 0) ::kill(server, SIGKILL);
   dos::UnmountAllDrives();
@@ -659,7 +659,7 @@ TEST(VmCheckBeforeWrite, ImageDamagedAfterTheOpenIsNeverWritten) {
 
   const dos::Result r = dos::ReplaceWholeFile("C:\\MSDOS.SYS", "[Options]\r\nLogo=0\r\n");
   EXPECT_EQ(r.code, -dos::kNotReady);
-  EXPECT_EQ(r.reason.rfind("qcow2 image: damaged (qemu-img check: ", 0), 0u) << r.reason;
+  EXPECT_EQ(r.reason.text().rfind("qcow2 image: damaged (qemu-img check: ", 0), 0u) << r.reason;
   EXPECT_TRUE(testutil::ReadBytes(image) == bytes) << "the damaged image was written";
   dos::UnmountAllDrives();
 }

@@ -322,7 +322,7 @@ TEST_P(VmRefusalTest, RefusedWithOneLineNamingTheFormatAndNothingWritten) {
   const std::string before = testutil::ReadBytes(path);
 
   const auto opened = dos::OpenImageDrive(path, 0);
-  const std::string& error = opened.result.reason;
+  const std::string error = opened.result.reason.text();
   EXPECT_FALSE(opened.value);
   EXPECT_EQ(error.rfind(GetParam().says, 0), 0u) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;

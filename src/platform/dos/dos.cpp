@@ -17,7 +17,7 @@ namespace {
 
 std::array<std::unique_ptr<Drive>, 26> g_drives;
 char g_bootLetter = 'C';
-std::string g_lastReason;
+Reason g_lastReason;
 IoCounters g_counters;
 
 // Characters that no DOS or Windows 95 name may hold. Bytes from 0x80 up
@@ -58,7 +58,7 @@ Drive* Resolve(const char* path, std::string& rest, Result& failure) {
 
 // The one place where a call's reason becomes LastErrorReason().
 Result Answer(Result r) {
-  if (r.ok()) r.reason.clear();
+  if (r.ok()) r.reason = {};
   g_lastReason = r.reason;
   return r;
 }
@@ -105,7 +105,7 @@ Result RefuseTooLarge(uint64_t size) {
                  ReasonWith(kReasonTooLarge, {std::to_string(size), std::to_string(kMaxWholeFileSize)}));
 }
 
-const std::string& LastErrorReason() { return g_lastReason; }
+const Reason& LastErrorReason() { return g_lastReason; }
 
 void NoteFileOpen() { ++g_counters.opens; }
 const IoCounters& GetIoCounters() { return g_counters; }
@@ -159,7 +159,7 @@ bool SplitDosPath(std::string_view path, char& letter, std::string& rest) {
 }
 
 int16_t GetBootDrive() {
-  g_lastReason.clear();
+  g_lastReason = {};
   return static_cast<int16_t>(g_bootLetter - 'A' + 1);
 }
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "reason.h"
+
 namespace dos {
 
 // DOS error codes that these services return (negated).
@@ -41,10 +43,10 @@ inline constexpr uint16_t faAnyFile = 0x3F;
 // ("Permission denied", "the disk image is in use by another program").
 struct Result {
   int16_t code = 0;
-  std::string reason;
+  Reason reason;
   bool ok() const { return code >= 0; }
 };
-inline Result Failure(int16_t dosError, std::string reason) {
+inline Result Failure(int16_t dosError, Reason reason) {
   return Result{static_cast<int16_t>(-dosError), std::move(reason)};
 }
 
@@ -102,7 +104,7 @@ void EndDriveAccess(const char* path);
 
 // The reason of the latest failure of the calls above, as GetLastError
 // would give it; empty when the latest call succeeded.
-const std::string& LastErrorReason();
+const Reason& LastErrorReason();
 
 // Where path lies on the host, for messages ("/home/u/win95/MSDOS.SYS",
 // "win95.img"); empty when its drive is not mapped. Leaves LastErrorReason()

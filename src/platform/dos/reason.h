@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Tovaki authors
 //
-// The reasons the drives give are English text, shown in the user's
-// language by the window that shows them (win::ShownReason). Each is marked
-// where it is written, QT_TRANSLATE_NOOP("reason", ...), for the translation
-// files; one made of parts is a format with %1, %2 ... (filled by
-// ReasonWith), listed below so that its translation can be found from the
-// text: its parts are translated on their own.
+// The reasons the drives give are written in English and shown in the
+// user's language by the window that shows them (win::ShownReason). Each is
+// marked where it is written, QT_TRANSLATE_NOOP("reason", ...), for the
+// translation files; one made of parts is a format with %1, %2 ... carried
+// with its parts (Reason), each translated on its own where it is shown.
 #pragma once
 
-#include <array>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Qt's own marker, for the sources that do without Qt.
 #ifndef QT_TRANSLATE_NOOP
@@ -121,68 +121,6 @@ inline constexpr const char* kReasonMachineDiskElsewhere = QT_TRANSLATE_NOOP(
 inline constexpr const char* kReasonMachineDiskOutside =
     QT_TRANSLATE_NOOP("reason", "the machine's disk lies outside its folder: %1");
 
-// Every reason made of parts.
-inline constexpr std::array kReasonFormats = {kReasonCannotLockFolder,
-                                              kReasonCannotLockImage,
-                                              kReasonCannotOpenImage,
-                                              kReasonCannotReadImage,
-                                              kReasonCannotReachImage,
-                                              kReasonDamaged,
-                                              kReasonChainDamaged,
-                                              kReasonDamagedBoot,
-                                              kReasonBytesPerSector,
-                                              kReasonSectorsPerCluster,
-                                              kReasonMediaByte,
-                                              kReasonTooLarge,
-                                              kReasonNoPartition,
-                                              kReasonDosError,
-                                              kReasonNotMapped,
-                                              kReasonHeader,
-                                              kReasonSectorSize,
-                                              kReasonHeaderSize,
-                                              kReasonPartitionMissing,
-                                              kReasonMbrPartitionMissing,
-                                              kReasonPartitionExtended,
-                                              kReasonPartitionPastImage,
-                                              kReasonPartitionPastDisk,
-                                              kReasonPartitionOverlaps,
-                                              kReasonInPartition,
-                                              kReasonFreeStart,
-                                              kReasonServedImage,
-                                              kReasonNeedsQemuNbd,
-                                              kReasonNotInstalled,
-                                              kReasonLibnbdLacks,
-                                              kReasonTooSlow,
-                                              kReasonQemuCheck,
-                                              kReasonNotAFile,
-                                              kReasonUnreadableName,
-                                              kReasonCannotLookAt,
-                                              kReasonNotRegular,
-                                              kReasonOutside,
-                                              kReasonDidNotRun,
-                                              kReasonCrashed,
-                                              kReasonHardLink,
-                                              kReasonOthersFile,
-                                              kReasonCannotConfine,
-                                              kReasonHeldByTovaki,
-                                              kReasonLongChain,
-                                              kReasonLoop,
-                                              kReasonLibvirtLacks,
-                                              kReasonLibvirt,
-                                              kReasonDomainUnreadable,
-                                              kReasonDomainDiskKind,
-                                              kReasonDomainRunning,
-                                              kReasonDomainPaused,
-                                              kReasonDomainFormat,
-                                              kReasonDeviceMounted,
-                                              kReasonDeviceDenied,
-                                              kReasonMachineUnreadable,
-                                              kReasonMachineNoDisk,
-                                              kReasonMachineDiskMissing,
-                                              kReasonMachineDiskKind,
-                                              kReasonMachineDiskElsewhere,
-                                              kReasonMachineDiskOutside};
-
 // The format with %1, %2 ... replaced by the parts, in one pass (a part
 // that holds "%2" stays as it is; a %N without its part stays too): the
 // one filler of the program's texts, a reason's or any other, in English or
@@ -203,5 +141,44 @@ inline std::string ReasonWith(std::string_view format, std::span<const std::stri
 inline std::string ReasonWith(std::string_view format, std::initializer_list<std::string_view> parts) {
   return ReasonWith(format, std::span<const std::string_view>(parts.begin(), parts.size()));
 }
+
+// A reason as it was written: its format and its parts, each a reason of
+// its own, so that the window showing it translates the format and each
+// part, never the sentence they make. A leaf is a text with no parts: a
+// marked one (a format without %N) is translated, any other (a path, the
+// host's error text) is shown as it is.
+struct Reason {
+  std::string format;
+  std::vector<Reason> parts;
+
+  Reason() = default;
+  Reason(std::string text) : format(std::move(text)) {}
+  Reason(const char* text) : format(text) {}
+  Reason(std::string text, std::vector<Reason> of) : format(std::move(text)), parts(std::move(of)) {}
+
+  // translate(format) gives a format's text in the language wanted, or the
+  // format itself when it has none.
+  template <class Translate>
+  std::string textIn(const Translate& translate) const {
+    std::vector<std::string> shown;
+    shown.reserve(parts.size());
+    for (const Reason& part : parts) shown.push_back(part.textIn(translate));
+    const std::vector<std::string_view> views(shown.begin(), shown.end());
+    // A text holding a NUL (a name from a hostile image) is no marked one,
+    // and would not pass whole as a C string.
+    if (format.find('\0') != std::string::npos) return ReasonWith(format, views);
+    return ReasonWith(translate(format.c_str()), views);
+  }
+  // As written, in English.
+  std::string text() const {
+    return textIn([](const char* written) { return std::string_view(written); });
+  }
+  bool empty() const { return format.empty() && parts.empty(); }
+  friend bool operator==(const Reason& r, std::string_view text) { return r.text() == text; }
+  friend std::ostream& operator<<(std::ostream& out, const Reason& r) { return out << r.text(); }
+};
+
+// A reason made of parts, format marked QT_TRANSLATE_NOOP("reason", ...).
+inline Reason ReasonWith(const char* format, std::initializer_list<Reason> parts) { return Reason(format, parts); }
 
 }  // namespace dos

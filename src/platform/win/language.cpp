@@ -6,11 +6,9 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/dos/reason.h"
@@ -129,20 +127,6 @@ QString Lookup(const char* context, const char* text) {
   return QString();
 }
 
-// Each reason made of parts as a pattern that finds its parts.
-const std::vector<QRegularExpression>& ReasonPatterns() {
-  static const std::vector<QRegularExpression> patterns = [] {
-    std::vector<QRegularExpression> out;
-    for (const char* format : dos::kReasonFormats) {
-      QString pattern = QRegularExpression::escape(QString::fromUtf8(format));
-      pattern.replace(QRegularExpression(QStringLiteral(R"(\\%[1-9])")), QStringLiteral("(.*)"));
-      out.emplace_back(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption);
-    }
-    return out;
-  }();
-  return patterns;
-}
-
 }  // namespace
 
 QString Translate(const char* context, const char* text) {
@@ -150,20 +134,9 @@ QString Translate(const char* context, const char* text) {
   return found.isNull() ? QString::fromUtf8(text) : found;
 }
 
-QString ShownReason(const std::string& reason) {
-  if (const QString found = Lookup("reason", reason.c_str()); !found.isNull()) return found;
-  const QString text = QString::fromStdString(reason);
-  const auto& patterns = ReasonPatterns();
-  for (size_t i = 0; i < patterns.size(); ++i) {
-    const QRegularExpressionMatch match = patterns[i].match(text);
-    if (!match.hasMatch()) continue;
-    std::vector<std::string> parts;
-    for (int n = 1; n <= match.lastCapturedIndex(); ++n)
-      parts.push_back(ShownReason(match.captured(n).toStdString()).toStdString());
-    const std::vector<std::string_view> views(parts.begin(), parts.end());
-    return QString::fromStdString(dos::ReasonWith(Translate("reason", dos::kReasonFormats[i]).toStdString(), views));
-  }
-  return text;
+QString ShownReason(const dos::Reason& reason) {
+  return QString::fromStdString(
+      reason.textIn([](const char* format) { return Translate("reason", format).toStdString(); }));
 }
 
 QString UiLanguage() { return g_language; }

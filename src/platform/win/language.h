@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <string>
 
+#include "platform/dos/reason.h"
+
 namespace win {
 
 // The language the texts as written stand for.
@@ -58,11 +60,11 @@ void LoadUiTranslation(const QString& language, const QString& folder = QStringL
 // also before the application object exists (the command line's messages).
 QString Translate(const char* context, const char* text);
 
-// A reason a drive or the command line gave (English, see
-// platform/dos/reason.h) in the language loaded; its parts translated on
-// their own. A text we do not know is shown as it is (the C library's
-// strerror already speaks the locale's language).
-QString ShownReason(const std::string& reason);
+// A reason a drive or the command line gave (platform/dos/reason.h) in the
+// language loaded: its format translated, then filled with its parts,
+// each translated on its own. A text we do not know is shown as it is (the
+// C library's strerror already speaks the locale's language).
+QString ShownReason(const dos::Reason& reason);
 
 // The language chosen by the last InstallUiTranslation; the source
 // language before any.

@@ -22,8 +22,7 @@ QString InstallUiTranslation() {
 }
 
 void LoadUiTranslation(const QString& language, const QString& folder) {
-  SetTextSource({[](const char* context, const char* text) { return Local(Translate(context, text)); },
-                 [](const std::string& reason) { return Local(ShownReason(reason)); }});
+  SetTextSource({[](const char* context, const char* text) { return Local(Translate(context, text)); }});
   LoadTranslations(language, folder);
   UseSystemFace(language);
 }

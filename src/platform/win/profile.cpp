@@ -31,7 +31,7 @@ struct Buffered {
 };
 
 std::map<std::string, Buffered> g_files;
-std::string g_reason;
+dos::Reason g_reason;
 std::optional<UnreadFile> g_unread;
 
 // One key per file however the caller spells its path.
@@ -45,7 +45,7 @@ std::string Normalise(const char* file) {
 }
 
 // A failure's reason; a drive that gave none is described by its code.
-std::string Reason(const dos::Result& r) {
+dos::Reason ReasonOf(const dos::Result& r) {
   if (!r.reason.empty()) return r.reason;
   switch (-r.code) {
     case dos::kFileNotFound: return QT_TRANSLATE_NOOP("reason", "File not found");
@@ -72,7 +72,7 @@ Buffered& Load(const char* file) {
     b.found = ProfileFile{ProfileFile::State::Read, std::move(bytes)};
     g_unread.reset();
   } else if (r.code != -dos::kFileNotFound) {
-    b.readError = dos::Result{r.code, Reason(r)};
+    b.readError = dos::Result{r.code, ReasonOf(r)};
     b.found.state = ProfileFile::State::Unread;
     g_unread = UnreadFile{file, b.readError.reason};
   } else {
@@ -94,7 +94,7 @@ Buffered* ToWrite(const char* file) {
 }  // namespace
 
 uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
-  g_reason.clear();
+  g_reason = {};
   const auto fallback = static_cast<uint16_t>(def);
   if (!section || !key || !file) return fallback;
   const Buffered& b = Load(file);
@@ -107,7 +107,7 @@ uint16_t GetPrivateProfileInt(const char* section, const char* key, int def, con
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
-  g_reason.clear();
+  g_reason = {};
   if (!file) {
     g_reason = QT_TRANSLATE_NOOP("reason", "No file named");
     return false;
@@ -128,7 +128,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 }
 
 bool ReplacePrivateProfile(const char* file, std::string_view bytes) {
-  g_reason.clear();
+  g_reason = {};
   if (!file) {
     g_reason = QT_TRANSLATE_NOOP("reason", "No file named");
     return false;
@@ -143,7 +143,7 @@ bool ReplacePrivateProfile(const char* file, std::string_view bytes) {
 }
 
 dos::Result FlushPrivateProfile(const char* file) {
-  g_reason.clear();
+  g_reason = {};
   if (!file) return {};
   const auto it = g_files.find(Normalise(file));
   if (it == g_files.end()) return {};
@@ -154,7 +154,7 @@ dos::Result FlushPrivateProfile(const char* file) {
     r = b.readError;
   } else if (b.dirty) {
     r = dos::ReplaceWholeFile(file, b.doc.Serialise());
-    if (!r.ok()) r.reason = Reason(r);
+    if (!r.ok()) r.reason = ReasonOf(r);
   }
   g_reason = r.reason;
   return r;
@@ -171,7 +171,7 @@ ProfileSnapshot SnapshotPrivateProfile(const char* file) {
                          changed};
 }
 
-const std::string& ProfileErrorReason() { return g_reason; }
+const dos::Reason& ProfileErrorReason() { return g_reason; }
 
 const std::optional<UnreadFile>& LastUnreadFile() { return g_unread; }
 

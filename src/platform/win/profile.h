@@ -77,12 +77,12 @@ ProfileSnapshot SnapshotPrivateProfile(const char* file);
 
 // Why the latest call failed, for the user ("Access denied"), as
 // GetLastError would say it; empty after a call that succeeded.
-const std::string& ProfileErrorReason();
+const dos::Reason& ProfileErrorReason();
 
 // A file that exists but could not be read, and why.
 struct UnreadFile {
   std::string file;    // as the caller named it ("C:\MSDOS.SYS")
-  std::string reason;  // "the disk image is in use by another program"
+  dos::Reason reason;  // "the disk image is in use by another program"
 };
 // The outcome of the latest reading of a file from its drive: the file and
 // the reason when it exists but could not be read; nullopt after a read

@@ -21,7 +21,6 @@ TextSource g_source{};
 // not needed.
 struct Module {
   TovakiTranslateFn translate = nullptr;
-  TovakiReasonFn reason = nullptr;
 };
 
 const char* Variable(const char* name) {
@@ -45,12 +44,7 @@ const Module& LoadedModule() {
     // Kept loaded: it holds the translations for the rest of the run.
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return m;
-    auto translate = reinterpret_cast<TovakiTranslateFn>(::dlsym(lib, kTovakiTranslate));
-    auto reason = reinterpret_cast<TovakiReasonFn>(::dlsym(lib, kTovakiReason));
-    if (translate && reason) {
-      m.translate = translate;
-      m.reason = reason;
-    }
+    m.translate = reinterpret_cast<TovakiTranslateFn>(::dlsym(lib, kTovakiTranslate));
     return m;
   }();
   return module;
@@ -123,10 +117,8 @@ std::string TranslatedText(const char* context, const char* text) {
   return m.translate ? Taken(m.translate(context, text), text) : std::string(text);
 }
 
-std::string ReasonText(const std::string& reason) {
-  if (g_source.reason) return g_source.reason(reason);
-  const Module& m = LoadedModule();
-  return m.reason ? Taken(m.reason(reason.c_str()), reason) : reason;
+std::string ReasonText(const dos::Reason& reason) {
+  return reason.textIn([](const char* format) { return TranslatedText("reason", format); });
 }
 
 }  // namespace win

@@ -13,10 +13,7 @@
 #include <string>
 #include <string_view>
 
-// Qt's own marker, for the sources that do without Qt.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(scope, x) x
-#endif
+#include "platform/dos/reason.h"
 
 namespace win {
 
@@ -24,14 +21,14 @@ namespace win {
 std::string TranslatedText(const char* context, const char* text);
 
 // A reason a drive or the command line gave (platform/dos/reason.h) in the
-// user's language, its parts translated on their own.
-std::string ReasonText(const std::string& reason);
+// user's language: its format translated, then filled with its parts, each
+// translated on its own.
+std::string ReasonText(const dos::Reason& reason);
 
 // Where the texts come from instead of the module: the window program's
 // translation, once loaded.
 struct TextSource {
   std::string (*translate)(const char* context, const char* text);
-  std::string (*reason)(const std::string& reason);
 };
 void SetTextSource(TextSource source);
 

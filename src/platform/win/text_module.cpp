@@ -35,9 +35,4 @@ __attribute__((visibility("default"))) char* tovaki_translate(const char* contex
   return Copied(win::Translate(context, text));
 }
 
-__attribute__((visibility("default"))) char* tovaki_reason(const char* reason) {
-  LoadOnce();
-  return Copied(win::ShownReason(reason));
-}
-
 }  // extern "C"

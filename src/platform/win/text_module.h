@@ -9,10 +9,7 @@
 extern "C" {
 // The text in the user's language (win::Translate).
 using TovakiTranslateFn = char* (*)(const char* context, const char* text);
-// The reason in the user's language (win::ShownReason).
-using TovakiReasonFn = char* (*)(const char* reason);
 }
 
 inline constexpr const char* kTovakiTranslate = "tovaki_translate";
-inline constexpr const char* kTovakiReason = "tovaki_reason";
 inline constexpr const char* kTovakiTextModule = "libtovaki-text.so";

@@ -49,7 +49,7 @@ bool SectorSizeAllowed(uint32_t bytes) { return bytes == 256 || bytes == 512 || 
 ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
   const std::string kind = ContainerName(c.kind);
   const DiskGeometry& g = c.geometry;
-  auto lies = [&](const std::string& what) {
+  auto lies = [&](Reason what) {
     return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}};
   };
   if (!SectorSizeAllowed(g.sectorBytes)) return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/dos/disk_kind.h"
+#include "platform/dos/reason.h"
 
 namespace dos::fat {
 
@@ -46,11 +47,11 @@ struct ContainerProbe {
   std::optional<DiskContainer> container;
   // Set when the header is of a kind above but does not fit the file (a
   // header that lies): one line for the user, and the file is refused.
-  std::string refusal;
+  Reason refusal;
   // Set when the start is an HDI header in all but a header or sector
   // size no emulator writes: the file is opened as a raw disk, and this
   // line, naming the field, is the reason when it holds no FAT volume.
-  std::string hint;
+  Reason hint;
 };
 
 // How many of the file's first bytes ProbeDiskContainer wants to see.

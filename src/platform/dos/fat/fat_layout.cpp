@@ -23,14 +23,14 @@ namespace {
 
 bool IsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
-std::optional<Geometry> Damaged(std::string& error, const std::string& what) {
+std::optional<Geometry> Damaged(Reason& error, Reason what) {
   error = ReasonWith(kReasonDamagedBoot, {what});
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Geometry> ParseBootSector(Bytes b, std::string& error) {
+std::optional<Geometry> ParseBootSector(Bytes b, Reason& error) {
   if (b.size() < kBootSectorMin) {
     error = QT_TRANSLATE_NOOP("reason", "the image is too short to hold a boot sector");
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/dos/bytes.h"
+#include "platform/dos/reason.h"
 
 namespace dos::fat {
 
@@ -63,7 +64,7 @@ inline constexpr size_t kBootSectorMin = 512;
 // The geometry in a boot sector (at least its first 512 bytes), or nullopt
 // with error saying which field is wrong. The FAT type follows from the
 // cluster count, as DOS decides it.
-std::optional<Geometry> ParseBootSector(Bytes sector, std::string& error);
+std::optional<Geometry> ParseBootSector(Bytes sector, Reason& error);
 
 // Partition table entries at 446 + 16 * i (offset, size): 0 status (1),
 // 4 type (1), 8 first LBA (4), 12 sector count (4). LBA units of 512 bytes.

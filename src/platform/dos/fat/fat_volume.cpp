@@ -37,7 +37,7 @@ Opened<VolumeLocation> LocatePc98(ImageIo& io, const std::vector<Pc98Partition>&
   if (partition == 0) {
     std::vector<uint8_t> boot(kBootSectorMin);
     for (const Pc98Partition& p : table) {
-      std::string ignored;
+      Reason ignored;
       if (p.endSector() * sector <= io.size() && io.read(p.firstSector * sector, boot) == 0 &&
           ParseBootSector(boot, ignored)) {
         chosen = &p;
@@ -78,7 +78,7 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
   if (const int err = io.read(0, first); err != 0) {
     return Failure(kGeneralFailure, ReasonWith(kReasonCannotReadImage, {std::strerror(err)}));
   }
-  std::string bootError;
+  Reason bootError;
   if (ParseBootSector(first, bootError)) {
     // Its boot code could pass for a partition table: a sound boot sector
     // decides.
@@ -97,12 +97,12 @@ Opened<VolumeLocation> LocateVolume(ImageIo& io, int partition, const DiskGeomet
   const auto table = ParsePartitionTable(first);
   // A bare volume whose parameter block is damaged says so, rather than
   // being taken for a disk without FAT partitions.
-  const bool damagedBoot = bootError.rfind("damaged", 0) == 0;
+  const bool damagedBoot = bootError.format == kReasonDamagedBoot;
   if (!table) {
     if (partition != 0) {
       return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "the image has no partition table"));
     }
-    return Failure(kGeneralFailure, damagedBoot ? bootError : std::string(kReasonNoFatVolume));
+    return Failure(kGeneralFailure, damagedBoot ? bootError : Reason(kReasonNoFatVolume));
   }
 
   int chosen = partition;
@@ -172,7 +172,7 @@ Result FatVolume::refresh() {
   std::vector<uint8_t> boot(kBootSectorMin);
   if (const int err = readAt(loc_.offset, boot); err != 0)
     return Failure(kGeneralFailure, QT_TRANSLATE_NOOP("reason", "cannot read the boot sector"));
-  std::string error;
+  Reason error;
   const auto geo = ParseBootSector(boot, error);
   if (!geo) return Failure(kGeneralFailure, error);
   if (geo->volumeBytes() > loc_.length) {

@@ -71,7 +71,7 @@ bool IsQemuLockRefusal(std::string_view output) {
          output.find("Failed to get shared \"") != std::string_view::npos;
 }
 
-std::string TooSlowReason(const char* program, const char* verb) {
+Reason TooSlowReason(const char* program, const char* verb) {
   return ReasonWith(kReasonTooSlow, {program, verb, std::to_string(kQemuSeconds)});
 }
 
@@ -208,13 +208,13 @@ int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd,
   return status == 127 ? kNotRun : status;
 }
 
-std::string QemuProgramReason(const char* program, int status, std::string_view output) {
+Reason QemuProgramReason(const char* program, int status, std::string_view output) {
   if (status == kNotRun) return ReasonWith(kReasonDidNotRun, {program});
   if (status == kCrashed) return ReasonWith(kReasonCrashed, {program});
   return QemuReason(output);
 }
 
-Result QemuFailure(std::string_view output, std::string reason) {
+Result QemuFailure(std::string_view output, Reason reason) {
   return Failure(IsQemuLockRefusal(output) ? kNotReady : kGeneralFailure, std::move(reason));
 }
 

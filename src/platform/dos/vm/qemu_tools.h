@@ -36,7 +36,7 @@ bool IsQemuLockRefusal(std::string_view output);
 
 // The failure of a QEMU program whose output was output, saying reason:
 // -kNotReady when QEMU's image lock was refused, else -kGeneralFailure.
-Result QemuFailure(std::string_view output, std::string reason);
+Result QemuFailure(std::string_view output, Reason reason);
 
 // How long one qemu-img run, or a qemu-nbd's start, answer or end, may
 // take before it is killed: a hostile image (a FIFO somewhere in it) would
@@ -44,7 +44,7 @@ Result QemuFailure(std::string_view output, std::string reason);
 inline constexpr int kQemuSeconds = 10;
 
 // "qemu-img did not finish within 10 seconds"; the verb as the caller has it.
-std::string TooSlowReason(const char* program, const char* verb);
+Reason TooSlowReason(const char* program, const char* verb);
 
 // A served image as QEMU is given it: its real path (links resolved) and
 // the real folder that holds it, where QEMU runs, so that a name in the
@@ -90,7 +90,7 @@ int RunQemuProgram(const std::vector<std::string>& args, const std::string& cwd,
 
 // Why a QEMU program that ended with status (not 0, not kTooSlow) failed:
 // that it did not run or crashed, else its own words.
-std::string QemuProgramReason(const char* program, int status, std::string_view output);
+Reason QemuProgramReason(const char* program, int status, std::string_view output);
 
 // Runs `qemu-img check` on the image, inside walls, where the format has a
 // check: success when it is sound (leaked clusters are harmless), else a
