@@ -109,7 +109,8 @@ void BM_Qcow2AgainstRaw(benchmark::State& state) {
   dos::vm::Confinement walls;
   if (const dos::Result r = dos::vm::InspectImageFiles(image, false, files); !r.ok())
     throw std::runtime_error(r.reason.text());
-  if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok()) throw std::runtime_error(r.reason.text());
+  if (const dos::Result r = dos::vm::WallsFor(image, files, true, walls); !r.ok())
+    throw std::runtime_error(r.reason.text());
   dos::vm::NbdImageIo server(image);
   double rawLoad = 0, qLoad = 0, rawSave = 0, qSave = 0, start = 0;
   int64_t i = 0;

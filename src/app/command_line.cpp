@@ -336,9 +336,8 @@ std::optional<Fault> CheckSet(const std::string& shown, std::string_view text,
   }
   const std::optional<int> n = ValueIn(value, *option);
   if (!n) {
-    return Fault{shown,
-                 dos::ReasonWith(AllowedText(option->encoding),
-                                 {option->readKey, std::to_string(option->lowest), std::to_string(option->highest)})};
+    return Fault{shown, dos::ReasonWith(AllowedText(option->encoding), {option->readKey, std::to_string(option->lowest),
+                                                                        std::to_string(option->highest)})};
   }
   out = {WriteKeyOf(*option), std::to_string(*n)};
   return std::nullopt;
@@ -646,8 +645,7 @@ std::variant<CommandLine, CommandLineEnd> Reader::finish() const {
     for (const auto& d : m_.drives) {
       if (d.letter != m_.bootLetter) continue;
       const char letter[] = {d.letter, 0};
-      return Bad(
-          {m_.domainShown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "drive %1: is given twice"), {letter})});
+      return Bad({m_.domainShown, dos::ReasonWith(QT_TRANSLATE_NOOP("reason", "drive %1: is given twice"), {letter})});
     }
   }
   for (const auto& d : m_.drives) {

@@ -49,9 +49,7 @@ bool SectorSizeAllowed(uint32_t bytes) { return bytes == 256 || bytes == 512 || 
 ContainerProbe Checked(DiskContainer c, uint64_t fileSize) {
   const std::string kind = ContainerName(c.kind);
   const DiskGeometry& g = c.geometry;
-  auto lies = [&](Reason what) {
-    return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}};
-  };
+  auto lies = [&](Reason what) { return ContainerProbe{std::nullopt, ReasonWith(kReasonHeader, {kind, what}), {}}; };
   if (!SectorSizeAllowed(g.sectorBytes)) return lies(ReasonWith(kReasonSectorSize, {std::to_string(g.sectorBytes)}));
   if (g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0)
     return lies(QT_TRANSLATE_NOOP("reason", "the geometry has a zero in it"));
