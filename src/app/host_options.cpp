@@ -27,7 +27,6 @@
 #include "platform/dos/libvirt_domain.h"
 #include "platform/dos/machine_file.h"
 #include "platform/dos/reason.h"
-#include "platform/dos/vm/qemu_tools.h"
 #include "platform/win/restart.h"
 #include "platform/win/text.h"
 #include "platform/win/version.h"
@@ -384,7 +383,7 @@ std::optional<int> ApplyMachine(const app::CommandLine& options) {
   } else if (!machineStart.empty()) {
     // The machine's own program starts it, when it is installed; else
     // the refused restart says how to name one.
-    if (!dos::vm::FindProgram(machineStart.front().c_str()).empty()) {
+    if (dos::machine::MachineStartInstalled(machineStart)) {
       win::SetRestartCommand(machineStart);
     } else {
       std::string command;

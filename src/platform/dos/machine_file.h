@@ -44,6 +44,11 @@ Opened<MachineDisk> ParseMachineText(MachineKind kind, std::string_view text, co
 // disk's real path, judged as above.
 Opened<MachineDisk> ReadMachineFile(const std::string& path, MachineKind kind);
 
+// Whether the program of a machine's start words (MachineDisk::start, the
+// program first) is installed, found on the PATH as the restart command
+// would find it.
+bool MachineStartInstalled(const std::vector<std::string>& start);
+
 // word as a POSIX shell reads it back as one word (quoted when it must
 // be), for a command shown to the user to copy.
 std::string ShellWord(const std::string& word);

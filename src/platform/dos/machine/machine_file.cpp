@@ -18,6 +18,7 @@
 
 #include "platform/dos/ascii.h"
 #include "platform/dos/reason.h"
+#include "platform/dos/vm/qemu_tools.h"
 #include "xml_tree.h"
 
 namespace dos::machine {
@@ -313,6 +314,10 @@ Opened<MachineDisk> ReadMachineFile(const std::string& path, MachineKind kind) {
   }
   disk.disk = real;
   return disk;
+}
+
+bool MachineStartInstalled(const std::vector<std::string>& start) {
+  return !start.empty() && !vm::FindProgram(start.front().c_str()).empty();
 }
 
 }  // namespace dos::machine
