@@ -124,6 +124,13 @@ class Chooser : public ::testing::Test {
     if (withOptions) testutil::WriteBytes(dir + "/MSDOS.SYS", "[Options]\r\nBootMulti=1\r\n");
     return dir;
   }
+  // A FAT image file at path with an options file in its root.
+  bool makeImage(const std::string& path) const {
+    const std::string file = drives_.file("MSDOS.SYS");
+    return Shell("truncate -s 4M " + Quote(path) + " && mkfs.fat " + Quote(path) +
+                 " >/dev/null && printf '[Options]\\r\\n' >" + Quote(file) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
+                 Quote(path) + " " + Quote(file) + " ::MSDOS.SYS") == 0;
+  }
 
   testutil::TempDir config_;
   testutil::TempDir drives_;
@@ -142,12 +149,7 @@ TEST_F(Chooser, TypedFolderOrImageAndReturnOpensItAndIsRemembered) {
 
   // An image file, typed the same way.
   const std::string image = drives_.file("win95.img");
-  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) +
-                  " >/dev/null && printf "
-                  "'[Options]\\r\\n' >" +
-                  Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " + Quote(image) + " " +
-                  Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
-            0);
+  ASSERT_TRUE(makeImage(image));
   host::ResetMachine();
   seen_.clear();
   answered_ = nullptr;
@@ -193,12 +195,7 @@ TEST_F(Chooser, OnlyADriveThatOpenedWithItsOptionsFileIsRemembered) {
   EXPECT_TRUE(host::RecentDrives().isEmpty()) << host::RecentDrives().join(u' ').toStdString();
 
   const std::string image = drives_.file("held.img");
-  ASSERT_EQ(Shell("truncate -s 4M " + Quote(image) + " && mkfs.fat " + Quote(image) +
-                  " >/dev/null && printf "
-                  "'[Options]\\r\\n' >" +
-                  Quote(drives_.file("MSDOS.SYS")) + " && MTOOLS_SKIP_CHECK=1 mcopy -i " + Quote(image) + " " +
-                  Quote(drives_.file("MSDOS.SYS")) + " ::MSDOS.SYS"),
-            0);
+  ASSERT_TRUE(makeImage(image));
   auto machine = std::make_unique<testutil::HeldLikeQemu>(image);
   ASSERT_TRUE(machine->held());
   host::ResetMachine();
