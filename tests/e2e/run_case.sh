@@ -417,6 +417,12 @@ case "$case" in
     # The warning comes first, alone, before the dialog is used.
     geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" != "$dialog_size" ] || fail "the dialog opened without a word"
+    # Its long text wraps at 500 of the layout's pixels, scaled as the dialog
+    # is: the box is that wide and its icon's column more, at every ppi.
+    box_w=${geo%x*}
+    [ "$box_w" -ge $((500 * ppi / 120)) ] && [ "$box_w" -le $((540 * ppi / 120)) ] ||
+      fail "the warning is $box_w wide at $ppi ppi, not $((500 * ppi / 120)) to $((540 * ppi / 120)) (500 to 540 layout pixels)"
+    [ "$case" != unreadable ] || shot "$win" "$out/unreadable-$ppi.png" >/dev/null || fail "the warning never held still"
     # Where the dialog will be, not at a corner.
     retry 10 centred "$win" || fail "the warning is not centred: $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
     xdotool key Return

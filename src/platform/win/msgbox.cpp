@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -83,13 +84,37 @@ QString IconName(QMessageBox::Icon icon) {
 // show) would be centred on a window that has no place: it would open at
 // the screen's top-left corner. It is centred on the screen instead, where
 // the dialog will be, once it knows its size and before it is mapped.
+//
+// Qt wraps a long text at 500 pixels whatever the resolution, and never
+// makes a wrapped box narrower than that. This box wraps at a width of its
+// own (500 of the layout's pixels, scaled as the dialog is), narrower too.
 class Box : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
+  void WrapAt(int width) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    text_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !text_) return;
+    int longest = 0;
+    for (const QString& line : text_->text().split(u'\n'))
+      longest = std::max(longest, QFontMetrics(text_->font()).horizontalAdvance(line));
+    if (longest <= width) return;
+    wrapped_ = true;
+    grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+  }
+
  protected:
+  bool event(QEvent* event) override {
+    const bool result = QMessageBox::event(event);
+    // Qt sizes the box again at every layout request.
+    if (event->type() == QEvent::LayoutRequest) Narrow();
+    return result;
+  }
+
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
+    Narrow();
     if (!parentWidget() || parentWidget()->isVisible()) return;
     QScreen* s = parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
@@ -97,6 +122,21 @@ class Box : public QMessageBox {
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
   }
+
+ private:
+  void Narrow() {
+    if (!wrapped_ || !text_ || !isVisible()) return;
+    text_->setWordWrap(true);
+    layout()->activate();
+    // The caption stays whole in the title bar, as Qt keeps it.
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
+    const int width = std::max(layout()->totalMinimumSize().width(), title);
+    setFixedSize(width, layout()->totalHeightForWidth(width));
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+
+  QPointer<QLabel> text_;
+  bool wrapped_ = false;
 };
 
 }  // namespace
@@ -194,16 +234,7 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
     if (box.icon() != QMessageBox::NoIcon) icon->setPixmap(MessageIcon(box.icon()));
   }
   box.setStandardButtons(QMessageBox::Ok);
-  // Qt wraps a long text at 500 pixels whatever the resolution: it wraps at
-  // 500 of the layout's pixels, scaled as the dialog is, where that is wider.
-  const int wrap = 500 * DesktopPixelsPerInch() / kDesignPixelsPerInch;
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  int longest = 0;
-  if (label)
-    for (const QString& line : label->text().split(u'\n'))
-      longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(line));
-  if (grid && longest > wrap) grid->addItem(new QSpacerItem(wrap, 0), grid->rowCount(), 0, 1, grid->columnCount());
+  box.WrapAt(500 * DesktopPixelsPerInch() / kDesignPixelsPerInch);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;
