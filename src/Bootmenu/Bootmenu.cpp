@@ -47,22 +47,22 @@ void TMultPageDlg::FormShow(QObject*) {
   const QString text =
       version.BeforeWindows95() ? QStringLiteral("%1.%2").arg(version.major).arg(version.minor) : QStringLiteral("95");
   Label1->SetCaption(tr("Win %1").arg(text));
-  DescribeForReaders(true);
+  DescribeForReaders();
 }
 
-// A reader says it after the caption, which stays the program's name, as
-// the window comes up, and again with each page turned; the page is said
-// by the turn itself then, and once is enough.
-void TMultPageDlg::DescribeForReaders(bool withPage) {
+// A reader says it after the caption, which stays the program's name,
+// whenever the window comes up (at the start, back from a box or the
+// help): the page shown and the file.
+void TMultPageDlg::DescribeForReaders() {
   const QString file = tr("%1 を編集しています。").arg(QString::fromStdString(bootopts::DescribeOptionsFile()));
-  const vcl::TPage* page = withPage ? Notebook->Page(Notebook->PageIndex()) : nullptr;
+  const vcl::TPage* page = Notebook->Page(Notebook->PageIndex());
   setAccessibleDescription(page ? tr("%1 ページ。").arg(page->Caption()) + file : file);
 }
 
 // A tab chosen: its page.
 void TMultPageDlg::TabSetClick(QObject*) {
   Notebook->SetPageIndex(TabSet->TabIndex());
-  DescribeForReaders(false);
+  DescribeForReaders();
 }
 
 // Start Previous DOS (BootWin=0): the Windows start-up choices do not apply.

@@ -40,8 +40,8 @@ class TMultPageDlg : public vcl::TForm, public Ui::TMultPageDlg {
   void WriteIni();
 
  private:
-  // The accessible description: the file edited, and at first the page.
-  void DescribeForReaders(bool withPage);
+  // The accessible description: the page shown and the file edited.
+  void DescribeForReaders();
 };
 
 extern TMultPageDlg* MultPageDlg;

@@ -472,6 +472,7 @@ case "$case" in
       where=${what##* } what=${what% *}
       expect "$at" "notification $what $page" "after $key with the focus on $where"
       spoken "$at" | grep -qaE "radio button|push button|spin button" && fail "the focus moved on $key from $where: $(spoken "$at")"
+      spoken "$at" | grep -qaF "Tovaki dialog" && fail "the window was read again on $key: $(spoken "$at")"
     done
     # Each box read as it comes, caption and text in one. Qt's bridge hands
     # each key to Orca first and keeps a copy until Orca answers; the copy of
@@ -495,8 +496,11 @@ case "$case" in
     xdotool key F1
     expect "$at" "read only document frame" "for the help"
     spoken "$at" | grep -qa "push button" && fail "the help's buttons were read first: $(spoken "$at")"
+    # Back in the dialog, the page it shows now, in the window's description.
+    at=$(mark)
     xdotool key Escape
     dialog_after "the help"
+    expect "$at" "Others $page" "back from the help"
     # Orca ends before the program does: a question or an answer still on
     # its way when the program ends would be left unfreed by Qt's bridge and
     # libdbus (a leak at exit under the sanitizers).

@@ -314,6 +314,10 @@ class Announcer : public QWidget {
 class AnnouncerAccessible : public QAccessibleWidget {
  public:
   explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+  // The program's notification, as a desktop's are, not one inside the
+  // window: a reader says it alone, not after the window's name and
+  // description once more.
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
 // A panel, not a frame: Qt takes a QFrame for a window's border.
