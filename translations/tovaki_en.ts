@@ -1539,6 +1539,10 @@ Make the file writable, or open a copy.</translation>
         <source>読み取り専用</source>
         <translation>read only</translation>
     </message>
+    <message>
+        <source>空白</source>
+        <translation>blank</translation>
+    </message>
 </context>
 <context>
     <name>win</name>

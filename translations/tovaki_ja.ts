@@ -1552,6 +1552,10 @@ Make the file writable, or open a copy.</source>
         <source>読み取り専用</source>
         <translation>読み取り専用</translation>
     </message>
+    <message>
+        <source>空白</source>
+        <translation>空白</translation>
+    </message>
 </context>
 <context>
     <name>win</name>

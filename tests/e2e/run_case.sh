@@ -446,8 +446,8 @@ case "$case" in
     # What Orca says, read from its log: at the start the page and the
     # file; after each page turn the new page, wherever the focus is
     # outside the pages, the focus staying there.
-    page=ページ confirm="alert 確認。再起動しますか？" stop="alert Warning。再起動できません"
-    [ "$case" = screen-reader-en ] && page=page confirm="alert Confirm. Restart the computer?" \
+    page=ページ blank=空白 confirm="alert 確認。再起動しますか？" stop="alert Warning。再起動できません"
+    [ "$case" = screen-reader-en ] && page=page blank=blank confirm="alert Confirm. Restart the computer?" \
       stop="alert Warning. Cannot restart the computer."
     spoken() { sed -n "$1,\$p" "$work/orca.log" | grep -a "SPEECH OUTPUT: '"; }
     heard() {  # heard LINE TEXT: once Orca has said TEXT after line LINE of its log
@@ -501,6 +501,20 @@ case "$case" in
     xdotool key Escape
     dialog_after "the help"
     expect "$at" "Others $page" "back from the help"
+    # Both digits of the spin deleted: the empty field is told as blank,
+    # and no number is heard for it.
+    xdotool key shift+Tab
+    expect "$at" "spin button" "on shift+Tab to the spin"
+    # (One key at a time, as typed: Orca reads a change's number from the
+    # field as it is when it comes to the change.)
+    at=$(mark)
+    xdotool key End BackSpace
+    expect "$at" "SPEECH OUTPUT: '3'" "for the spin left with one digit"
+    at=$(mark)
+    xdotool key BackSpace
+    expect "$at" "notification $blank" "for the emptied spin"
+    spoken "$at" | grep -qaF "SPEECH OUTPUT: '0'" && fail "a number was heard for the emptied spin: $(spoken "$at")"
+    xdotool key Tab  # Esc stays with a spin edit
     # Orca ends before the program does: a question or an answer still on
     # its way when the program ends would be left unfreed by Qt's bridge and
     # libdbus (a leak at exit under the sanitizers).

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBasicTimer>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <utility>
 
+#include "accessible.h"
 #include "controls.h"
 #include "scale.h"
 
@@ -239,9 +241,14 @@ void TSpinEdit::AnnounceText(const QString& before, const QString& now) {
     QAccessible::updateAccessibility(&added);
   }
   // A text that is no number (an emptied field) has no value to tell: the
-  // number it reads as would be heard in place of the text.
+  // number it reads as would be heard in place of the text. Readers take a
+  // spin button's words from its number only, so an emptied field, which
+  // they would say nothing of, is told as blank.
   int number = 0;
-  if (!ParseSpinText(now, &number)) return;
+  if (!ParseSpinText(now, &number)) {
+    if (now.isEmpty() && hasFocus()) Announce(window(), QCoreApplication::translate("vcl", "空白"));
+    return;
+  }
   QAccessibleValueChangeEvent changed(this, number);
   QAccessible::updateAccessibility(&changed);
 }
