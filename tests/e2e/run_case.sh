@@ -417,11 +417,11 @@ case "$case" in
     # The warning comes first, alone, before the dialog is used.
     geo=$(geometry "$win") || fail "no geometry"
     [ "$geo" != "$dialog_size" ] || fail "the dialog opened without a word"
-    # Its long text wraps at 500 of the layout's pixels, scaled as the dialog
-    # is: the box is that wide and its icon's column more, at every ppi.
+    # With its long text wrapped, 500 of the layout's pixels wide, scaled as
+    # the dialog is.
     box_w=${geo%x*}
-    [ "$box_w" -ge $((500 * ppi / 120)) ] && [ "$box_w" -le $((540 * ppi / 120)) ] ||
-      fail "the warning is $box_w wide at $ppi ppi, not $((500 * ppi / 120)) to $((540 * ppi / 120)) (500 to 540 layout pixels)"
+    [ "$box_w" -eq $((500 * ppi / 120)) ] ||
+      fail "the warning is $box_w wide at $ppi ppi, not $((500 * ppi / 120)) (500 layout pixels)"
     [ "$case" != unreadable ] || shot "$win" "$out/unreadable-$ppi.png" >/dev/null || fail "the warning never held still"
     # Where the dialog will be, not at a corner.
     retry 10 centred "$win" || fail "the warning is not centred: $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
@@ -603,8 +603,8 @@ case "$case" in
     gone "$win"
     box=$(next_box "$win" "warning at start")
     look "$box" warning; said Tovaki
-    # Its long text wraps at 500 of the layout's pixels, scaled.
-    [ "$(geometry "$box" | cut -dx -f1)" -ge $((500 * ppi / 120)) ] || fail "warning $(geometry "$box") at $ppi ppi"
+    # Its long text wrapped, the box 500 of the layout's pixels wide, scaled.
+    [ "$(geometry "$box" | cut -dx -f1)" -eq $((500 * ppi / 120)) ] || fail "warning $(geometry "$box") at $ppi ppi"
     xdotool key Return
     gone "$box"
     dlg=$(next_box "$box" "dialog after the warning")

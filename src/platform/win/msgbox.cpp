@@ -8,14 +8,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QSpacerItem>
 #include <algorithm>
 
 #include "fonts.h"
@@ -85,36 +84,29 @@ QString IconName(QMessageBox::Icon icon) {
 // the screen's top-left corner. It is centred on the screen instead, where
 // the dialog will be, once it knows its size and before it is mapped.
 //
-// Qt wraps a long text at 500 pixels whatever the resolution, and never
-// makes a wrapped box narrower than that. This box wraps at a width of its
-// own (500 of the layout's pixels, scaled as the dialog is), narrower too.
+// Qt makes a box with a long text 500 pixels wide whatever the resolution.
+// This box is sized by Qt's own rule with a width of its own in place of
+// the 500 (500 of the layout's pixels, scaled as the dialog is).
 class Box : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  void WrapAt(int width) {
-    auto* grid = qobject_cast<QGridLayout*>(layout());
+  void SetWrapWidth(int width) {
+    wrapWidth_ = width;
     text_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!grid || !text_) return;
-    int longest = 0;
-    for (const QString& line : text_->text().split(u'\n'))
-      longest = std::max(longest, QFontMetrics(text_->font()).horizontalAdvance(line));
-    if (longest <= width) return;
-    wrapped_ = true;
-    grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
   }
 
  protected:
   bool event(QEvent* event) override {
     const bool result = QMessageBox::event(event);
     // Qt sizes the box again at every layout request.
-    if (event->type() == QEvent::LayoutRequest) Narrow();
+    if (event->type() == QEvent::LayoutRequest) Fit();
     return result;
   }
 
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    Narrow();
+    Fit();
     if (!parentWidget() || parentWidget()->isVisible()) return;
     QScreen* s = parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
@@ -124,19 +116,31 @@ class Box : public QMessageBox {
   }
 
  private:
-  void Narrow() {
-    if (!wrapped_ || !text_ || !isVisible()) return;
-    text_->setWordWrap(true);
-    layout()->activate();
-    // The caption stays whole in the title bar, as Qt keeps it.
+  // The text on one line where the box stays within the wrap width, else
+  // wrapped to fill that; never narrower than its caption, never wider than
+  // the screen. (Qt's half a screen would undo the scaling on a small one.)
+  void Fit() {
+    QLayout* grid = layout();
+    if (wrapWidth_ <= 0 || !text_ || !grid || !isVisible()) return;
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 2 * wrapWidth_, 2 * wrapWidth_);
+    const int wrap = std::min(wrapWidth_, area.width());
+    text_->setWordWrap(false);
+    grid->activate();
+    int width = grid->totalMinimumSize().width();
+    if (width > wrap) {
+      text_->setWordWrap(true);
+      grid->activate();
+      width = std::max(wrap, grid->totalMinimumSize().width());
+    }
     const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
-    const int width = std::max(layout()->totalMinimumSize().width(), title);
-    setFixedSize(width, layout()->totalHeightForWidth(width));
+    width = std::min(std::max(width, title), area.width());
+    setFixedSize(width,
+                 grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height());
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
   }
 
   QPointer<QLabel> text_;
-  bool wrapped_ = false;
+  int wrapWidth_ = 0;
 };
 
 }  // namespace
@@ -234,7 +238,7 @@ int MessageBox(QWidget* owner, const char* text, const char* caption, unsigned s
     if (box.icon() != QMessageBox::NoIcon) icon->setPixmap(MessageIcon(box.icon()));
   }
   box.setStandardButtons(QMessageBox::Ok);
-  box.WrapAt(500 * DesktopPixelsPerInch() / kDesignPixelsPerInch);
+  box.SetWrapWidth(500 * DesktopPixelsPerInch() / kDesignPixelsPerInch);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;
