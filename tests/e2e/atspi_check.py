@@ -8,7 +8,8 @@
 # buttons with their numbers and texts and no parts of their own, panels
 # and pages as panels named after their tabs, nothing focusable or
 # clickable without a name; then Ctrl+Tab and its kin walk the pages, one
-# page tab selected and none focused, and what a reader hears on the way.
+# page tab selected and none focused, each page told as the program's
+# notification, and what a reader hears on the way.
 # Usage: atspi_check.py WINDOW_ID
 import subprocess
 import sys
@@ -157,11 +158,25 @@ def hear(event):
 
 pyatspi.Registry.registerEventListener(hear, "object:state-changed:selected", "object:state-changed:focused",
                                        "focus:", "object:text-changed", "object:selection-changed")
+# Notifications that come to show: their names, and whose they are.
+told = []
+
+
+def hear_told(event):
+    try:
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            told.append((event.source.name, event.source.parent.getRole() if event.source.parent else None))
+    except Exception:
+        told.append((None, None))
+
+
+pyatspi.Registry.registerEventListener(hear_told, "object:state-changed:showing")
 
 
 def keys(*names):
     """Presses the keys and gathers what is heard until it goes quiet."""
     del heard[:]
+    del told[:]
     subprocess.run(["xdotool", "key", "--window", win] + list(names), check=True)
     quiet = 0
     for _ in range(100):
@@ -208,6 +223,10 @@ for key, page in steps:
     selected = [e for e in events if e[0] == "object:state-changed:selected" and e[1] == 1]
     check([e[2][0] for e in selected] == [page], "after %s heard selected: %s" % (key, events))
     check(not [e for e in events if "focus" in e[0]], "after %s heard focus: %s" % (key, events))
+    # The page told as the program's notification, not one of the window's.
+    check(told == [(page + " ページ", pyatspi.ROLE_APPLICATION)], "after %s told: %s" % (key, told))
+    check(not [n for n in walk(dialog, []) if n.getRole() == pyatspi.ROLE_NOTIFICATION],
+          "after %s a notification among the window's children" % key)
 
 # With the focus inside a page, a page change is one focus event, where the
 # focus ends; the new tab is heard selected before it.

@@ -35,9 +35,49 @@ QString WithoutMnemonic(QString text) {
   return text;
 }
 
+// Shown with its text, it is read at once as a notification.
+class Announcer : public QWidget {
+ public:
+  explicit Announcer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+  }
+};
+
+class AnnouncerAccessible : public QAccessibleWidget {
+ public:
+  explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+  // The program's notification, as a desktop's are, not one inside the
+  // window: a reader says it alone, not after the window's name and
+  // description once more.
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+// A window without its notification among its children: that is the
+// program's (its parent is the application).
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+  int childCount() const override { return static_cast<int>(Children().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAccessibleInterface*> children = Children();
+    return index >= 0 && index < children.size() ? children[index] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return static_cast<int>(Children().indexOf(const_cast<QAccessibleInterface*>(child)));
+  }
+
+ private:
+  QList<QAccessibleInterface*> Children() const {
+    QList<QAccessibleInterface*> children;
+    for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i)
+      if (QAccessibleInterface* c = QAccessibleWidget::child(i); c && !dynamic_cast<Announcer*>(c->object()))
+        children.append(c);
+    return children;
+  }
 };
 
 // A page is known by its tab's caption.
@@ -297,27 +337,6 @@ class NotebookAccessible : public QAccessibleWidget {
                ? notebook()->indexOf(static_cast<QWidget*>(child->object()))
                : -1;
   }
-};
-
-// Shown with its text, it is read at once as a notification.
-class Announcer : public QWidget {
- public:
-  explicit Announcer(QWidget* window) : QWidget(window) {
-    setObjectName(QStringLiteral("announcer"));
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    hide();
-  }
-};
-
-class AnnouncerAccessible : public QAccessibleWidget {
- public:
-  explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
-  // The program's notification, as a desktop's are, not one inside the
-  // window: a reader says it alone, not after the window's name and
-  // description once more.
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
 // A panel, not a frame: Qt takes a QFrame for a window's border.
