@@ -269,8 +269,9 @@ TEST_F(LayoutTest, FormFrameAndButtons) {
   }
 }
 
-// No control is cut off by its parent, on the design screen and on the
-// common smaller one.
+// No control is cut off by its parent, nor a label's text, set down in its
+// cell as the design face's, by the label's own bottom, on the design
+// screen and on the common smaller and larger ones.
 TEST(LayoutShownTest, NothingIsClipped) {
   for (int ppi : {120, 96, 144}) {
     vcl::SetScreenPixelsPerInch(ppi);
@@ -281,6 +282,9 @@ TEST(LayoutShownTest, NothingIsClipped) {
       const QWidget* parent = w->parentWidget();
       EXPECT_TRUE(parent->rect().contains(w->geometry()))
           << ppi << " ppi: " << w->objectName().toStdString() << " in " << parent->objectName().toStdString();
+      if (qobject_cast<vcl::TLabel*>(w)) {
+        EXPECT_LE(w->sizeHint().height(), w->height()) << ppi << " ppi: " << w->objectName().toStdString();
+      }
     }
     CloseDialog();
   }

@@ -7,7 +7,8 @@
 # open under the selected tab, which moves one tab on per page; dithered
 # face below; the others white), the spin arrows 15 layout pixels wide, and
 # every bevel's edges, each line one device pixel, the default button (Save,
-# which has the focus) in its black frame and no other.
+# which has the focus) in its black frame and no other, "(sec)" clear of
+# the spin edit above it.
 # Usage: look_check.py PPI PAGE0.png PAGE1.png PAGE2.png PAGE3.png
 import subprocess
 import sys
@@ -110,6 +111,11 @@ for page, shot in enumerate(shots):
             edges(shot, where, "group %d" % (i + 1), box, None, [(WHITE, 1), (DARK, 1)])
             left = [shot.at(d(box[0]) - 2 + i, d(box[1] + box[3] // 2)) for i in range(8)]
             check(bands(left) == [(DARK, 1), (WHITE, 1)], where + "group %d left edge %s" % (i + 1, bands(left)))
+    # "(sec)" stands below the spin edit, its characters as far down in their
+    # cell as the design face's, clear of the edit's bottom edge.
+    bottom = d(205 + 41) - 1
+    ink = [y for y in range(bottom + 1, d(244 + 24)) if BLACK in (shot.at(x, y) for x in range(d(548), d(591)))]
+    check(ink and ink[0] - bottom - 1 >= 2, where + "(sec) at %s under the spin edit's bottom at %d" % (ink[:1], bottom))
     check(shot.at(d(5), d(150)) == FACE, where + "page not in the button face: " + shot.at(d(5), d(150)))
     check(shot.at(d(560), d(5)) == FACE, where + "button column not in the button face")
 

@@ -3,12 +3,14 @@
 
 #include "stdctrls.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include "controls.h"
 #include "look.h"
+#include "platform/win/fonts.h"
 
 namespace vcl {
 
@@ -42,6 +44,12 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setContentsMargins(0, win::LeadingToDesign(font()), 0, 0);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) setContentsMargins(0, win::LeadingToDesign(font()), 0, 0);
 }
 
 void TLabel::SetCaption(const QString& caption) {

@@ -36,7 +36,8 @@ class TPanel : public QFrame, public HelpContextProperty, public HintProperty<TP
   int bevelWidth_ = 1;
 };
 
-// One line of text, sized to its text.
+// One line of text, sized to its text, its characters as far below its
+// top as the design face's stand in their cell.
 class TLabel : public QLabel, public HintProperty<TLabel> {
   Q_OBJECT
   Q_PROPERTY(QString hint READ Hint WRITE SetHint)
@@ -45,6 +46,9 @@ class TLabel : public QLabel, public HintProperty<TLabel> {
   explicit TLabel(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption);  // the width follows the text
+
+ protected:
+  void changeEvent(QEvent* event) override;
 };
 
 class TCheckBox : public QCheckBox, public HelpContextProperty, public HintProperty<TCheckBox> {

@@ -5,8 +5,11 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "language.h"
@@ -16,6 +19,14 @@ namespace win {
 int DesktopPixelsPerInch() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? static_cast<int>(std::lround(s->logicalDotsPerInch() * s->devicePixelRatio())) : 96;
+}
+
+int LeadingToDesign(const QFont& f) {
+  const int character = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+  const int design = static_cast<int>(std::lround(
+      static_cast<double>(character) * (kDesignCellHeight - kDesignCharacterHeight) / kDesignCharacterHeight));
+  const int own = QFontMetrics(f).height() - character;
+  return std::max(0, design - std::max(0, own));
 }
 
 namespace {
