@@ -98,9 +98,12 @@ class Box : public QMessageBox {
 
  protected:
   bool event(QEvent* event) override {
-    const bool result = QMessageBox::event(event);
-    // Qt sizes the box again at every layout request.
-    if (event->type() == QEvent::LayoutRequest) Fit();
+    if (event->type() != QEvent::LayoutRequest) return QMessageBox::event(event);
+    // Qt's box sizes itself again by its own rule at every layout request:
+    // a shown box would flip between the two sizes, which a window manager
+    // may take for a new window to place.
+    const bool result = QDialog::event(event);
+    Fit();
     return result;
   }
 
@@ -134,8 +137,9 @@ class Box : public QMessageBox {
     }
     const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
     width = std::min(std::max(width, title), area.width());
-    setFixedSize(width,
-                 grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height());
+    const QSize want(width,
+                     grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height());
+    if (want != minimumSize() || want != maximumSize() || want != size()) setFixedSize(want);
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
   }
 
