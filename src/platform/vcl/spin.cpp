@@ -241,9 +241,9 @@ void TSpinEdit::AnnounceText(const QString& before, const QString& now) {
     QAccessible::updateAccessibility(&added);
   }
   // A text that is no number (an emptied field) has no value to tell: the
-  // number it reads as would be heard in place of the text. Readers take a
-  // spin button's words from its number only, so an emptied field, which
-  // they would say nothing of, is told as blank.
+  // number it reads as would be heard in place of the text. Readers say
+  // nothing of a spin button's text changes, only of its number, so an
+  // emptied field is told as blank.
   int number = 0;
   if (!ParseSpinText(now, &number)) {
     if (now.isEmpty() && hasFocus()) Announce(window(), QCoreApplication::translate("vcl", "空白"));
