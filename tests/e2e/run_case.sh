@@ -7,6 +7,7 @@
 # Usage: run_case.sh TOVAKI SAMPLE_DIR OUT_DIR CASE
 set -euo pipefail
 tovaki=$1 sample=$2 out=$3 case=$4
+name=$4  # the case as named, for its files and lines (unreadable-96 runs unreadable)
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaki-e2e-XXXXXX")
 # The saves keep their copies here, not in the developer's home.
@@ -20,11 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
-  echo "FAIL [$case]: $*" >&2
+  echo "FAIL [$name]: $*" >&2
   # What the screen and the processes were at that moment, for a failure
   # seen once in a hundred runs.
   { date; ps -o pid,stat,etime,time,args --ppid $$; xwininfo -root -tree
-    for f in "$work"/*.log "$work"/stderr; do echo "== $f"; cat "$f"; done; } >"$out/$case-failure.txt" 2>&1 || true
+    for f in "$work"/*.log "$work"/stderr; do echo "== $f"; cat "$f"; done; } >"$out/$name-failure.txt" 2>&1 || true
   exit 1
 }
 
@@ -640,4 +641,4 @@ case "$case" in
     finish Escape ;;
   *) fail "unknown case" ;;
 esac
-echo "PASS [$case]"
+echo "PASS [$name]"
